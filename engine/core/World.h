@@ -1,0 +1,209 @@
+// The running game: every scene object, the frame loop, game time, delayed calls and routines,
+// scene loading, input, and the engine services (preferences, resources, physics, audio, ...).
+//
+// One frame, in this order (World::Frame is the single place that runs it):
+//   1. Input for the frame is already in input() (the backend fills it before calling Frame).
+//   2. Pending Awake calls, then Start of every component that has not started (execution order,
+//      then creation order; a Start may create more, which start in the same pass).
+//   3. Fixed steps due by the accumulator: for each, every FixedUpdate, then the fixed-step
+//      systems (physics: trigger enter / stay / leave).
+//   4. Every Update.
+//   5. Delayed calls that are due, then waiting routines that are due.
+//   6. Every LateUpdate.
+//   7. The render callback.
+//   8. End of frame: destruction of what was asked to be destroyed, then a pending scene load.
+//   9. The frame counter advances.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+class Preferences;
+class Resources;
+
+// An asynchronous scene load: progress climbs over a few frames, the scene is built at the end of
+// the frame in which progress reaches 0.9 (if activation is allowed), then done is set.
+struct SceneLoad {
+  int sceneIndex = -1;
+  float progress = 0;
+  bool done = false;
+  bool allowActivation = true;
+};
+
+// A service owned by the world, made on first use (physics, audio mixer, render settings...).
+class WorldService {
+ public:
+  virtual ~WorldService() = default;
+};
+
+class World {
+ public:
+  using SceneBuilder = std::function<void(World&)>;
+
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // --- Objects ---
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  // A template (prefab): lives outside the running scene, receives no hooks, is found by no search.
+  GameObject& CreateTemplate(std::string name, Transform* parent = nullptr);
+  // Copies the tree with its components; references inside the tree are remapped to the copies.
+  // The copy keeps the original's local placement under `parent` (or its world placement without one).
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+  // Destruction takes effect at the end of the frame (immediately when no frame is running).
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  // Marks the object's root to survive scene loads.
+  void DontDestroyOnLoad(GameObject& object);
+  // First active scene object with this name, or null.
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindIncludingInactive(std::string_view name) const;
+  template <class T>
+  T* FindComponent() const {
+    for (auto& o : objects_)
+      if (o && !o->IsTemplate() && !o->IsDestroyPending())
+        if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  size_t ObjectCount() const { return liveObjectCount_; }
+  // Every object slot (null where destroyed); backends walk it to draw.
+  const std::vector<std::shared_ptr<GameObject>>& Objects() const { return objects_; }
+
+  // --- Frame ---
+  void Frame(double realDeltaSeconds);
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return input_; }
+  const Input& input() const { return input_; }
+  bool InFrame() const { return inFrame_; }
+  void SetRenderCallback(std::function<void(World&)> render) { render_ = std::move(render); }
+  // Runs after the fixed-step hooks of every fixed step (physics registers here).
+  void AddFixedStepSystem(std::function<void()> step) { fixedSystems_.push_back(std::move(step)); }
+  // Runs Awake (and queues Start) for components made since the last flush.
+  void FlushAwake();
+
+  // --- Application ---
+  void SetApplicationPaused(bool paused);
+  // Calls every OnApplicationQuit, then destroys every object.
+  void Quit();
+  bool QuitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+
+  // --- Scenes ---
+  void RegisterScene(int index, SceneBuilder builder);
+  // Replaces the scene at the end of the frame (at once when no frame is running).
+  void LoadScene(int index);
+  std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
+  int ActiveScene() const { return activeScene_; }
+
+  // --- Services ---
+  void SetPreferences(Preferences* prefs) { prefs_ = prefs; }
+  Preferences& Prefs() const;  // throws std::logic_error when none is installed
+  void SetResources(const Resources* resources) { resources_ = resources; }
+  const Resources& GetResources() const;
+  template <class S>
+  S& Service() {
+    auto it = services_.find(typeid(S));
+    if (it == services_.end()) it = services_.emplace(typeid(S), std::make_unique<S>(*this)).first;
+    return static_cast<S&>(*it->second);
+  }
+  template <class S>
+  S* FindService() const {
+    auto it = services_.find(typeid(S));
+    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+  }
+
+ private:
+  friend class Component;
+  friend class GameObject;
+
+  struct DelayedCall {
+    std::weak_ptr<Component> target;
+    const Component* raw;
+    std::string name;
+    const CallTable::Method* method;
+    double due;
+    uint64_t sequence;
+  };
+  struct RoutineEntry {
+    std::weak_ptr<Component> owner;
+    const Component* raw;
+    Routine routine;
+    double wakeTime;
+    int64_t wakeFrame;
+  };
+
+  GameObject& NewObject(std::string name, Transform* parent, bool isTemplate);
+  void OnAttached(Component& component);
+  void RefreshLiveness(Component& component);
+  void RunStarts();
+  void RunHook(Hook hook);
+  void RunDelayedCalls();
+  void RunRoutines();
+  void EndOfFrame();
+  void DestroyNow(GameObject& object);
+  void ReleaseSubtree(GameObject& object);
+  void BuildScene(int index);
+  void InsertInHookList(Component& component, Hook hook);
+  void RemoveFromHookList(Component& component, Hook hook);
+  void MergePendingHookInserts();
+  void CompactHookLists();
+  // Resumes a routine until its next wait; false when it has finished (or failed).
+  bool Resume(RoutineEntry& entry);
+  template <class F>
+  void Guard(Component& component, std::string_view what, F&& body);
+
+  // Scheduling on behalf of Component.
+  void Schedule(Component& component, std::string_view name, float delay);
+  void Cancel(const Component& component, std::string_view name);
+  void CancelAll(const Component& component);
+  bool IsScheduled(const Component& component, std::string_view name) const;
+  void StartRoutine(Component& component, Routine routine);
+  void StopRoutines(const Component& component);
+
+  Time time_;
+  FixedStepper stepper_;
+  Input input_;
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  size_t liveObjectCount_ = 0;
+  std::vector<Component*> hookLists_[static_cast<int>(Hook::Count)];
+  std::vector<std::pair<Component*, Hook>> pendingHookInserts_;
+  int iterating_ = 0;
+  bool hookListsDirty_ = false;
+  std::vector<std::weak_ptr<Component>> pendingAwake_;
+  std::vector<Component*> pendingStart_;
+  std::vector<DelayedCall> delayedCalls_;
+  std::vector<const CallTable::Method*> dueScratch_;
+  std::vector<RoutineEntry> routines_;
+  std::vector<std::weak_ptr<GameObject>> pendingDestroy_;
+  std::vector<std::weak_ptr<Component>> pendingComponentDestroy_;
+  std::vector<std::function<void()>> fixedSystems_;
+  std::function<void(World&)> render_;
+  std::unordered_map<int, SceneBuilder> scenes_;
+  int activeScene_ = -1;
+  int pendingScene_ = -1;
+  std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
+  std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
+  Preferences* prefs_ = nullptr;
+  const Resources* resources_ = nullptr;
+  uint64_t nextSequence_ = 1;
+  bool inFrame_ = false;
+  bool building_ = false;
+  bool quitRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+// The input state of one frame: the primary pointer (first touch, or the left mouse button), the
+// touches with their phases, and the keys that went down. Backends fill it before each frame;
+// tests drive it with ScriptedInput.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class Key : uint8_t { A, R, Escape, Space, Enter, Left, Right, Up, Down, F1, Count };
+
+enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position{};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+ public:
+  // --- Read by the game ---
+  bool PointerDown() const { return pointerDown_; }  // went down this frame
+  bool PointerHeld() const { return pointerHeld_; }  // down this frame (the press frame included)
+  bool PointerUp() const { return pointerUp_; }      // went up this frame
+  Vec3 PointerPosition() const { return {pointer_.x, pointer_.y, 0}; }  // pixels, x to the right, y up
+  bool KeyDown(Key key) const { return keysDown_.test(static_cast<size_t>(key)); }
+  int TouchCount() const { return static_cast<int>(touches_.size()); }
+  const std::vector<Touch>& Touches() const { return touches_; }
+  bool MultiTouchEnabled() const { return multiTouch_; }
+  void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
+  Vec2 ScreenSize() const { return screen_; }
+
+  // --- Written by backends and drivers, once per frame before the frame runs ---
+  // The pointer is down (or not) at this position for the coming frame; edges are derived.
+  void SetPointer(bool down, Vec2 position);
+  void PressKey(Key key) { keysDown_.set(static_cast<size_t>(key)); }
+  void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+  void SetScreenSize(Vec2 size) { screen_ = size; }
+  // Called by the world at the end of each frame: keys and edges last one frame.
+  void EndFrame();
+
+ private:
+  bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
+  bool wasHeld_ = false;
+  Vec2 pointer_{};
+  std::bitset<static_cast<size_t>(Key::Count)> keysDown_;
+  std::vector<Touch> touches_;
+  bool multiTouch_ = true;
+  Vec2 screen_{1080, 1920};
+};
+
+// A test and autoplay driver: queue what the pointer does on coming frames.
+class ScriptedInput {
+ public:
+  explicit ScriptedInput(Input& input) : input_(&input) {}
+  void Press(Vec2 at) { held_ = true; position_ = at; }
+  void MoveTo(Vec2 at) { position_ = at; }
+  void MoveBy(float dx, float dy = 0) { position_ = position_ + Vec2{dx, dy}; }
+  void Release() { held_ = false; }
+  void Key(engine::Key key) { input_->PressKey(key); }
+  // Applies the pointer state to the input for the next frame.
+  void Apply() { input_->SetPointer(held_, position_); }
+  Vec2 Position() const { return position_; }
+  bool Held() const { return held_; }
+
+ private:
+  Input* input_;
+  bool held_ = false;
+  Vec2 position_{};
+};
+
+}  // namespace engine
