@@ -4,7 +4,9 @@
 // Obtained with world.Service<music::EventDispatcher>(); MusicPlayer::RegisterForEvents forwards here.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,16 +35,11 @@ class EventDispatcher : public engine::WorldService {
   // Calls every live registration of `eventId` with `event`. Registrations made by a callback
   // start with the next event; ones ended by a callback are not called again. Allocates nothing.
   void Dispatch(std::string_view eventId, const Event& event);
-  // The distinct event ids with live registrations, visited in first-registration order.
-  template <class F>
-  void ForEachEventId(F&& visit) const {
-    for (size_t i = 0; i < entries_.size(); ++i) {
-      if (!entries_[i].owner) continue;
-      bool seen = false;
-      for (size_t j = 0; j < i && !seen; ++j) seen = entries_[j].owner && entries_[j].eventId == entries_[i].eventId;
-      if (!seen) visit(std::string_view(entries_[i].eventId));
-    }
-  }
+  // Reports every event of `song` whose start lies in (fromSample, toSample] - or [fromSample,
+  // toSample] when includeFrom - to the registrations of its track's id: track by track in
+  // first-registration order, events in timeline order. When `jumpCounter` is given and a callback
+  // changes it (a seek or a new song), the rest is skipped. Allocates nothing.
+  void DispatchRange(const Song& song, int fromSample, int toSample, bool includeFrom, const uint64_t* jumpCounter = nullptr);
 
  private:
   struct Entry {
@@ -52,7 +49,9 @@ class EventDispatcher : public engine::WorldService {
   };
   void Compact();
 
-  std::vector<Entry> entries_;
+  // Each entry stays at one address, so a callback that registers more (growing the list) is not
+  // moved while it runs.
+  std::vector<std::unique_ptr<Entry>> entries_;
   int dispatching_ = 0;
 };
 

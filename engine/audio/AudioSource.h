@@ -46,8 +46,10 @@ class AudioSource : public ComponentOf<AudioSource> {
   // Ends the main clip (position back to 0) and every one-shot.
   void Stop();
 
-  // The main clip or a one-shot is sounding (false while paused or stopped).
+  // The main clip is playing (false while paused, stopped, or after it played to its end).
   bool IsPlaying() const;
+  // The main clip or a one-shot is sounding.
+  bool IsSounding() const;
   bool IsPaused() const { return paused_; }
 
   // Position of the main clip in frames of its own rate ("samples" per channel). A clip that has
@@ -61,7 +63,6 @@ class AudioSource : public ComponentOf<AudioSource> {
   // Called by the AudioMixer: adds this source's sound for `frames` stereo frames to `out`.
   void MixInto(float* out, int frames, int outputRate);
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 

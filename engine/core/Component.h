@@ -50,7 +50,7 @@ class Component : public std::enable_shared_from_this<Component> {
  public:
   Component() = default;
   // Copies carry the designer-visible state only; owner, schedule and registration are per instance.
-  Component(const Component& other) : enabled_(other.enabled_) {}
+  Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
   Component& operator=(const Component&) = delete;
   virtual ~Component();
 
