@@ -44,6 +44,8 @@ struct UiDrawItem {
 // Where a widget is: its screen rectangle and the scale from its own units to pixels.
 struct UiFrame {
   UiRect rect;
+  Vec2 size{};    // the widget's own size in its units, before any scale
+  Vec2 origin{};  // screen pixels of the widget's own bottom-left corner (a negative scale flips it)
   Vec2 unitsToPixels{1, 1};
   Vec2 pivot{};
   float rotationDegrees = 0;
