@@ -58,6 +58,8 @@ class UiSystem : public WorldService {
 
   // --- Per frame ---
   void Route();
+  // Lays every canvas out now; call it any time a layout must be rebuilt at once (after changing
+  // the children of a layout group, for example). Widgets' own rectangles never wait for it.
   void Layout();
   const std::vector<UiDrawItem>& DrawList() const { return drawList_; }
   // Live canvases in draw order (valid until the end of the frame).
