@@ -39,13 +39,15 @@ int Set(const std::string& path, int argc, char** argv) {
 }
 
 int SaveLoop(const std::string& path, int keyCount) {
-  engine::Preferences prefs(path);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  for (int round = 0; std::chrono::steady_clock::now() < deadline; ++round) {
-    prefs.DeleteAll();
-    for (const auto& [key, value] : testing_support::SaveLoopVersion(round % 2, keyCount)) prefs.SetInt(key, value);
-    if (!prefs.Save()) return 1;
+  // Both versions are filled once, so the loop spends its time saving and a kill lands in a save.
+  engine::Preferences versions[2] = {engine::Preferences(path), engine::Preferences(path)};
+  for (int v = 0; v < 2; ++v) {
+    versions[v].DeleteAll();
+    for (const auto& [key, value] : testing_support::SaveLoopVersion(v, keyCount)) versions[v].SetInt(key, value);
   }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int round = 0; std::chrono::steady_clock::now() < deadline; ++round)
+    if (!versions[round % 2].Save()) return 1;
   return 0;
 }
 

@@ -110,8 +110,9 @@ TEST(Preferences, KillDuringSavesNeverLeavesATornFile) {
   constexpr int keyCount = 2000;
   const auto version0 = testing_support::SaveLoopVersion(0, keyCount);
   const auto version1 = testing_support::SaveLoopVersion(1, keyCount);
-  // Kill moments spread over the first saves and well into the loop.
-  const int delaysInMicroseconds[] = {0, 700, 1900, 3300, 5200, 8100, 13000, 21000, 34000, 55000};
+  // Kill moments scattered over the first few saves (one save takes some milliseconds).
+  std::vector<int> delaysInMicroseconds;
+  for (int i = 0; i < 16; ++i) delaysInMicroseconds.push_back(i * 7919 % 40000);
 
   TempFolder folder;
   const auto file = folder / "prefs.json";
