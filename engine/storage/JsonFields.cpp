@@ -99,7 +99,8 @@ JsonValue ParseJson(std::string_view text, const std::string& file) {
 JsonFields::JsonFields(const JsonValue& object, std::string file, std::string path)
     : object_(object), file_(std::move(file)), path_(std::move(path)) {
   if (object_.is_object()) return;
-  if (path_.empty()) throw JsonError(file_ + ": the file must hold a JSON object (found " + DescribeJsonValue(object_) + ")");
+  if (path_.empty())
+    throw JsonError(file_ + ": the file must hold a JSON object (found " + DescribeJsonValue(object_) + ")");
   WrongType(file_, path_, "an object", object_);
 }
 
