@@ -2,6 +2,7 @@
 // the pointer, with a song list of rows and a few thousand scene objects that are not UI.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
