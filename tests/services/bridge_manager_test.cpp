@@ -13,6 +13,16 @@ namespace {
 const std::filesystem::path kCompleteHolder = std::filesystem::path(VELMORA_TEST_FIXTURES) / "services/holder-complete";
 constexpr const char* kAttributionKey = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
 
+// Loads a scene from its first Update, as a menu or HUD button would.
+struct SceneSwitch : engine::ComponentOf<SceneSwitch> {
+  int target = -1;
+  void Update() override {
+    if (target < 0) return;
+    GetWorld().LoadScene(target);
+    target = -1;
+  }
+};
+
 struct BridgeWorld {
   engine::LogCapture quiet;  // keeps the set-up's lines off the test output
   services_test::TempFolder data;
@@ -75,7 +85,10 @@ TEST(BridgeManager, SurvivesSceneLoadsAndALaterCopyDestroysItselfBeforeDoingAnyt
   EXPECT_EQ(rig.world.Find("Tavrel"), &first->Object());
 
   engine::LogCapture capture;
-  rig.world.LoadScene(0);  // the menu again, with its own manager object
+  // Back to the menu the way the level's HUD does it: asked during a frame, built at its end.
+  rig.world.CreateObject("HUD").AddComponent<SceneSwitch>().target = 0;
+  rig.world.Frame(0.1);
+  EXPECT_EQ(rig.world.Find("Menu") != nullptr, true);
   rig.world.Frame(0.1);
   EXPECT_TRUE(capture.Entries().empty()) << "the copy logs nothing, not even an integration report; first: "
                                          << (capture.Entries().empty() ? "" : capture.Entries()[0].text);
