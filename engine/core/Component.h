@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -115,6 +116,7 @@ class Component : public std::enable_shared_from_this<Component> {
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
+  bool awakeQueued_ = false;
   bool started_ = false;
   bool live_ = false;        // registered in the world's hook lists / pending start
   bool destroyed_ = false;
@@ -132,6 +134,9 @@ class ComponentOf : public Base {
 };
 
 namespace detail {
+// Readable C++ type name ("UI_Manager", "engine::Camera") for messages.
+std::string DemangledName(const std::type_info& type);
+
 template <class T>
 constexpr HookMask HooksOf() {
   HookMask m = 0;

@@ -99,7 +99,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 template <class T>
 T& GameObject::RequireComponent() const {
   if (auto* t = GetComponent<T>()) return *t;
-  ThrowMissingComponent(*this, typeid(T).name());
+  ThrowMissingComponent(*this, detail::DemangledName(typeid(T)));
 }
 
 template <class T>

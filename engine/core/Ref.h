@@ -31,7 +31,6 @@ namespace detail {
 std::shared_ptr<GameObject> SharedOf(GameObject* object);
 std::shared_ptr<Component> SharedOf(Component* component);
 std::shared_ptr<Transform> SharedOf(Transform* transform);  // aliases the owning object's lifetime
-bool IsGone(const GameObject* object);                       // destroyed, or pending destruction
 GameObject* OwnerOf(const Transform* transform);
 GameObject* OwnerOf(const Component* component);
 }  // namespace detail

@@ -145,6 +145,12 @@ class World {
     Routine routine;
     double wakeTime;
     int64_t wakeFrame;
+    bool stopped;
+  };
+  struct HookKey {
+    int order;
+    uint64_t sequence;
+    friend auto operator<=>(const HookKey&, const HookKey&) = default;
   };
 
   GameObject& NewObject(std::string name, Transform* parent, bool isTemplate);
@@ -156,14 +162,16 @@ class World {
   void RunRoutines();
   void EndOfFrame();
   void DestroyNow(GameObject& object);
-  void ReleaseSubtree(GameObject& object);
+  void DestroyAll(bool includingPersistent);
+  void ReleaseComponent(Component& component);
   void BuildScene(int index);
   void InsertInHookList(Component& component, Hook hook);
   void RemoveFromHookList(Component& component, Hook hook);
   void MergePendingHookInserts();
   void CompactHookLists();
-  // Resumes a routine until its next wait; false when it has finished (or failed).
-  bool Resume(RoutineEntry& entry);
+  // Resumes a routine until its next wait and records when it wants to run again in `entry`;
+  // false when it has finished (or failed, which is logged).
+  bool ResumeHandle(Component& owner, Routine::Handle handle, RoutineEntry& entry);
   template <class F>
   void Guard(Component& component, std::string_view what, F&& body);
 
@@ -180,15 +188,17 @@ class World {
   Input input_;
   std::vector<std::shared_ptr<GameObject>> objects_;
   size_t liveObjectCount_ = 0;
+  // Per hook: the live, started components that override it, sorted by (execution order, creation).
   std::vector<Component*> hookLists_[static_cast<int>(Hook::Count)];
+  std::vector<HookKey> hookKeys_[static_cast<int>(Hook::Count)];
   std::vector<std::pair<Component*, Hook>> pendingHookInserts_;
   int iterating_ = 0;
   bool hookListsDirty_ = false;
   std::vector<std::weak_ptr<Component>> pendingAwake_;
   std::vector<Component*> pendingStart_;
   std::vector<DelayedCall> delayedCalls_;
-  std::vector<const CallTable::Method*> dueScratch_;
   std::vector<RoutineEntry> routines_;
+  bool runningRoutines_ = false;
   std::vector<std::weak_ptr<GameObject>> pendingDestroy_;
   std::vector<std::weak_ptr<Component>> pendingComponentDestroy_;
   std::vector<std::function<void()>> fixedSystems_;

@@ -1,0 +1,639 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* HookName(Hook hook) {
+  switch (hook) {
+    case Hook::Update: return "Update";
+    case Hook::LateUpdate: return "LateUpdate";
+    case Hook::FixedUpdate: return "FixedUpdate";
+    case Hook::TriggerEnter: return "OnTriggerEnter";
+    case Hook::TriggerStay: return "OnTriggerStay";
+    case Hook::TriggerExit: return "OnTriggerExit";
+    case Hook::Count: break;
+  }
+  return "?";
+}
+
+// Game time accumulates single-precision frame times; a due time within this of now counts as reached.
+constexpr double kTimeTolerance = 1e-5;
+
+// Hooks the world visits from its own lists; trigger hooks are dispatched by physics.
+constexpr Hook kListedHooks[] = {Hook::Update, Hook::LateUpdate, Hook::FixedUpdate};
+}  // namespace
+
+World::World() = default;
+
+World::~World() {
+  // Tear down without hooks: components may refer to each other in destructors only through Refs.
+  routines_.clear();
+  delayedCalls_.clear();
+  for (auto& o : objects_)
+    if (o) o->transform_.children_.clear();
+  objects_.clear();
+  services_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+GameObject& World::NewObject(std::string name, Transform* parent, bool isTemplate) {
+  auto object = std::make_shared<GameObject>(*this, std::move(name), isTemplate);
+  object->worldIndex_ = objects_.size();
+  objects_.push_back(object);
+  ++liveObjectCount_;
+  if (parent) object->transform_.SetParent(parent, false);
+  return *object;
+}
+
+GameObject& World::CreateObject(std::string name, Transform* parent) { return NewObject(std::move(name), parent, false); }
+
+GameObject& World::CreateTemplate(std::string name, Transform* parent) {
+  return NewObject(std::move(name), parent, true);
+}
+
+GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
+  RefRemap remap;
+  std::vector<Component*> copies;
+
+  auto copyTree = [&](auto& self, const GameObject& src, Transform* into) -> GameObject& {
+    GameObject& dst = NewObject(src.Name(), nullptr, false);
+    dst.activeSelf_ = src.activeSelf_;
+    dst.activeInHierarchy_ = false;  // settled below, once the copy is complete
+    dst.transform_.localPosition_ = src.transform_.localPosition_;
+    dst.transform_.localRotation_ = src.transform_.localRotation_;
+    dst.transform_.localScale_ = src.transform_.localScale_;
+    if (into) {
+      dst.transform_.parent_ = into;
+      into->children_.push_back(&dst.transform_);
+    }
+    remap.Add(&src, dst.shared_from_this());
+    for (const auto& component : src.components_) {
+      if (component->destroyed_) continue;
+      auto clone = component->Clone();
+      remap.Add(component.get(), clone);
+      copies.push_back(clone.get());
+      clone->owner_ = &dst;
+      clone->hooks_ = component->hooks_;
+      clone->executionOrder_ = component->executionOrder_;
+      clone->sequence_ = nextSequence_++;
+      clone->awakeQueued_ = true;  // wakes only once the whole copy exists
+      dst.components_.push_back(std::move(clone));
+    }
+    for (const Transform* child : src.transform_.children_) self(self, child->Object(), &dst.transform_);
+    return dst;
+  };
+
+  GameObject& root = copyTree(copyTree, original, nullptr);
+  if (parent) {
+    root.transform_.SetParent(parent, false);
+  } else if (original.transform_.Parent()) {
+    root.transform_.localPosition_ = original.transform_.Position();
+    root.transform_.localRotation_ = original.transform_.Rotation();
+    root.transform_.localScale_ = original.transform_.LossyScale();
+  }
+  for (Component* c : copies) c->RemapRefs(remap);
+
+  // Settle the active flags from the root down, then queue Awake for the whole copy at once so every
+  // component of the copy exists (with remapped references) before any of them wakes.
+  auto settle = [](auto& self, GameObject& object) -> void {
+    const Transform* p = object.transform_.Parent();
+    object.activeInHierarchy_ = object.activeSelf_ && (p == nullptr || p->Object().activeInHierarchy_);
+    for (Transform* child : object.transform_.children_) self(self, child->Object());
+  };
+  settle(settle, root);
+  for (Component* c : copies) pendingAwake_.push_back(c->weak_from_this());
+  if (!building_) FlushAwake();
+  return root;
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+  Transform* t = &object.transform_;
+  while (t->Parent()) t = t->Parent();
+  t->Object().persistent_ = true;
+}
+
+GameObject* World::Find(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (o && !o->isTemplate_ && !o->destroyPending_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+GameObject* World::FindIncludingInactive(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (o && !o->isTemplate_ && !o->destroyPending_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+void World::Destroy(GameObject& object) {
+  if (object.destroyPending_) return;
+  if (!inFrame_) {
+    DestroyNow(object);
+    return;
+  }
+  auto mark = [](auto& self, GameObject& o) -> void {
+    o.destroyPending_ = true;
+    for (Transform* child : o.transform_.children_) self(self, child->Object());
+  };
+  mark(mark, object);
+  pendingDestroy_.push_back(object.weak_from_this());
+}
+
+void World::Destroy(Component& component) {
+  if (component.destroyed_) return;
+  pendingComponentDestroy_.push_back(component.weak_from_this());
+  if (!inFrame_) EndOfFrame();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+template <class F>
+void World::Guard(Component& component, std::string_view what, F&& body) {
+  try {
+    body();
+  } catch (const std::exception& e) {
+    Log::Error(component.TypeName() + "." + std::string(what) + " failed on '" + component.Object().Name() +
+               "': " + e.what());
+  } catch (...) {
+    Log::Error(component.TypeName() + "." + std::string(what) + " failed on '" + component.Object().Name() +
+               "' with an unknown exception");
+  }
+}
+
+void World::OnAttached(Component& component) {
+  component.sequence_ = nextSequence_++;
+  component.awakeQueued_ = true;
+  pendingAwake_.push_back(component.weak_from_this());
+}
+
+void World::FlushAwake() {
+  // Awake may add components; those are flushed in the same call.
+  for (size_t i = 0; i < pendingAwake_.size(); ++i) {
+    auto component = pendingAwake_[i].lock();
+    if (!component) continue;
+    component->awakeQueued_ = false;
+    RefreshLiveness(*component);
+  }
+  pendingAwake_.clear();
+}
+
+void World::RefreshLiveness(Component& c) {
+  if (c.destroyed_ || !c.owner_) return;
+  GameObject& owner = *c.owner_;
+  const bool active = owner.activeInHierarchy_ && !owner.isTemplate_;
+  if (!c.awoken_) {
+    if (!active || c.awakeQueued_ || building_) return;
+    c.awoken_ = true;
+    Guard(c, "Awake", [&] { c.Awake(); });
+    if (c.destroyed_) return;
+  }
+  const bool shouldLive = active && c.enabled_;
+  if (shouldLive == c.live_) return;
+  c.live_ = shouldLive;
+  if (shouldLive) {
+    Guard(c, "OnEnable", [&] { c.OnEnable(); });
+    if (!c.live_) return;
+    if (c.started_) {
+      for (Hook h : kListedHooks)
+        if (c.hooks_ & HookBit(h)) InsertInHookList(c, h);
+    } else {
+      pendingStart_.push_back(&c);
+    }
+  } else {
+    if (c.started_) {
+      for (Hook h : kListedHooks)
+        if (c.hooks_ & HookBit(h)) RemoveFromHookList(c, h);
+    } else {
+      pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), &c), pendingStart_.end());
+    }
+    if (!active) StopRoutines(c);
+    Guard(c, "OnDisable", [&] { c.OnDisable(); });
+  }
+}
+
+void World::RunStarts() {
+  // A Start may make objects whose components start in this same pass.
+  while (!pendingStart_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+      if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
+      return a->sequence_ < b->sequence_;
+    });
+    for (size_t i = 0; i < batch.size(); ++i) {
+      Component* c = batch[i];
+      // A component disabled or destroyed by an earlier Start of this batch is skipped.
+      if (!c || c->started_ || !c->live_ || c->destroyed_) continue;
+      c->started_ = true;
+      Guard(*c, "Start", [&] { c->Start(); });
+      if (c->live_ && !c->destroyed_)
+        for (Hook h : kListedHooks)
+          if (c->hooks_ & HookBit(h)) InsertInHookList(*c, h);
+    }
+  }
+}
+
+void World::InsertInHookList(Component& c, Hook hook) {
+  if (iterating_ > 0) {
+    pendingHookInserts_.emplace_back(&c, hook);
+    return;
+  }
+  auto& list = hookLists_[static_cast<int>(hook)];
+  auto& keys = hookKeys_[static_cast<int>(hook)];
+  const HookKey key{c.executionOrder_, c.sequence_};
+  auto pos = std::lower_bound(keys.begin(), keys.end(), key);
+  const auto index = pos - keys.begin();
+  keys.insert(pos, key);
+  list.insert(list.begin() + index, &c);
+}
+
+void World::RemoveFromHookList(Component& c, Hook hook) {
+  pendingHookInserts_.erase(std::remove(pendingHookInserts_.begin(), pendingHookInserts_.end(), std::make_pair(&c, hook)),
+                            pendingHookInserts_.end());
+  auto& list = hookLists_[static_cast<int>(hook)];
+  auto& keys = hookKeys_[static_cast<int>(hook)];
+  const HookKey key{c.executionOrder_, c.sequence_};
+  auto pos = std::lower_bound(keys.begin(), keys.end(), key);
+  if (pos == keys.end() || !(*pos == key)) return;
+  const auto index = pos - keys.begin();
+  if (iterating_ > 0) {
+    // Keep the slot (and its key) so running iterations stay valid; compacted afterwards.
+    list[static_cast<size_t>(index)] = nullptr;
+    hookListsDirty_ = true;
+  } else {
+    keys.erase(pos);
+    list.erase(list.begin() + index);
+  }
+}
+
+void World::MergePendingHookInserts() {
+  auto pending = std::move(pendingHookInserts_);
+  pendingHookInserts_.clear();
+  for (auto& [c, hook] : pending)
+    if (c->live_ && !c->destroyed_) InsertInHookList(*c, hook);
+}
+
+void World::CompactHookLists() {
+  if (!hookListsDirty_) return;
+  for (int h = 0; h < static_cast<int>(Hook::Count); ++h) {
+    auto& list = hookLists_[h];
+    auto& keys = hookKeys_[h];
+    size_t out = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (!list[i]) continue;
+      list[out] = list[i];
+      keys[out] = keys[i];
+      ++out;
+    }
+    list.resize(out);
+    keys.resize(out);
+  }
+  hookListsDirty_ = false;
+}
+
+void World::RunHook(Hook hook) {
+  auto& list = hookLists_[static_cast<int>(hook)];
+  ++iterating_;
+  const size_t count = list.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = list[i];
+    if (!c || !c->live_) continue;
+    switch (hook) {
+      case Hook::Update: Guard(*c, HookName(hook), [&] { c->Update(); }); break;
+      case Hook::LateUpdate: Guard(*c, HookName(hook), [&] { c->LateUpdate(); }); break;
+      case Hook::FixedUpdate: Guard(*c, HookName(hook), [&] { c->FixedUpdate(); }); break;
+      default: break;
+    }
+  }
+  if (--iterating_ == 0) {
+    CompactHookLists();
+    MergePendingHookInserts();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delayed calls and routines
+
+void World::Schedule(Component& component, std::string_view name, float delay) {
+  const CallTable::Method* method = component.Calls().Find(name);
+  if (!method) {
+    Log::Error(component.TypeName() + " has no method '" + std::string(name) +
+               "' to call later; list it in the type's Calls() table");
+    return;
+  }
+  delayedCalls_.push_back(
+      {component.weak_from_this(), &component, std::string(name), method, time_.time + delay, nextSequence_++});
+}
+
+void World::Cancel(const Component& component, std::string_view name) {
+  std::erase_if(delayedCalls_, [&](const DelayedCall& d) { return d.raw == &component && d.name == name; });
+}
+
+void World::CancelAll(const Component& component) {
+  std::erase_if(delayedCalls_, [&](const DelayedCall& d) { return d.raw == &component; });
+}
+
+bool World::IsScheduled(const Component& component, std::string_view name) const {
+  return std::any_of(delayedCalls_.begin(), delayedCalls_.end(),
+                     [&](const DelayedCall& d) { return d.raw == &component && d.name == name && !d.target.expired(); });
+}
+
+void World::RunDelayedCalls() {
+  // Calls scheduled while this runs wait for the next frame, even with a zero delay.
+  const uint64_t cutoff = nextSequence_;
+  const double now = time_.time + kTimeTolerance;
+  while (true) {
+    auto best = delayedCalls_.end();
+    for (auto it = delayedCalls_.begin(); it != delayedCalls_.end(); ++it) {
+      if (it->due > now || it->sequence >= cutoff) continue;
+      if (best == delayedCalls_.end() || it->due < best->due || (it->due == best->due && it->sequence < best->sequence))
+        best = it;
+    }
+    if (best == delayedCalls_.end()) return;
+    auto target = best->target.lock();
+    const CallTable::Method* method = best->method;
+    std::string name = std::move(best->name);
+    delayedCalls_.erase(best);
+    if (!target || target->destroyed_) continue;
+    Guard(*target, name, [&] { (*method)(*target); });
+  }
+}
+
+void World::StartRoutine(Component& component, Routine routine) {
+  if (!routine.Valid()) return;
+  RoutineEntry entry{component.weak_from_this(), &component, std::move(routine), 0, -1, false};
+  auto handle = entry.routine.Raw();
+  if (!ResumeHandle(component, handle, entry)) return;
+  routines_.push_back(std::move(entry));
+}
+
+bool World::ResumeHandle(Component& owner, Routine::Handle handle, RoutineEntry& entry) {
+  auto& promise = handle.promise();
+  promise.wantsTime = false;
+  promise.waitFrame = false;
+  handle.resume();
+  if (promise.error) {
+    try {
+      std::rethrow_exception(promise.error);
+    } catch (const std::exception& e) {
+      Log::Error(owner.TypeName() + " routine failed on '" + owner.Object().Name() + "': " + e.what());
+    } catch (...) {
+      Log::Error(owner.TypeName() + " routine failed on '" + owner.Object().Name() + "' with an unknown exception");
+    }
+    return false;
+  }
+  if (handle.done()) return false;
+  entry.wakeTime = promise.wantsTime ? time_.time + promise.waitSeconds : 0;
+  // "Next frame" seen from outside a frame is the frame about to run.
+  entry.wakeFrame = promise.waitFrame ? time_.frameCount + (inFrame_ ? 1 : 0) : -1;
+  return true;
+}
+
+void World::StopRoutines(const Component& component) {
+  for (auto& r : routines_)
+    if (r.raw == &component) r.stopped = true;
+  if (!runningRoutines_) std::erase_if(routines_, [](const RoutineEntry& r) { return r.stopped; });
+}
+
+void World::RunRoutines() {
+  runningRoutines_ = true;
+  const size_t count = routines_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (routines_[i].stopped) continue;
+    auto owner = routines_[i].owner.lock();
+    if (!owner || owner->destroyed_) {
+      routines_[i].stopped = true;
+      continue;
+    }
+    const bool due = routines_[i].wakeFrame >= 0 ? time_.frameCount >= routines_[i].wakeFrame
+                                                : time_.time + kTimeTolerance >= routines_[i].wakeTime;
+    if (!due) continue;
+    // The entry is read back by index after resuming: the routine may start others (vector growth).
+    auto handle = routines_[i].routine.Raw();
+    RoutineEntry scratch{};
+    const bool alive = ResumeHandle(*owner, handle, scratch);
+    routines_[i].wakeTime = scratch.wakeTime;
+    routines_[i].wakeFrame = scratch.wakeFrame;
+    if (!alive) routines_[i].stopped = true;
+  }
+  runningRoutines_ = false;
+  std::erase_if(routines_, [](const RoutineEntry& r) { return r.stopped; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame
+
+void World::Frame(double realDeltaSeconds) {
+  inFrame_ = true;
+  const double dt = std::clamp(realDeltaSeconds, 0.0, static_cast<double>(time_.maximumDeltaTime));
+  time_.unscaledDeltaTime = static_cast<float>(dt);
+  time_.deltaTime = static_cast<float>(dt * time_.timeScale);
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += dt;
+
+  FlushAwake();
+  RunStarts();
+
+  stepper_.SetStep(time_.fixedDeltaTime);
+  stepper_.SetMaxStepsPerFrame(static_cast<int>(std::ceil(time_.maximumDeltaTime / time_.fixedDeltaTime)));
+  const int steps = stepper_.Advance(time_.deltaTime);
+  for (int s = 0; s < steps; ++s) {
+    time_.inFixedStep = true;
+    RunHook(Hook::FixedUpdate);
+    for (auto& system : fixedSystems_) system();
+    time_.inFixedStep = false;
+  }
+
+  RunHook(Hook::Update);
+  RunDelayedCalls();
+  RunRoutines();
+  RunHook(Hook::LateUpdate);
+  if (render_) render_(*this);
+  EndOfFrame();
+  input_.EndFrame();
+  ++time_.frameCount;
+  inFrame_ = false;
+}
+
+void World::EndOfFrame() {
+  for (size_t i = 0; i < pendingComponentDestroy_.size(); ++i) {
+    auto c = pendingComponentDestroy_[i].lock();
+    if (!c || c->destroyed_ || !c->owner_) continue;
+    GameObject& owner = *c->owner_;
+    ReleaseComponent(*c);
+    std::erase_if(owner.components_, [&](const std::shared_ptr<Component>& p) { return p == c; });
+  }
+  pendingComponentDestroy_.clear();
+
+  // Destroying may run OnDestroy hooks that ask for more destruction: loop until settled.
+  while (!pendingDestroy_.empty()) {
+    auto batch = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto& weak : batch)
+      if (auto o = weak.lock()) DestroyNow(*o);
+  }
+
+  for (size_t i = 0; i < asyncLoads_.size();) {
+    auto& load = *asyncLoads_[i];
+    if (load.progress < 0.9f) {
+      load.progress = std::min(0.9f, load.progress + 0.15f);
+      ++i;
+    } else if (load.allowActivation) {
+      auto keep = asyncLoads_[i];
+      asyncLoads_.erase(asyncLoads_.begin() + static_cast<long>(i));
+      BuildScene(keep->sceneIndex);
+      keep->progress = 1;
+      keep->done = true;
+    } else {
+      ++i;
+    }
+  }
+
+  if (pendingScene_ >= 0) {
+    const int index = pendingScene_;
+    pendingScene_ = -1;
+    BuildScene(index);
+  }
+}
+
+void World::ReleaseComponent(Component& c) {
+  if (c.live_) {
+    c.live_ = false;
+    if (c.started_) {
+      for (Hook h : kListedHooks)
+        if (c.hooks_ & HookBit(h)) RemoveFromHookList(c, h);
+    } else {
+      pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), &c), pendingStart_.end());
+    }
+    Guard(c, "OnDisable", [&] { c.OnDisable(); });
+  }
+  if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+  c.destroyed_ = true;
+  CancelAll(c);
+  StopRoutines(c);
+}
+
+void World::DestroyNow(GameObject& object) {
+  auto keep = object.shared_from_this();
+  std::vector<std::shared_ptr<GameObject>> subtree;
+  auto collect = [&](auto& self, GameObject& o) -> void {
+    o.destroyPending_ = true;
+    subtree.push_back(o.shared_from_this());
+    for (Transform* child : o.transform_.children_) self(self, child->Object());
+  };
+  collect(collect, object);
+  for (auto& o : subtree)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      auto c = o->components_[i];
+      if (!c->destroyed_) ReleaseComponent(*c);
+    }
+  object.transform_.DetachFromParent();
+  for (auto& o : subtree) {
+    const size_t index = o->worldIndex_;
+    if (index < objects_.size() && objects_[index] == o) {
+      // Swap-remove keeps removal O(1) however many objects the scene holds.
+      objects_[index] = std::move(objects_.back());
+      objects_[index]->worldIndex_ = index;
+      objects_.pop_back();
+      --liveObjectCount_;
+    }
+  }
+  for (auto& o : subtree) o->transform_.children_.clear();
+}
+
+void World::SetApplicationPaused(bool paused) {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    auto o = objects_[i];
+    for (size_t k = 0; o && k < o->components_.size(); ++k) {
+      auto c = o->components_[k];
+      if (c->live_) Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    }
+  }
+}
+
+void World::Quit() {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    auto o = objects_[i];
+    for (size_t k = 0; o && k < o->components_.size(); ++k) {
+      auto c = o->components_[k];
+      if (c->live_) Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    }
+  }
+  DestroyAll(true);
+  quitRequested_ = true;
+}
+
+void World::DestroyAll(bool includingPersistent) {
+  std::vector<std::shared_ptr<GameObject>> roots;
+  for (auto& o : objects_)
+    if (o && !o->transform_.Parent() && (includingPersistent || !o->persistent_)) roots.push_back(o);
+  for (auto& r : roots)
+    if (r->worldIndex_ < objects_.size() && objects_[r->worldIndex_] == r) DestroyNow(*r);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+void World::RegisterScene(int index, SceneBuilder builder) { scenes_[index] = std::move(builder); }
+
+void World::LoadScene(int index) {
+  if (!scenes_.count(index)) {
+    Log::Error("cannot load scene " + std::to_string(index) + ": no scene is registered under that index");
+    return;
+  }
+  if (inFrame_) {
+    pendingScene_ = index;
+  } else {
+    BuildScene(index);
+  }
+}
+
+std::shared_ptr<SceneLoad> World::LoadSceneAsync(int index) {
+  auto load = std::make_shared<SceneLoad>();
+  load->sceneIndex = index;
+  if (!scenes_.count(index)) {
+    Log::Error("cannot load scene " + std::to_string(index) + ": no scene is registered under that index");
+    load->done = true;
+    return load;
+  }
+  asyncLoads_.push_back(load);
+  return load;
+}
+
+void World::BuildScene(int index) {
+  auto it = scenes_.find(index);
+  if (it == scenes_.end()) return;
+  DestroyAll(false);
+  activeScene_ = index;
+  building_ = true;
+  try {
+    it->second(*this);
+  } catch (const std::exception& e) {
+    Log::Error("scene " + std::to_string(index) + " failed to build: " + e.what());
+  }
+  building_ = false;
+  FlushAwake();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Services
+
+Preferences& World::Prefs() const {
+  if (!prefs_) throw std::logic_error("no preferences store is installed in the world");
+  return *prefs_;
+}
+
+const Resources& World::GetResources() const {
+  if (!resources_) throw std::logic_error("no resources are installed in the world");
+  return *resources_;
+}
+
+}  // namespace engine
