@@ -14,7 +14,7 @@ const nlohmann::json& Field(const nlohmann::json& json, const char* name) {
 }
 }  // namespace
 
-nlohmann::json TavrelInfoHolder::ToJson() const {
+nlohmann::ordered_json TavrelInfoHolder::ToJson() const {
   return {{"type", kAssetType}, {"isFullyIntegrate", isFullyIntegrate}, {"ratio", ratio},
           {"missing_files", missing_files}};
 }

@@ -20,7 +20,7 @@ struct TavrelInfoHolder {
   static constexpr std::string_view kResourcePath = "BundleIntegration/TavrelInfoHolder";
   static constexpr std::string_view kAssetType = "TavrelInfoHolder";
 
-  nlohmann::json ToJson() const;
+  nlohmann::ordered_json ToJson() const;
   // Throws std::runtime_error naming the field when the JSON is not a TavrelInfoHolder.
   static TavrelInfoHolder FromJson(const nlohmann::json& json);
 };
