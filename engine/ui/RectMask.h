@@ -1,0 +1,11 @@
+// Clips the widgets below this object to its rectangle, for drawing and for touches (a list row
+// scrolled out of the viewport can be neither seen nor pressed).
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine::ui {
+
+class RectMask : public ComponentOf<RectMask> {};
+
+}  // namespace engine::ui
