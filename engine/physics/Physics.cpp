@@ -15,12 +15,6 @@
 namespace engine {
 namespace {
 
-bool UnderDestruction(const GameObject& object) {
-  for (const Transform* t = &object.transform(); t; t = t->Parent())
-    if (t->Object().IsDestroyPending()) return true;
-  return false;
-}
-
 Transform& TopmostOf(Transform& t) {
   Transform* top = &t;
   while (top->Parent()) top = top->Parent();
@@ -304,7 +298,7 @@ int Physics::CountStaleColliders() {
 bool Physics::Usable(const Entry& e) const {
   if (!e.collider) return false;
   const Collider& c = *e.collider;
-  return c.Enabled() && c.Object().ActiveInHierarchy() && !UnderDestruction(c.Object());
+  return c.Enabled() && c.Object().ActiveInHierarchy() && !c.Object().IsDestroyPending();
 }
 
 bool Physics::Alive(ColliderId id) const {
@@ -440,11 +434,9 @@ bool Physics::DeliverTo(GameObject& object, Collider& partner, const Event& even
         case Report::Exit: hook = "OnTriggerExit"; component->OnTriggerExit(partner); break;
       }
     } catch (const std::exception& e) {
-      Log::Error(std::string(hook) + " of " + component->TypeName() + " on '" + object.Name() + "' failed: " +
-                 e.what());
+      Log::Error(component->TypeName() + "." + hook + " failed on '" + object.Name() + "': " + e.what());
     } catch (...) {
-      Log::Error(std::string(hook) + " of " + component->TypeName() + " on '" + object.Name() +
-                 "' failed with an unknown exception");
+      Log::Error(component->TypeName() + "." + hook + " failed on '" + object.Name() + "' with an unknown exception");
     }
   }
   return true;

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
-#include <vector>
 
 namespace engine {
 
@@ -91,31 +90,24 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view con
     }
   }
 
-  std::string pattern = (folder / (TemporaryNamePrefix(file) + "XXXXXX")).string();
-  std::vector<char> temporaryName(pattern.begin(), pattern.end());
-  temporaryName.push_back('\0');
-  Descriptor fd(::mkostemp(temporaryName.data(), O_CLOEXEC));
+  std::string temporary = (folder / (TemporaryNamePrefix(file) + "XXXXXX")).string();
+  Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
   if (fd.Get() < 0) {
     error = "cannot create a temporary file in " + (folder.empty() ? std::string(".") : folder.string()) + ": " +
             Reason(errno);
     return false;
   }
-  const char* temporary = temporaryName.data();
 
-  auto fail = [&](const std::string& what) {
-    error = what + " " + temporary + ": " + Reason(errno);
-    ::unlink(temporary);
+  auto fail = [&](const char* what) {
+    const int code = errno;
+    ::unlink(temporary.c_str());
+    error = std::string(what) + " " + temporary + ": " + Reason(code);
     return false;
   };
   if (!WriteAll(fd.Get(), contents)) return fail("cannot write");
   if (::fsync(fd.Get()) != 0) return fail("cannot flush");
   if (fd.Close() != 0) return fail("cannot close");
-  if (::rename(temporary, file.c_str()) != 0) {
-    const int renameError = errno;
-    ::unlink(temporary);
-    error = std::string("cannot rename ") + temporary + " over the file: " + Reason(renameError);
-    return false;
-  }
+  if (::rename(temporary.c_str(), file.c_str()) != 0) return fail("cannot rename over the file");
   SyncFolder(folder);
   return true;
 }

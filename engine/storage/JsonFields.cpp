@@ -9,35 +9,20 @@ namespace {
 
 using JsonValue = nlohmann::json;
 
-// "string \"cheap\"", "number 2.5", "array": what the designer wrote, short enough for one line.
-std::string Describe(const JsonValue& value) {
-  if (value.is_array() || value.is_object()) return value.type_name();
-  std::string text = value.dump();
-  if (text.size() > 40) text = text.substr(0, 40) + "...";
-  return std::string(value.type_name()) + " " + text;
-}
-
 [[noreturn]] void Throw(const std::string& file, const std::string& path, std::string_view problem) {
   throw JsonError(file + ": field '" + path + "' " + std::string(problem));
 }
 
 [[noreturn]] void WrongType(const std::string& file, const std::string& path, std::string_view expected,
                             const JsonValue& found) {
-  Throw(file, path, "must be " + std::string(expected) + " (found " + Describe(found) + ")");
+  Throw(file, path, "must be " + std::string(expected) + " (found " + DescribeJsonValue(found) + ")");
 }
 
 int AsInt(const JsonValue& value, const std::string& file, const std::string& path) {
-  constexpr std::string_view expected = "an integer";
-  if (!value.is_number_integer()) WrongType(file, path, expected, value);
-  if (value.is_number_unsigned()) {
-    if (value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
-      WrongType(file, path, "a 32-bit integer", value);
-    return static_cast<int>(value.get<uint64_t>());
-  }
-  const auto v = value.get<int64_t>();
-  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-    WrongType(file, path, "a 32-bit integer", value);
-  return static_cast<int>(v);
+  if (!value.is_number_integer()) WrongType(file, path, "an integer", value);
+  const auto number = JsonToInt32(value);
+  if (!number) WrongType(file, path, "a 32-bit integer", value);
+  return *number;
 }
 
 float AsFloat(const JsonValue& value, const std::string& file, const std::string& path) {
@@ -75,21 +60,47 @@ std::vector<T> Elements(const JsonValue& array, const std::string& file, const s
 
 }  // namespace
 
+std::string ParseErrorText(const JsonValue::parse_error& error) {
+  // nlohmann's text reads "[json.exception.parse_error.101] parse error at line 3, column 5: ...".
+  std::string message = error.what();
+  if (const auto end = message.find("] "); end != std::string::npos) message = message.substr(end + 2);
+  return message;
+}
+
+std::string DescribeJsonValue(const JsonValue& value) {
+  if (value.is_array() || value.is_object()) return value.type_name();
+  std::string text = value.dump();
+  if (text.size() > 40) text = text.substr(0, 40) + "...";
+  return std::string(value.type_name()) + " " + text;
+}
+
+std::optional<int> JsonToInt32(const JsonValue& value) {
+  if (value.is_number_unsigned()) {
+    const auto v = value.get<uint64_t>();
+    if (v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
+    return static_cast<int>(v);
+  }
+  if (value.is_number_integer()) {
+    const auto v = value.get<int64_t>();
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    return static_cast<int>(v);
+  }
+  return std::nullopt;
+}
+
 JsonValue ParseJson(std::string_view text, const std::string& file) {
   try {
     return JsonValue::parse(text);
   } catch (const JsonValue::parse_error& e) {
-    // nlohmann's text reads "[json.exception.parse_error.101] parse error at line 3, column 5: ...".
-    std::string message = e.what();
-    if (const auto end = message.find("] "); end != std::string::npos) message = message.substr(end + 2);
-    throw JsonError(file + ": not valid JSON: " + message);
+    throw JsonError(file + ": not valid JSON: " + ParseErrorText(e));
   }
 }
 
 JsonFields::JsonFields(const JsonValue& object, std::string file, std::string path)
     : object_(object), file_(std::move(file)), path_(std::move(path)) {
   if (object_.is_object()) return;
-  if (path_.empty()) throw JsonError(file_ + ": the file must hold a JSON object (found " + Describe(object_) + ")");
+  if (path_.empty())
+    throw JsonError(file_ + ": the file must hold a JSON object (found " + DescribeJsonValue(object_) + ")");
   WrongType(file_, path_, "an object", object_);
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,6 +22,13 @@ class JsonError : public std::runtime_error {
 
 // The text of `file` as JSON; a syntax error becomes a JsonError naming the file, line and column.
 nlohmann::json ParseJson(std::string_view text, const std::string& file);
+
+// A parse error as a reader wants it: "parse error at line 3, column 5: ...".
+std::string ParseErrorText(const nlohmann::json::parse_error& error);
+// What a value is, short enough for one log line: "string \"cheap\"", "number 2.5", "array".
+std::string DescribeJsonValue(const nlohmann::json& value);
+// The value as a 32-bit integer, or nothing (not an integer, or out of range; 2.0 is not an integer).
+std::optional<int> JsonToInt32(const nlohmann::json& value);
 
 // A view of one JSON object of a file (the object must outlive the view). Nested objects and arrays
 // of objects give views whose messages carry the whole path: "stages[2].colors.road".

@@ -1,14 +1,13 @@
 #include "engine/storage/Preferences.h"
 
-#include <cstdint>
 #include <ctime>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/storage/FileIo.h"
+#include "engine/storage/JsonFields.h"
 
 namespace engine {
 
@@ -16,13 +15,13 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A key as it would appear in the file, quotes and escapes included; empty when it cannot be
-// written (JSON text is UTF-8, and the serializer refuses anything else).
-std::optional<std::string> Quoted(std::string_view key) {
+// JSON text is UTF-8 and the serializer refuses anything else; a key it refuses could never be saved.
+bool IsWritableKey(std::string_view key) {
   try {
-    return Json(std::string(key)).dump();
+    Json(std::string(key)).dump();
+    return true;
   } catch (const Json::exception&) {
-    return std::nullopt;
+    return false;
   }
 }
 
@@ -48,26 +47,6 @@ std::string Shortened(std::string text) {
   return text;
 }
 
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the reader needs the rest.
-std::string WithoutExceptionTag(const std::string& message) {
-  const auto end = message.find("] ");
-  return end == std::string::npos ? message : message.substr(end + 2);
-}
-
-std::optional<int> AsInt32(const Json& value) {
-  if (value.is_number_unsigned()) {
-    const auto v = value.get<uint64_t>();
-    if (v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
-    return static_cast<int>(v);
-  }
-  if (value.is_number_integer()) {
-    const auto v = value.get<int64_t>();
-    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
-    return static_cast<int>(v);
-  }
-  return std::nullopt;
-}
-
 // Parses the file's text into `values`, or returns what is wrong with it.
 std::optional<std::string> Parse(const std::string& text, std::map<std::string, int, std::less<>>& values) {
   if (text.empty()) return "the file is empty";
@@ -75,14 +54,14 @@ std::optional<std::string> Parse(const std::string& text, std::map<std::string, 
   try {
     document = Json::parse(text);
   } catch (const Json::parse_error& e) {
-    return "not valid JSON (" + WithoutExceptionTag(e.what()) + ")";
+    return "not valid JSON (" + ParseErrorText(e) + ")";
   }
   if (!document.is_object())
     return std::string("expected a JSON object of key -> integer, found ") + document.type_name();
   for (const auto& [key, value] : document.items()) {
-    const auto number = AsInt32(value);
+    const auto number = JsonToInt32(value);
     if (!number)
-      return "the value of key " + Json(key).dump() + " is " + Shortened(value.dump()) +
+      return "the value of key " + Json(key).dump() + " is " + DescribeJsonValue(value) +
              ", expected a 32-bit integer";
     values[key] = *number;
   }
@@ -183,7 +162,7 @@ int Preferences::GetInt(std::string_view key, int defaultValue) const {
 bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void Preferences::SetInt(std::string_view key, int value) {
-  if (!Quoted(key)) {
+  if (!IsWritableKey(key)) {
     Log::Error("Preferences: refused to store the key \"" + Shortened(Printable(key)) +
                "\": keys must be valid UTF-8 text.");
     return;

@@ -39,7 +39,8 @@ class ScrollView : public ComponentOf<ScrollView> {
  private:
   friend class UiSystem;
   RectTransform* ViewportRect() const;
-  void Clamp();
+  // Moves the content back inside the viewport; returns the correction applied (canvas units).
+  Vec2 Clamp();
   Vec2 velocity_{};
   bool dragging_ = false;
 };

@@ -44,6 +44,8 @@ struct UiDrawItem {
 // Where a widget is: its screen rectangle and the scale from its own units to pixels.
 struct UiFrame {
   UiRect rect;
+  Vec2 size{};    // the widget's own size in its units, before any scale
+  Vec2 origin{};  // screen pixels of the widget's own bottom-left corner (a negative scale flips it)
   Vec2 unitsToPixels{1, 1};
   Vec2 pivot{};
   float rotationDegrees = 0;
@@ -56,6 +58,8 @@ class UiSystem : public WorldService {
 
   // --- Per frame ---
   void Route();
+  // Lays every canvas out now; call it any time a layout must be rebuilt at once (after changing
+  // the children of a layout group, for example). Widgets' own rectangles never wait for it.
   void Layout();
   const std::vector<UiDrawItem>& DrawList() const { return drawList_; }
   // Live canvases in draw order (valid until the end of the frame).
@@ -74,8 +78,8 @@ class UiSystem : public WorldService {
   bool HasDriver() const;
 
  private:
-  struct PressState;
-  void LayoutNode(GameObject& object, const UiFrame& parent, const Canvas& canvas, UiRect clip);
+  struct NodeParts;
+  void LayoutNode(GameObject& object, const NodeParts& parts, const UiFrame& frame, const Canvas& canvas, UiRect clip);
   void HandlePress(Vec2 point);
   void HandleHeld(Vec2 point, float dt);
   void HandleRelease(Vec2 point);

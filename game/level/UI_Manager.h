@@ -8,12 +8,14 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
-class Button;
 class GameObject;
-class Image;
-class Text;
 class Transform;
 }  // namespace engine
+namespace engine::ui {
+class Button;
+class Image;
+class Text;
+}  // namespace engine::ui
 class KoreoManager;
 class CatcherController;
 
@@ -22,8 +24,8 @@ class UI_Manager : public engine::ComponentOf<UI_Manager> {
   engine::Ref<KoreoManager> _koreo;
   engine::Ref<CatcherController> _catcherController;
   static inline engine::Ref<UI_Manager> instance;
-  engine::Ref<engine::Button> continueButton, restartButton, mainMenuButton;  // designer
-  engine::Ref<engine::Text> songName, currentScores, maxScores, moneyText;    // designer
+  engine::Ref<engine::ui::Button> continueButton, restartButton, mainMenuButton;  // designer
+  engine::Ref<engine::ui::Text> songName, currentScores, maxScores, moneyText;    // designer
   engine::Ref<engine::GameObject> secondChancePanel;                          // designer
   engine::Ref<engine::GameObject> winScreen;                                  // designer
   engine::Ref<engine::GameObject> tutorialPrefab;                             // designer (template)
@@ -31,13 +33,13 @@ class UI_Manager : public engine::ComponentOf<UI_Manager> {
   engine::Ref<engine::GameObject> finger;                                     // designer
   engine::Ref<engine::GameObject> firstStarGM, secondStarGM, thirdStarGM;     // designer
   std::string goldStar;                                                       // designer (sprite)
-  engine::Ref<engine::Text> timerText;                                        // designer
-  engine::Ref<engine::Image> counterFill;                                     // designer
+  engine::Ref<engine::ui::Text> timerText;                                        // designer
+  engine::Ref<engine::ui::Image> counterFill;                                     // designer
   float startZ = 0;
   engine::Ref<engine::Transform> finishVec;
   bool firstStar = false, secondStar = false, thirdStar = false;
   bool haveSecondChance = false;
-  engine::Ref<engine::Button> firstStep, secondStep;
+  engine::Ref<engine::ui::Button> firstStep, secondStep;
   float fill = 0;
 
   void Awake() override;

@@ -11,7 +11,8 @@ int Event::Add(Listener listener) {
 }
 
 void Event::Remove(int id) {
-  const auto it = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id && !e.removed; });
+  const auto it =
+      std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id && !e.removed; });
   if (it == entries_.end()) return;
   if (raising_ > 0)
     it->removed = true;  // the listener may be the one running: destroy it only after the raise

@@ -26,7 +26,9 @@ std::string TrackScriptableObject::m_keyIsPurchased() const {
 std::string TrackScriptableObject::m_keyIsFavourite() const {
   return StoredKeys::SongKey(StoredKeys::IsFavouritePrefix, ID, Title);
 }
-std::string TrackScriptableObject::m_keyStars() const { return StoredKeys::SongKey(StoredKeys::StarsPrefix, ID, Title); }
+std::string TrackScriptableObject::m_keyStars() const {
+  return StoredKeys::SongKey(StoredKeys::StarsPrefix, ID, Title);
+}
 std::string TrackScriptableObject::m_keyHighScore() const {
   return StoredKeys::SongKey(StoredKeys::HighScorePrefix, ID, Title);
 }
