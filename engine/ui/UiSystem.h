@@ -78,8 +78,8 @@ class UiSystem : public WorldService {
   bool HasDriver() const;
 
  private:
-  struct PressState;
-  void LayoutNode(GameObject& object, const UiFrame& parent, const Canvas& canvas, UiRect clip);
+  struct NodeParts;
+  void LayoutNode(GameObject& object, const NodeParts& parts, const UiFrame& frame, const Canvas& canvas, UiRect clip);
   void HandlePress(Vec2 point);
   void HandleHeld(Vec2 point, float dt);
   void HandleRelease(Vec2 point);

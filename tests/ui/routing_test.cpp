@@ -237,3 +237,31 @@ TEST_F(UiFixture, ReleasedListKeepsCoastingAndSlowsDown) {
   EXPECT_GT(content.GetComponent<ui::RectTransform>()->anchoredPosition.y, released);
   EXPECT_LT(scroll.Velocity().y, speed);
 }
+
+TEST(UiScenes, ButtonsStillWorkAfterASceneLoad) {
+  engine::World world;
+  engine::ScriptedInput pointer(world.input());
+  int clicks = 0;
+  auto build = [&](engine::World& w) {
+    auto& canvasObject = w.CreateObject("Canvas");
+    canvasObject.AddComponent<ui::Canvas>();
+    auto& o = w.CreateObject("restart", &canvasObject.transform());
+    o.AddComponent<ui::RectTransform>().PlaceAt({0.5f, 0.5f}, {}, {300, 100});
+    o.AddComponent<ui::Image>();
+    o.AddComponent<ui::Button>().onClick.AddListener([&] {
+      ++clicks;
+      w.LoadScene(1);
+    });
+  };
+  world.RegisterScene(1, build);
+  world.LoadScene(1);
+  for (int round = 0; round < 3; ++round) {
+    pointer.Press({540, 960});
+    pointer.Apply();
+    world.Frame(1.0 / 60);
+    pointer.Release();
+    pointer.Apply();
+    world.Frame(1.0 / 60);
+  }
+  EXPECT_EQ(clicks, 3) << "each rebuilt scene's button answers";
+}
