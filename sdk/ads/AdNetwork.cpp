@@ -35,18 +35,17 @@ void AdNetwork::SetSdkKey(std::string key) {
 }
 
 void AdNetwork::Initialize() {
-  if (!sdkKey_ || sdkKey_->empty()) {
-    recorder_.Record("initialise", {{"result", "failed"}, {"reason", "no SDK key"}});
-    if (!missingKeyReported_) {
-      missingKeyReported_ = true;
-      engine::Log::Warning(
-          "ad network (local stand-in): initialise failed: no SDK key was set; rewarded videos will not load. "
-          "Set the advertising SDK key in the services settings.");
-    }
-    return;
+  // A real network refuses to start without its key. This stand-in serves local test videos
+  // either way, so a fresh checkout can play the rewarded paths; it says so once.
+  const bool keySet = sdkKey_ && !sdkKey_->empty();
+  if (!keySet && !missingKeyReported_) {
+    missingKeyReported_ = true;
+    engine::Log::Info(
+        "ad network (local stand-in): no SDK key is set; serving local test videos. Set the advertising "
+        "SDK key in the services settings to run as a configured build would.");
   }
   initialized_ = true;
-  recorder_.Record("initialise", {{"result", "ok"}});
+  recorder_.Record("initialise", {{"result", "ok"}, {"keySet", keySet}});
   EnsureDriver();
 }
 

@@ -27,6 +27,7 @@ void AnalyticsService::ActivateApp() { recorder_.Record("activate_app", {{"initi
 
 void AnalyticsService::LogAppEvent(std::string_view name, std::optional<float> valueToSum,
                                    const EventParameters* parameters) {
+  loggedEventNames_.emplace_back(name);
   recorder_.Record("app_event", {{"name", std::string(name)},
                                  {"valueToSum", valueToSum ? nlohmann::ordered_json(*valueToSum) : nullptr},
                                  {"parameters", parameters ? ToRecord(*parameters) : nullptr},

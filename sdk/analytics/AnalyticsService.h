@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -44,8 +46,12 @@ class AnalyticsService : public engine::WorldService {
   void ReportGameShown(bool isGameShown);
 
   const std::filesystem::path& RecordFile() const { return recorder_.File(); }
+  // Names of the app events logged so far in this process, in order (the record file keeps
+  // every run; this is the current one, for the headless report and tests).
+  const std::vector<std::string>& LoggedEventNames() const { return loggedEventNames_; }
 
  private:
+  std::vector<std::string> loggedEventNames_;
   AnalyticsSettings settings_;
   JsonLinesRecorder recorder_;
   bool initialized_ = false;

@@ -98,27 +98,32 @@ TEST(AdNetwork, APresenterClosedEarlyGivesNoApproval) {
   EXPECT_EQ(rig.events, (std::vector<std::string>{"DISPLAYEDREWARDED", "HIDDENREWARDED"}));
 }
 
-TEST(AdNetwork, FailuresReachTheListener) {
-  struct Case {
-    const char* what;
-    bool withKey;
-    bool failLoads;
-  };
-  for (const Case c : {Case{"no SDK key", false, false}, Case{"loads set to fail", true, true}}) {
-    NetworkRig rig;
-    rig.network.Configure({.loadDelaySeconds = 2.0, .showSeconds = 4.0f, .failLoads = c.failLoads});
-    engine::LogCapture capture;
-    if (c.withKey) rig.network.SetSdkKey(std::string(86, 'k'));
-    rig.network.Initialize();
-    rig.network.SetListenerName("Listener");
-    rig.network.LoadRewardedVideo();
-    rig.Run(9);
-    EXPECT_FALSE(rig.network.IsRewardedVideoReady()) << c.what;
-    EXPECT_EQ(rig.events, std::vector<std::string>{"LOADREWARDEDFAILED"}) << c.what;
-    if (!c.withKey) {
-      EXPECT_TRUE(capture.Contains("no SDK key")) << "a developer is told why";
-    }
-  }
+TEST(AdNetwork, FailedLoadsReachTheListener) {
+  NetworkRig rig;
+  rig.network.Configure({.loadDelaySeconds = 2.0, .showSeconds = 4.0f, .failLoads = true});
+  rig.network.SetSdkKey(std::string(86, 'k'));
+  rig.network.Initialize();
+  rig.network.SetListenerName("Listener");
+  rig.network.LoadRewardedVideo();
+  rig.Run(9);
+  EXPECT_FALSE(rig.network.IsRewardedVideoReady());
+  EXPECT_EQ(rig.events, std::vector<std::string>{"LOADREWARDEDFAILED"});
+}
+
+TEST(AdNetwork, WithoutAKeyServesLocalTestVideosAndSaysSoOnce) {
+  NetworkRig rig;
+  rig.network.Configure({.loadDelaySeconds = 2.0, .showSeconds = 4.0f, .failLoads = false});
+  engine::LogCapture capture;
+  rig.network.Initialize();
+  rig.network.Initialize();
+  rig.network.SetListenerName("Listener");
+  rig.network.LoadRewardedVideo();
+  rig.Run(9);
+  EXPECT_TRUE(rig.network.IsRewardedVideoReady());
+  EXPECT_EQ(rig.events, std::vector<std::string>{"LOADEDREWARDED"});
+  int mentions = 0;
+  for (const auto& e : capture.Entries()) mentions += e.text.find("no SDK key") != std::string::npos;
+  EXPECT_EQ(mentions, 1) << "a developer is told, once";
 }
 
 TEST(AdNetwork, EventsForAnAbsentListenerAreRecordedAsUndelivered) {
