@@ -16,6 +16,9 @@ std::string FormatTime(int sample, int sampleRate) {
 
 namespace {
 
+// Positions are whole samples while beats need not be: allow one sample of rounding.
+constexpr double kRoundingSamples = 1.0;
+
 std::string TrackIndexOf(const music::Song& song, const music::EventTrack& track) {
   for (size_t i = 0; i < song.Tracks().size(); ++i)
     if (&song.Tracks()[i] == &track) return "tracks[" + std::to_string(i) + "]";
@@ -106,7 +109,7 @@ std::vector<Problem> CheckRoad(const music::Song& song, const RoadRules& rules) 
       if (i + 1 < events.size()) {
         const music::Event& next = events[i + 1];
         const double gap = (next.startSample - e.endSample) / song.SamplesPerBeat(e.endSample);
-        if (gap < rules.gapAfterSpinBeats) {
+        if (next.startSample - e.endSample + kRoundingSamples < rules.gapAfterSpinBeats * song.SamplesPerBeat(e.endSample)) {
           std::string what = next.payload == kRoadLine
                                  ? "a road line " + Beats(gap) + " beats after the zone's end: the zone's template already "
                                    "carries the road line at its end; remove this event"
@@ -121,7 +124,7 @@ std::vector<Problem> CheckRoad(const music::Song& song, const RoadRules& rules) 
       out.push_back({where, std::string(NameOf(payload)) + " is stretched (end > start); only spin zones (10, 11) have a length"});
 
     if (payload == kRoadLine || payload == kScenery) {
-      const double need = rules.clearanceBeats * spb;
+      const double need = rules.clearanceBeats * spb - kRoundingSamples;
       if (i > 0 && e.startSample - events[i - 1].endSample < need && !IsSpinZone(events[i - 1].payload))
         out.push_back({where, std::string(NameOf(payload)) + " sits " + Beats((e.startSample - events[i - 1].endSample) / spb) +
                                   " beats after the previous object; leave at least " + Beats(rules.clearanceBeats) + " beat"});
@@ -134,7 +137,8 @@ std::vector<Problem> CheckRoad(const music::Song& song, const RoadRules& rules) 
     // A chip.
     if (i > 0) {
       const double gap = (e.startSample - events[i - 1].endSample) / spb;
-      if (gap < rules.minChipSpacingBeats && !IsSpinZone(events[i - 1].payload))
+      if (e.startSample - events[i - 1].endSample + kRoundingSamples < rules.minChipSpacingBeats * spb &&
+          !IsSpinZone(events[i - 1].payload))
         out.push_back({where, "chip only " + Beats(gap) + " beats after the previous object; keep chips at least " +
                                   Beats(rules.minChipSpacingBeats) + " beat apart"});
     }
