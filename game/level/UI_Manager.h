@@ -58,4 +58,14 @@ class UI_Manager : public engine::ComponentOf<UI_Manager> {
   void FirstStar();
   void SecondStar();
   void ThirdStar();
+
+  // Read-only views for drivers that watch a run from outside (the headless autoplay, tests).
+  bool ResultScreenShown() const;                             // winScreen is active
+  int ResultScreenCount() const { return resultScreenCount_; }  // times WinScreen ran in this scene
+  double ResultScreenTime() const { return resultScreenTime_; } // game time of the last one; -1 before
+
+ private:
+  bool storedStarsFull_ = false;  // the song's stored stars were seen at 3: nothing left to store
+  int resultScreenCount_ = 0;
+  double resultScreenTime_ = -1;
 };
