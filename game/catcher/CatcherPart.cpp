@@ -34,8 +34,7 @@ void CatcherPart::Start() {
   aimAnimator = aimSprite.GetComponent<engine::Animator>();
   // The renderer's own copy, the same one through which the level driver painted this part.
   engine::MeshRenderer& renderer = Object().RequireComponent<engine::MeshRenderer>();
-  renderer.material();
-  partMaterial = renderer.materials().at(0);
+  partMaterial = renderer.OwnMaterial();
   startColor = partMaterial->GetColor(CatcherController::baseColorID);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/render/AnimatorData.h"
 #include "engine/storage/JsonFields.h"
 
 namespace catcher_scene {
@@ -63,54 +64,7 @@ EffectData ReadEffect(const JsonFields& f) {
   return e;
 }
 
-engine::AnimProperty ReadProperty(const JsonFields& f) {
-  const std::string name = f.String("property");
-  if (name == "scale") return engine::AnimProperty::Scale;
-  if (name == "position") return engine::AnimProperty::Position;
-  if (name == "rotation") return engine::AnimProperty::Rotation;
-  if (name == "alpha") return engine::AnimProperty::Alpha;
-  if (name == "tint") return engine::AnimProperty::Tint;
-  f.Fail("property", "must be one of scale, position, rotation, alpha, tint (found \"" + name + "\")");
-}
-
 }  // namespace
-
-std::shared_ptr<const engine::AnimatorController> ReadAnimator(const JsonFields& f) {
-  f.AllowOnly({"states", "defaultState"});
-  auto controller = std::make_shared<engine::AnimatorController>();
-  for (const JsonFields& s : f.Objects("states")) {
-    s.AllowOnly({"name", "length", "loop", "curves"});
-    engine::AnimatorState state;
-    state.name = s.String("name");
-    state.length = s.Float("length");
-    if (!(state.length > 0)) s.Fail("length", "must be above 0 seconds");
-    state.loop = s.Bool("loop", false);
-    for (const JsonFields& c : s.Objects("curves")) {
-      c.AllowOnly({"property", "keys"});
-      engine::AnimCurve curve;
-      curve.property = ReadProperty(c);
-      // Each key is [time, x, y, z] with time normalised to the state's length.
-      const auto& keys = c.Json().at("keys");
-      if (!keys.is_array() || keys.empty()) c.Fail("keys", "must be a non-empty array of [time, x, y, z]");
-      for (std::size_t i = 0; i < keys.size(); ++i) {
-        const auto& k = keys[i];
-        if (!k.is_array() || k.size() != 4)
-          c.Fail("keys[" + std::to_string(i) + "]", "must be [time, x, y, z]");
-        for (const auto& n : k)
-          if (!n.is_number()) c.Fail("keys[" + std::to_string(i) + "]", "must hold four numbers");
-        curve.keys.push_back({k[0].get<float>(), {k[1].get<float>(), k[2].get<float>(), k[3].get<float>()}});
-      }
-      state.curves.push_back(std::move(curve));
-    }
-    controller->states.push_back(std::move(state));
-  }
-  if (f.Has("defaultState")) {
-    const std::string name = f.String("defaultState");
-    if (controller->FindState(name, 0) < 0) f.Fail("defaultState", "names no state of this animator: \"" + name + "\"");
-    controller->defaultStates = {name};
-  }
-  return controller;
-}
 
 CatcherData ParseCatcherData(const std::string& text, const std::string& file) {
   const nlohmann::json json = engine::ParseJson(text, file);
@@ -173,7 +127,10 @@ CatcherData ParseCatcherData(const std::string& text, const std::string& file) {
   const JsonFields animators = root.Object("animators");
   static constexpr std::string_view kAnimators[] = {"part", "aim", "middlePoint", "camera", "roadLineEffect"};
   animators.AllowOnly({kAnimators[0], kAnimators[1], kAnimators[2], kAnimators[3], kAnimators[4]});
-  for (std::string_view name : kAnimators) d.animators[std::string(name)] = ReadAnimator(animators.Object(name));
+  for (std::string_view name : kAnimators) {
+    const std::string key(name);
+    d.animators[key] = engine::ParseAnimatorController(animators.Object(name).Json(), file + " animators." + key);
+  }
 
   // The states the game plays by name must exist, or the effects silently never show.
   const std::pair<std::string_view, std::string_view> required[] = {

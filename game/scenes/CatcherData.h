@@ -100,6 +100,5 @@ std::vector<std::string> CheckGeometry(const CatcherData& data, const RoadTuning
 // Shared readers for scene data files.
 engine::Color ReadColor(const engine::JsonFields& fields, std::string_view field);
 engine::Vec3 ReadVec3(const engine::JsonFields& fields, std::string_view field);
-std::shared_ptr<const engine::AnimatorController> ReadAnimator(const engine::JsonFields& fields);
 
 }  // namespace catcher_scene
