@@ -1,0 +1,80 @@
+// A component that plays clips through the world's AudioMixer: one main clip with play / pause /
+// stop and a read/write position, plus overlapping one-shot voices. Its position is what the mixer
+// has played of the main clip, so it follows the mixer's rendering (game time in headless runs,
+// the device queue on desktop), never the wall clock.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioVoice.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class AudioMixerVoices;
+
+class AudioSource : public ComponentOf<AudioSource> {
+ public:
+  static constexpr int kMaxOneShots = 8;
+
+  // Designer-visible settings, read by the mixer at every render.
+  float volume = 1;     // 0..1 (values outside are clamped when mixing)
+  float pitch = 1;      // playback speed; 0.5 plays at half speed, 0 is silent and stops the position
+  bool loop = false;    // the main clip starts again at its end
+  bool playOnAwake = false;  // Play() the first time the source is enabled
+
+  AudioSource() = default;
+  AudioSource(const AudioSource& other);  // copies clip and settings, not the playback state
+
+  // The main clip. Setting it stops playback and moves the position to 0.
+  void SetClip(ClipHandle clip);
+  const ClipHandle& Clip() const { return clip_; }
+
+  // Paused: resumes where it was. Playing: starts again from the beginning. Stopped: starts at the
+  // current position (0 after Stop, wherever SetTimeSamples put it, 0 again once the clip had
+  // played to its end). Without a clip nothing happens.
+  void Play();
+  // Plays `clip` once on its own voice, overlapping the main clip and earlier one-shots; when all
+  // voices are busy the oldest one is replaced. volumeScale multiplies `volume`.
+  void PlayOneShot(ClipHandle clip, float volumeScale = 1);
+  // Holds the main clip and every one-shot where they are.
+  void Pause();
+  void UnPause();
+  void Resume() { UnPause(); }
+  // Ends the main clip (position back to 0) and every one-shot.
+  void Stop();
+
+  // The main clip is playing (false while paused, stopped, or after it played to its end).
+  bool IsPlaying() const;
+  // The main clip or a one-shot is sounding.
+  bool IsSounding() const;
+  bool IsPaused() const { return paused_; }
+
+  // Position of the main clip in frames of its own rate ("samples" per channel). A clip that has
+  // played to its end without looping stops with the position at its frame count.
+  int TimeSamples() const;
+  // Clamped to 0..frame count. Takes effect for the next render; a paused source stays paused.
+  void SetTimeSamples(int frame);
+  double Time() const;  // seconds
+  void SetTime(double seconds);
+
+  // Called by the AudioMixer: adds this source's sound for `frames` stereo frames to `out`.
+  void MixInto(float* out, int frames, int outputRate);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  ClipHandle clip_;
+  AudioVoice main_;
+  std::array<AudioVoice, kMaxOneShots> oneShots_{};
+  int nextOneShot_ = 0;
+  bool playing_ = false;  // main voice
+  bool paused_ = false;
+  bool awakePlayed_ = false;
+  std::weak_ptr<AudioMixerVoices> registry_;
+};
+
+}  // namespace engine

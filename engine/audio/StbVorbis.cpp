@@ -1,0 +1,3 @@
+// The one place that compiles the stb_vorbis decoder; every other file includes it header-only.
+// The header sits on a system include path, so its own warnings stay out of our strict build.
+#include <stb_vorbis.h>

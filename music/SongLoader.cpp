@@ -1,0 +1,294 @@
+#include "music/SongLoader.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "engine/audio/AudioDecoder.h"
+
+namespace music {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// A problem at a place in the chart: `where` is a field path or "line L, column C".
+struct ChartError {
+  std::string where;
+  std::string problem;
+};
+
+[[noreturn]] void Fail(std::string where, std::string problem) { throw ChartError{std::move(where), std::move(problem)}; }
+
+std::string Join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
+const char* KindOf(const json& v) {
+  switch (v.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return "a boolean";
+    case json::value_t::string: return "a string";
+    case json::value_t::array: return "an array";
+    case json::value_t::object: return "an object";
+    case json::value_t::number_float: return "a fractional number";
+    default: return "a number";
+  }
+}
+
+void OnlyKnownKeys(const json& object, const std::string& path, std::initializer_list<const char*> known) {
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    bool ok = false;
+    for (const char* k : known) ok = ok || it.key() == k;
+    if (!ok) {
+      std::string list;
+      for (const char* k : known) list += (list.empty() ? "" : ", ") + std::string(k);
+      Fail(Join(path, it.key()), "unknown field (known fields here: " + list + "); check its spelling");
+    }
+  }
+}
+
+const json& Require(const json& object, const std::string& path, const char* key) {
+  auto it = object.find(key);
+  if (it == object.end()) Fail(Join(path, key), "missing");
+  return *it;
+}
+
+int ReadSample(const json& v, const std::string& where) {
+  if (!v.is_number_integer()) Fail(where, std::string("must be a whole sample number, not ") + KindOf(v));
+  if (v.is_number_unsigned() ? v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())
+                             : (v.get<int64_t>() < 0 || v.get<int64_t>() > std::numeric_limits<int>::max()))
+    Fail(where, "must be between 0 and " + std::to_string(std::numeric_limits<int>::max()) + ", not " + v.dump());
+  return v.get<int>();
+}
+
+std::string ReadString(const json& v, const std::string& where) {
+  if (!v.is_string()) Fail(where, std::string("must be a string, not ") + KindOf(v));
+  return v.get<std::string>();
+}
+
+TempoMap ReadTempo(const json& chart, int sampleRate) {
+  const json& tempo = Require(chart, "", "tempo");
+  if (!tempo.is_array()) Fail("tempo", std::string("must be an array of {start, bpm} sections, not ") + KindOf(tempo));
+  if (tempo.empty()) Fail("tempo", "has no sections; add {\"start\": 0, \"bpm\": ...}");
+  std::vector<TempoSection> sections;
+  for (size_t i = 0; i < tempo.size(); ++i) {
+    const std::string path = Index("tempo", i);
+    const json& s = tempo[i];
+    if (!s.is_object()) Fail(path, std::string("must be an object {start, bpm}, not ") + KindOf(s));
+    OnlyKnownKeys(s, path, {"start", "bpm"});
+    TempoSection section;
+    section.startSample = ReadSample(Require(s, path, "start"), Join(path, "start"));
+    const json& bpm = Require(s, path, "bpm");
+    if (!bpm.is_number()) Fail(Join(path, "bpm"), std::string("must be a number, not ") + KindOf(bpm));
+    section.bpm = bpm.get<double>();
+    if (!(section.bpm > 0) || section.bpm > 1000 || !std::isfinite(section.bpm))
+      Fail(Join(path, "bpm"), "must be above 0 and at most 1000, not " + bpm.dump());
+    if (i == 0 && section.startSample != 0) Fail(Join(path, "start"), "the first tempo section must start at sample 0");
+    if (i > 0 && section.startSample <= sections.back().startSample)
+      Fail(Join(path, "start"), "must be after the previous section's start (" + std::to_string(sections.back().startSample) +
+                                    "); list sections in timeline order");
+    sections.push_back(section);
+  }
+  return TempoMap(sampleRate, std::move(sections));
+}
+
+std::vector<EventTrack> ReadTracks(const json& chart) {
+  const json& tracks = Require(chart, "", "tracks");
+  if (!tracks.is_array()) Fail("tracks", std::string("must be an array of {id, events} tracks, not ") + KindOf(tracks));
+  std::vector<EventTrack> out;
+  for (size_t t = 0; t < tracks.size(); ++t) {
+    const std::string path = Index("tracks", t);
+    const json& track = tracks[t];
+    if (!track.is_object()) Fail(path, std::string("must be an object {id, events}, not ") + KindOf(track));
+    OnlyKnownKeys(track, path, {"id", "events"});
+    std::string id = ReadString(Require(track, path, "id"), Join(path, "id"));
+    if (id.empty()) Fail(Join(path, "id"), "is empty; give the track a name such as \"Chips\"");
+    for (auto& earlier : out)
+      if (earlier.Id() == id) Fail(Join(path, "id"), "\"" + id + "\" is used by an earlier track; track ids must be unique");
+    const json& events = Require(track, path, "events");
+    const std::string eventsPath = Join(path, "events");
+    if (!events.is_array()) Fail(eventsPath, std::string("must be an array of events, not ") + KindOf(events));
+    if (events.empty()) Fail(eventsPath, "track \"" + id + "\" has no events; add events or remove the track");
+    std::vector<Event> list;
+    list.reserve(events.size());
+    for (size_t e = 0; e < events.size(); ++e) {
+      const std::string ep = Index(eventsPath, e);
+      const json& ev = events[e];
+      if (!ev.is_object()) Fail(ep, std::string("must be an object {start, end, payload}, not ") + KindOf(ev));
+      OnlyKnownKeys(ev, ep, {"start", "end", "payload"});
+      Event event;
+      event.startSample = ReadSample(Require(ev, ep, "start"), Join(ep, "start"));
+      event.endSample = ev.contains("end") ? ReadSample(ev["end"], Join(ep, "end")) : event.startSample;
+      if (event.endSample < event.startSample)
+        Fail(Join(ep, "end"), "(" + std::to_string(event.endSample) + ") is before the event's start (" +
+                                  std::to_string(event.startSample) + "); end must be at or after start");
+      if (ev.contains("payload")) {
+        const json& p = ev["payload"];
+        if (!p.is_number_integer() || p.get<int64_t>() < std::numeric_limits<int>::min() ||
+            p.get<int64_t>() > std::numeric_limits<int>::max())
+          Fail(Join(ep, "payload"), std::string("must be a whole number (32-bit), not ") + (p.is_number_integer() ? p.dump() : KindOf(p)));
+        event.payload = p.get<int>();
+        event.hasPayload = true;
+      }
+      if (!list.empty()) {
+        const Event& prev = list.back();
+        if (event.startSample <= prev.startSample)
+          Fail(Join(ep, "start"), "(" + std::to_string(event.startSample) + ") is not after the previous event's start (" +
+                                      std::to_string(prev.startSample) + "); list events in timeline order, one per sample");
+        if (event.startSample < prev.endSample)
+          Fail(Join(ep, "start"), "(" + std::to_string(event.startSample) + ") overlaps the previous event, which lasts until " +
+                                      std::to_string(prev.endSample) + "; move it after that or shorten the previous event");
+      }
+      list.push_back(event);
+    }
+    out.emplace_back(std::move(id), std::move(list));
+  }
+  return out;
+}
+
+std::string LineColumn(std::string_view text, size_t byte) {
+  // nlohmann reports the 1-based index of the last character it read.
+  size_t line = 1, column = 1;
+  const size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+  for (size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+std::string SyntaxProblem(const json::parse_error& e) {
+  std::string what = e.what();
+  // Keep the parser's explanation, drop its own prefix and position.
+  if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
+  if (what.find("unexpected end of input") != std::string::npos) return "JSON syntax error (the file ends early; is it truncated?): " + what;
+  return "JSON syntax error: " + what;
+}
+
+}  // namespace
+
+bool ResolveInsideFolder(const fs::path& songFolder, std::string_view reference, fs::path& resolved, std::string& error) {
+  if (reference.empty()) {
+    error = "is empty; name the audio file that sits in the song's folder";
+    return false;
+  }
+  const fs::path ref{std::string(reference)};
+  if (ref.is_absolute() || ref.has_root_path() || reference.front() == '/' || reference.front() == '\\') {
+    error = "\"" + std::string(reference) + "\" is an absolute path; name a file inside the song's folder instead";
+    return false;
+  }
+  for (const auto& part : ref) {
+    if (part == "..") {
+      error = "\"" + std::string(reference) + "\" leads out of the song's folder (\"..\"); keep the audio inside the folder";
+      return false;
+    }
+  }
+  std::error_code ec;
+  const fs::path root = fs::canonical(songFolder, ec);
+  if (ec) {
+    error = "the song's folder " + songFolder.string() + " cannot be resolved: " + ec.message();
+    return false;
+  }
+  const fs::path target = fs::weakly_canonical(root / ref, ec);
+  if (ec) {
+    error = "\"" + std::string(reference) + "\" cannot be resolved: " + ec.message();
+    return false;
+  }
+  // Component-wise prefix test: "/songs/a" must not accept "/songs/ab/x".
+  auto r = root.begin();
+  auto t = target.begin();
+  for (; r != root.end(); ++r, ++t) {
+    if (t == target.end() || *r != *t) {
+      error = "\"" + std::string(reference) + "\" resolves to " + target.string() +
+              ", outside the song's folder (a symbolic link?); keep the audio inside the folder";
+      return false;
+    }
+  }
+  if (!fs::is_regular_file(target, ec)) {
+    error = "\"" + std::string(reference) + "\" is not a file in " + root.string() + "; check the name";
+    return false;
+  }
+  resolved = target;
+  return true;
+}
+
+SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongLoadOptions options) {
+  const std::string file = chartPath.string();
+  try {
+    json chart;
+    try {
+      chart = json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& e) {
+      Fail(LineColumn(text, e.byte), SyntaxProblem(e));
+    }
+    if (!chart.is_object()) Fail("(top level)", std::string("must be an object, not ") + KindOf(chart));
+    OnlyKnownKeys(chart, "", {"format", "version", "title", "audio", "sampleRate", "tempo", "tracks"});
+
+    const json& version = Require(chart, "", "version");
+    if (!version.is_number_integer()) Fail("version", std::string("must be a whole number, not ") + KindOf(version));
+    if (version.get<int64_t>() != kSongFormatVersion)
+      Fail("version", std::to_string(version.get<int64_t>()) + " is not a version this game reads (it reads " +
+                          std::to_string(kSongFormatVersion) + "); regenerate or convert the chart");
+    if (chart.contains("format") && ReadString(chart["format"], "format") != "velmora-song")
+      Fail("format", "must be \"velmora-song\" when present");
+
+    const fs::path folder = chartPath.parent_path().empty() ? fs::path(".") : chartPath.parent_path();
+    std::string title = chart.contains("title") ? ReadString(chart["title"], "title") : fs::absolute(folder).filename().string();
+
+    const json& rateValue = Require(chart, "", "sampleRate");
+    if (!rateValue.is_number_integer() || rateValue.get<int64_t>() < 8000 || rateValue.get<int64_t>() > 192000)
+      Fail("sampleRate", "must be a whole number of samples per second between 8000 and 192000, not " + rateValue.dump());
+    const int sampleRate = rateValue.get<int>();
+
+    const std::string audioRef = ReadString(Require(chart, "", "audio"), "audio");
+    fs::path audioPath;
+    std::string problem;
+    if (!ResolveInsideFolder(folder, audioRef, audioPath, problem)) Fail("audio", problem);
+
+    TempoMap tempo = ReadTempo(chart, sampleRate);
+    std::vector<EventTrack> tracks = ReadTracks(chart);
+
+    engine::ClipHandle clip;
+    if (options.decodeAudio) {
+      engine::AudioLoadResult audio = engine::LoadAudioClip(audioPath);
+      if (!audio) return {nullptr, file + ": audio: " + audio.error};
+      clip = audio.clip;
+      if (clip->Frequency() != sampleRate)
+        Fail("sampleRate", std::to_string(sampleRate) + " does not match the audio's rate (" + std::to_string(clip->Frequency()) +
+                               " Hz in " + audioPath.filename().string() + "); sample positions would drift");
+      for (size_t t = 0; t < tracks.size(); ++t) {
+        const auto& events = tracks[t].Events();
+        const Event& last = events.back();
+        if (last.endSample > clip->FrameCount())
+          Fail(Index(Index("tracks", t) + ".events", events.size() - 1) + (last.IsSpan() ? ".end" : ".start"),
+               "(" + std::to_string(last.endSample) + ") is after the end of the audio (" + std::to_string(clip->FrameCount()) +
+                   " samples); the event would never play");
+      }
+    }
+    return {std::make_shared<Song>(std::move(title), file, std::move(clip), std::move(tempo), std::move(tracks)), {}};
+  } catch (const ChartError& e) {
+    return {nullptr, file + ": " + e.where + ": " + e.problem};
+  }
+}
+
+SongLoadResult LoadSong(const fs::path& path, SongLoadOptions options) {
+  std::error_code ec;
+  fs::path chartPath = path;
+  if (fs::is_directory(path, ec)) chartPath = path / kChartFileName;
+  if (!fs::is_regular_file(chartPath, ec))
+    return {nullptr, chartPath.string() + ": cannot open: no such chart file (a song folder holds " + kChartFileName + ")"};
+  std::ifstream in(chartPath, std::ios::binary);
+  if (!in) return {nullptr, chartPath.string() + ": cannot open for reading (check its permissions)"};
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return ParseSong(buffer.str(), chartPath, options);
+}
+
+}  // namespace music

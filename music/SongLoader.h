@@ -1,0 +1,43 @@
+// Reads a song: a folder with "chart.json" (format in docs/song-format.md) and the audio file the
+// chart names inside that folder. Every failure comes back as one message that names the file,
+// the position (a field path such as tracks[1].events[7].start, or line and column for JSON syntax)
+// and the problem.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "music/Song.h"
+
+namespace music {
+
+inline constexpr int kSongFormatVersion = 1;
+inline constexpr const char* kChartFileName = "chart.json";
+
+struct SongLoadResult {
+  SongHandle song;
+  std::string error;
+  explicit operator bool() const { return song != nullptr; }
+};
+
+struct SongLoadOptions {
+  // false: read and check the chart and that its audio file exists inside the folder, without
+  // decoding the audio (Song::Audio() is then null). For tools that only need the timeline.
+  bool decodeAudio = true;
+};
+
+// `path` is a song folder (its chart.json is read) or a chart file.
+SongLoadResult LoadSong(const std::filesystem::path& path, SongLoadOptions options = {});
+
+// Parses chart text that came from `chartPath` (used for messages and to resolve the audio).
+SongLoadResult ParseSong(std::string_view chartText, const std::filesystem::path& chartPath,
+                         SongLoadOptions options = {});
+
+// Resolves an audio reference of a chart inside `songFolder`. The reference must be a relative path
+// that stays inside the folder once ".." and symbolic links are followed; anything else (absolute,
+// leading outside, a link pointing away) gives false with `error` saying why.
+bool ResolveInsideFolder(const std::filesystem::path& songFolder, std::string_view reference,
+                         std::filesystem::path& resolved, std::string& error);
+
+}  // namespace music
