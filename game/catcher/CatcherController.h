@@ -1,0 +1,88 @@
+// The player's ring: drag rotation, spins, camera follow, the colours that announce the next chip,
+// and the catcher's own trigger volume (spin zones, road lines).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Animator;
+class Material;
+class MeshRenderer;
+class ParticleSystem;
+class SpriteRenderer;
+class Transform;
+class GameObject;
+}  // namespace engine
+class EffectManager;
+class KoreoManager;
+class UI_Manager;
+class SpinField;
+enum class SpinDirection : int;
+
+class CatcherController : public engine::ComponentOf<CatcherController> {
+ public:
+  static inline engine::Ref<CatcherController> instance;
+  engine::Ref<EffectManager> _effectManager;
+  engine::Ref<KoreoManager> _koreo;
+  engine::Ref<UI_Manager> _uiManager;
+  engine::Vec3 oldPosition{};
+  engine::Ref<engine::Transform> catcherRotatableTransform;  // designer
+  float catcherSensitivity = 10;                             // designer may override
+  engine::Ref<engine::SpriteRenderer> catcherMiddle;         // designer
+  engine::Color redMiddleColor, blueMiddleColor;             // colour set
+  std::vector<engine::Ref<engine::Transform>> aimTransforms; // designer
+  float middleAlpha = 1;
+  bool spinning = false;
+  static inline int baseColorID = 0;
+  float spinSpeed = 12;                                      // designer, degrees per frame
+  float minSwipeDistForSpin = 50;                            // designer, pixels
+  engine::Ref<engine::ParticleSystem> leftSpinPS, rightSpinPS, endSpinPS;  // designer
+  engine::Vec2 fingerDownPos{}, fingerUpPos{};
+  float cameraLerpSpeed = 5;                                 // designer
+  engine::Ref<engine::Transform> cameraTransform;
+  float cameraOffset = 0;
+  engine::Ref<engine::MeshRenderer> wallMesh;
+  engine::Color cageRedColor, cageBlueColor;                 // colour set
+  engine::Color alphaRedColor, alphaBlueColor;               // colour set
+  engine::Ref<engine::SpriteRenderer> leftRoadLine, rightRoadLine;  // designer
+  std::vector<std::shared_ptr<engine::Material>> wallMaterials;
+  unsigned char cageIndex = 0, alphaIndex = 1;
+  engine::Ref<engine::Animator> roadLineEffectAnimator;      // designer
+  engine::Ref<engine::Transform> spaceShip;
+  engine::Ref<engine::ParticleSystem> leftTurbine, rightTurbine;
+  engine::Color left_spinPartsColor, right_spinPartsColor;   // designer
+  engine::Color spinPartsColor;
+  engine::Ref<engine::GameObject> chipParticle;              // designer
+  engine::Ref<engine::ParticleSystem> starPS;                // designer
+  engine::Ref<engine::ParticleSystem> middlePS;              // designer
+  bool detecting = false;
+  float spinDir = 1;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerStay(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
+
+  void RotateControl();
+  void CameraControl();
+  bool LeftSwipe() const;
+  bool RightSwipe() const;
+  void CheckPartState();
+  void SwitchAimState(bool state);
+  void SwitchPartsColor(bool startColor);
+  void MiddleAlphaUp();
+  void StartSpin(SpinDirection direction, const engine::Transform& field);
+  // Plays the main camera's "CameraShake" state from its start.
+  void ShakeCamera();
+
+ private:
+  void WallSetup();
+};

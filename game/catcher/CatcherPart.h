@@ -1,0 +1,38 @@
+// One coloured part of the catcher's ring: judges every chip that enters its trigger volume, and
+// flashes and eases its own colour.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "game/catcher/PartColor.h"
+
+namespace engine {
+class Animator;
+class Material;
+class SpriteRenderer;
+}  // namespace engine
+class CatcherController;
+
+class CatcherPart : public engine::ComponentOf<CatcherPart> {
+ public:
+  PartColor partColor = PartColor::red;  // designer
+  engine::Ref<CatcherController> host;
+  engine::Ref<engine::SpriteRenderer> graphic;
+  bool currentColor = false;
+  std::shared_ptr<engine::Material> partMaterial;  // the part renderer's own material copy
+  engine::Color startColor;
+  engine::Ref<engine::Animator> middle;
+
+  void Start() override;
+  void LateUpdate() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+
+ private:
+  void TrueChip(engine::Collider& other);
+  void FalseChip(engine::Collider& other);
+  void CatchScoring(engine::Collider& other);
+  void PerfectCatch();
+};

@@ -1,0 +1,89 @@
+// The level driver: applies the chosen stage and colour set, lays the song's event track out as
+// road objects, moves the road, keeps score and run state, and handles death and continue.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "music/Song.h"
+
+namespace engine {
+class AudioSource;
+class GameObject;
+class Transform;
+}  // namespace engine
+namespace music {
+class MusicPlayer;
+}
+class EffectManager;
+class UI_Manager;
+class CatcherController;
+class IndependentEQ;
+
+class KoreoManager : public engine::ComponentOf<KoreoManager> {
+ public:
+  // Its start-up paints the catcher and fills `chips`, which the catcher's and parts' start-ups read.
+  static constexpr int kExecutionOrder = -100;
+
+  engine::Ref<EffectManager> _effectManager;
+  engine::Ref<UI_Manager> _uiManager;
+  engine::Ref<CatcherController> _catcherController;
+  static inline engine::Ref<KoreoManager> instance;
+  std::vector<music::Event> rawEvents;
+  const music::EventTrack* rhythmTrack = nullptr;
+  engine::Ref<music::MusicPlayer> musicPlayer;
+  engine::Ref<engine::AudioSource> audioSource;
+  music::SongHandle koreo;
+  std::string eventID;
+  // Both lists keep timeline order and only shrink; the front of allObjectsOnRoad is the nearest object.
+  std::deque<engine::Ref<engine::GameObject>> chips;
+  std::deque<engine::Ref<engine::GameObject>> allObjectsOnRoad;
+  std::vector<engine::Ref<IndependentEQ>> eqs;             // designer, plus the background's
+  engine::Ref<engine::GameObject> counter;                 // designer
+  engine::Ref<engine::AudioSource> counterAS;              // designer
+  engine::Ref<engine::Transform> chipsParent;              // designer
+  float speed = 10;                                        // designer
+  int chipsOnScreen = 5;                                   // designer
+  float overDistance = 0;                                  // designer
+  float startMusicDelay = 2;                               // designer
+  std::vector<engine::Ref<engine::GameObject>> chipsStorage;  // designer: templates by payload
+  bool playing = false;
+  bool death = false;
+  bool firstStart = false;
+  bool hasSpin = false;
+  int scores = 0;
+  int currentMoney = 0;
+  int allObj = 0;
+  int toEvent = 0;
+  int strick = 0;
+  bool getStrick = false;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnApplicationPause(bool pause) override;
+  void OnApplicationQuit() override;
+  const engine::CallTable& Calls() const override;  // PlayMusic, ReloadAd
+
+  void Presets(int trackID, int colorSetID);
+  void SpecialEffectRegister(const music::Event& evt);
+  void KoreoStart();
+  void CheckChips();
+  void PlayMusic();
+  void UpdateScores(int plusScores);
+  void UpdateScores(int plusScores, bool middle);
+  void StartAfterDeath();
+  void FrequencyForce();
+  void UpdateEQ(engine::Vec3 last, engine::Vec3 next);
+  void Continue();
+  void GetContinue();
+  void ReloadAd();
+
+  // Removes one object from a road list (no-op when absent); shared by the catching code.
+  static void RemoveFrom(std::deque<engine::Ref<engine::GameObject>>& list, const engine::GameObject* object);
+};

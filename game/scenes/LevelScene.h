@@ -1,0 +1,20 @@
+// Scene 1, the level, built from assets/level: the level driver with its stages, styles and
+// road-object templates, the catcher, the HUD, camera and scenery.
+#pragma once
+
+namespace engine {
+class World;
+}
+class CatcherController;
+class UI_Manager;
+
+inline constexpr int kLevelSceneIndex = 1;
+
+// Registers with world.RegisterScene(kLevelSceneIndex, ...).
+void BuildLevelScene(engine::World& world);
+
+// Pieces of the level scene, each built from its own asset file and called by BuildLevelScene.
+// The catcher: ring of parts, aims, middle, walls' road-line sprites, effects, spaceship, camera.
+CatcherController& BuildCatcher(engine::World& world);
+// The HUD canvas with tutorial template, tap hint, second-chance panel and result screen.
+UI_Manager& BuildLevelHud(engine::World& world);
