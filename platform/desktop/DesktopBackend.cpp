@@ -156,6 +156,9 @@ void DesktopBackend::Draw(engine::World& world) {
   const double start = Seconds();
   renderer_->Draw(world, drawableW_, drawableH_);
   if (showStats_) DrawStats();
+  // A GL error is a fault in the drawing code: report the first of them, not one per frame.
+  for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+    if (++glErrors_ == 1) engine::Log::Warning("Desktop: GL error " + std::to_string(e) + " while drawing a frame");
   lastDraw_ = Seconds() - start;
 }
 

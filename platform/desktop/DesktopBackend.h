@@ -72,6 +72,8 @@ class DesktopBackend {
   const std::string& GlVersion() const { return glVersion_; }
   const AudioOutput& Audio() const { return audio_; }
   FrameTimes Times() const;
+  // GL errors seen while drawing (a correct renderer sees none).
+  long GlErrors() const { return glErrors_; }
 
  private:
   bool CreateWindowAndContext(std::string* error);
@@ -97,6 +99,7 @@ class DesktopBackend {
   bool showStats_ = false;
   bool focused_ = true;
   long frame_ = 0;
+  long glErrors_ = 0;
 
   // Timing, in seconds.
   double workTotal_ = 0, drawTotal_ = 0, intervalTotal_ = 0;
