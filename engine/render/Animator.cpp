@@ -62,10 +62,14 @@ AnimatedPose AnimatedPose::Then(const AnimatedPose& o) const {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
-  layers_.clear();
+  EnterDefaultStates();
 }
 
-void Animator::Awake() {
+// Waking (a scene start or a copy) starts the default states afresh, at the world's time of waking.
+void Animator::Awake() { EnterDefaultStates(); }
+
+void Animator::EnterDefaultStates() {
+  layers_.clear();
   if (!controller_) return;
   for (size_t layer = 0; layer < controller_->defaultStates.size(); ++layer) {
     const std::string& name = controller_->defaultStates[layer];

@@ -77,6 +77,7 @@ class Animator : public ComponentOf<Animator> {
 
   float speed = 1.0f;
 
+  // Replaces the states; every layer restarts in its default state (or none).
   void SetController(std::shared_ptr<const AnimatorController> controller);
   const AnimatorController* Controller() const { return controller_.get(); }
 
@@ -112,6 +113,7 @@ class Animator : public ComponentOf<Animator> {
     double fadeStart = 0, fadeEnd = 0;  // the cross-fade runs while now < fadeEnd
   };
   double Now() const;
+  void EnterDefaultStates();
   float StateTime(int state, double start, float offset, double now) const;
   AnimatedPose StatePose(int state, float normalizedTime) const;
   int ResolveLayer(std::string_view state, int layer, int& stateIndex) const;

@@ -31,6 +31,11 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   // This renderer's own copy of its first material, made from the shared one on first use.
   // Without any material an empty one is made. The copy lives as long as the renderer uses it.
   Material& material();
+  // The same own copy as a pointer, for code that keeps it (a part keeps its material copy).
+  const MaterialPtr& OwnMaterial() {
+    material();
+    return materials_.front();
+  }
   // Own copies of every material slot (made where missing), in slot order.
   const std::vector<MaterialPtr>& materials();
   // Whether slot `index` holds a copy that this renderer made for itself.

@@ -28,7 +28,12 @@ Vec2 Canvas::CanvasSize(Vec2 screen) const {
 void Canvas::Awake() {
   UiSystem& ui = GetWorld().Service<UiSystem>();
   ui.Register(*this);
-  if (!ui.HasDriver()) ui.SetDriver(GetWorld().CreateObject("EventSystem").AddComponent<EventSystem>());
+  if (!ui.HasDriver()) {
+    // The router outlives scene loads: a canvas kept across loads must still receive touches.
+    GameObject& router = GetWorld().CreateObject("EventSystem");
+    GetWorld().DontDestroyOnLoad(router);
+    ui.SetDriver(router.AddComponent<EventSystem>());
+  }
 }
 
 void EventSystem::Awake() { GetWorld().Service<UiSystem>().SetDriver(*this); }

@@ -39,7 +39,8 @@ class Canvas : public ComponentOf<Canvas> {
     worldCamera = camera;
   }
 
-  // Registers with the world's UI, and makes sure something routes the pointer to it.
+  // Registers with the world's UI, and makes sure something routes the pointer to it: without a
+  // routing component in the world it makes one (an object "EventSystem" kept across scene loads).
   void Awake() override;
   void RemapRefs(const RefRemap& map) override { worldCamera.Remap(map); }
   // Creation order, to keep canvases of equal sorting order in a stable order.

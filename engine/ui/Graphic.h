@@ -5,13 +5,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UiPart.h"
 
 namespace engine::ui {
 
 enum class GraphicKind : uint8_t { Image, Text };
 
-class Graphic : public Component {
+class Graphic : public UiPart {
  public:
+  UiRole Role() const override { return UiRole::Graphic; }
   Color color = Color::White();
   // Catches touches: the topmost catching graphic under the pointer gets the press, and what is
   // beneath it does not. A graphic that does not catch lets touches through.

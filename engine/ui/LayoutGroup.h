@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UiPart.h"
 
 namespace engine::ui {
 
@@ -23,8 +24,9 @@ enum class ChildAlignment : uint8_t {
   LowerLeft, LowerCenter, LowerRight,
 };
 
-class LayoutGroup : public Component {
+class LayoutGroup : public UiPart {
  public:
+  UiRole Role() const override { return UiRole::LayoutGroup; }
   Padding padding;
   ChildAlignment childAlignment = ChildAlignment::UpperLeft;
   // Grow (or shrink) the container to hold its children, along each axis.

@@ -3,9 +3,13 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/ui/UiPart.h"
 
 namespace engine::ui {
 
-class RectMask : public ComponentOf<RectMask> {};
+class RectMask : public ComponentOf<RectMask, UiPart> {
+ public:
+  UiRole Role() const override { return UiRole::Mask; }
+};
 
 }  // namespace engine::ui

@@ -5,13 +5,16 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/ui/UiPart.h"
 #include "engine/core/Math.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine::ui {
 
-class RectTransform : public ComponentOf<RectTransform> {
+class RectTransform : public ComponentOf<RectTransform, UiPart> {
  public:
+  UiRole Role() const override { return UiRole::Rect; }
+
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};

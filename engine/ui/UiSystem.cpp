@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiPart.h"
 
 namespace engine::ui {
 
@@ -49,9 +50,9 @@ float SignedAngle(float degrees) { return degrees > 180.0f ? degrees - 360.0f : 
 
 // A widget's frame inside its parent's: anchors in the parent's units, then the object's own scale
 // about its pivot. An object without a RectTransform fills its parent.
-UiFrame ChildFrame(const UiFrame& parent, const GameObject& object) {
+UiFrame ChildFrame(const UiFrame& parent, const GameObject& object, const RectTransform* rt) {
   Vec2 aMin{0, 0}, aMax{1, 1}, pivot{0.5f, 0.5f}, position{}, sizeDelta{};
-  if (const auto* rt = object.GetComponent<RectTransform>()) {
+  if (rt) {
     aMin = rt->anchorMin;
     aMax = rt->anchorMax;
     pivot = rt->pivot;
@@ -78,6 +79,10 @@ UiFrame ChildFrame(const UiFrame& parent, const GameObject& object) {
   return f;
 }
 
+UiFrame ChildFrame(const UiFrame& parent, const GameObject& object) {
+  return ChildFrame(parent, object, object.GetComponent<RectTransform>());
+}
+
 // The press goes to the nearest button or toggle at or above the touched widget.
 void FindPressHandler(const GameObject& from, Button*& button, Toggle*& toggle) {
   button = nullptr;
@@ -98,17 +103,6 @@ bool HasCanvasAbove(const GameObject& object) {
   for (const Transform* t = object.transform().Parent(); t; t = t->Parent())
     if (t->Object().GetComponent<Canvas>()) return true;
   return false;
-}
-
-// Layout groups that size their container: set its size delta so its size is what the group needs.
-void FitToChildren(GameObject& object, const UiFrame& parent) {
-  auto* group = EnabledComponent<LayoutGroup>(object);
-  auto* rt = object.GetComponent<RectTransform>();
-  if (!group || !rt || (!group->fitWidth && !group->fitHeight)) return;
-  const Vec2 size = ChildFrame(parent, object).size;
-  const Vec2 wanted = group->PreferredSize(*rt, size);
-  if (group->fitWidth) rt->sizeDelta.x = wanted.x - (rt->anchorMax.x - rt->anchorMin.x) * parent.size.x;
-  if (group->fitHeight) rt->sizeDelta.y = wanted.y - (rt->anchorMax.y - rt->anchorMin.y) * parent.size.y;
 }
 
 }  // namespace
@@ -154,6 +148,35 @@ UiRect RectTransform::ScreenRect() const { return ResolveFrame(Object()).rect; }
 // ---------------------------------------------------------------------------------------------
 // Layout and draw list
 
+// What layout needs of one object, found in a single pass over its components.
+struct UiSystem::NodeParts {
+  static constexpr int kMaxGraphics = 8;  // more graphics on one object than this are not drawn
+  RectTransform* rect = nullptr;
+  LayoutGroup* group = nullptr;
+  bool mask = false;
+  const Graphic* graphics[kMaxGraphics] = {};
+  int graphicCount = 0;
+
+  explicit NodeParts(const GameObject& object) {
+    for (const auto& c : object.Components()) {
+      auto* part = dynamic_cast<UiPart*>(c.get());
+      if (!part) continue;
+      switch (part->Role()) {
+        case UiRole::Rect:
+          if (!rect) rect = static_cast<RectTransform*>(part);
+          break;
+        case UiRole::Graphic:
+          if (part->Enabled() && graphicCount < kMaxGraphics) graphics[graphicCount++] = static_cast<Graphic*>(part);
+          break;
+        case UiRole::LayoutGroup:
+          if (part->Enabled() && !group) group = static_cast<LayoutGroup*>(part);
+          break;
+        case UiRole::Mask: mask = mask || part->Enabled(); break;
+      }
+    }
+  }
+};
+
 UiSystem::UiSystem(World& world) : world_(&world) {}
 
 void UiSystem::Register(Canvas& canvas) {
@@ -181,22 +204,29 @@ void UiSystem::Layout() {
   drawList_.clear();
   const Vec2 screen = world_->input().ScreenSize();
   const UiRect whole{{0, 0}, screen};
-  for (Canvas* canvas : sorted_) LayoutNode(canvas->Object(), CanvasFrame(*canvas, screen), *canvas, whole);
+  for (Canvas* canvas : sorted_)
+    LayoutNode(canvas->Object(), NodeParts(canvas->Object()), CanvasFrame(*canvas, screen), *canvas, whole);
 }
 
-void UiSystem::LayoutNode(GameObject& object, const UiFrame& frame, const Canvas& canvas, UiRect clip) {
-  if (EnabledComponent<RectMask>(object)) clip = clip.Intersect(frame.rect);
-  for (const auto& c : object.Components())
-    if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->Enabled())
-      drawList_.push_back(UiDrawItem{&object, g, &canvas, frame.rect, clip, frame.pivot, frame.rotationDegrees,
-                                     frame.unitsToPixels});
-  if (auto* group = EnabledComponent<LayoutGroup>(object))
-    if (auto* rt = object.GetComponent<RectTransform>()) group->Arrange(*rt, frame.size);
+void UiSystem::LayoutNode(GameObject& object, const NodeParts& parts, const UiFrame& frame, const Canvas& canvas,
+                          UiRect clip) {
+  if (parts.mask) clip = clip.Intersect(frame.rect);
+  for (int i = 0; i < parts.graphicCount; ++i)
+    drawList_.push_back(UiDrawItem{&object, parts.graphics[i], &canvas, frame.rect, clip, frame.pivot,
+                                   frame.rotationDegrees, frame.unitsToPixels});
+  if (parts.group && parts.rect) parts.group->Arrange(*parts.rect, frame.size);
   for (Transform* child : object.transform().Children()) {
     GameObject& o = child->Object();
     if (!o.ActiveInHierarchy()) continue;
-    FitToChildren(o, frame);
-    LayoutNode(o, ChildFrame(frame, o), canvas, clip);
+    const NodeParts childParts(o);
+    // A group that sizes its own container sets the container's size before it is placed.
+    if (childParts.group && childParts.rect && (childParts.group->fitWidth || childParts.group->fitHeight)) {
+      RectTransform& rt = *childParts.rect;
+      const Vec2 wanted = childParts.group->PreferredSize(rt, ChildFrame(frame, o, &rt).size);
+      if (childParts.group->fitWidth) rt.sizeDelta.x = wanted.x - (rt.anchorMax.x - rt.anchorMin.x) * frame.size.x;
+      if (childParts.group->fitHeight) rt.sizeDelta.y = wanted.y - (rt.anchorMax.y - rt.anchorMin.y) * frame.size.y;
+    }
+    LayoutNode(o, childParts, ChildFrame(frame, o, childParts.rect), canvas, clip);
   }
 }
 

@@ -58,6 +58,8 @@ class UiSystem : public WorldService {
 
   // --- Per frame ---
   void Route();
+  // Lays every canvas out now; call it any time a layout must be rebuilt at once (after changing
+  // the children of a layout group, for example). Widgets' own rectangles never wait for it.
   void Layout();
   const std::vector<UiDrawItem>& DrawList() const { return drawList_; }
   // Live canvases in draw order (valid until the end of the frame).
@@ -76,8 +78,8 @@ class UiSystem : public WorldService {
   bool HasDriver() const;
 
  private:
-  struct PressState;
-  void LayoutNode(GameObject& object, const UiFrame& parent, const Canvas& canvas, UiRect clip);
+  struct NodeParts;
+  void LayoutNode(GameObject& object, const NodeParts& parts, const UiFrame& frame, const Canvas& canvas, UiRect clip);
   void HandlePress(Vec2 point);
   void HandleHeld(Vec2 point, float dt);
   void HandleRelease(Vec2 point);

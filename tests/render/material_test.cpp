@@ -48,6 +48,7 @@ TEST(MeshRendererMaterial, OwnCopyLeavesTheSharedMaterialAlone) {
   EXPECT_EQ(shared->MainColor(), kRed);
   EXPECT_EQ(b.SharedMaterial()->MainColor(), kRed) << "the other renderer still shows the shared colour";
   EXPECT_EQ(&a.material(), &own) << "the copy is made once and kept";
+  EXPECT_EQ(a.OwnMaterial().get(), &own);
   EXPECT_NE(a.SharedMaterial(), shared) << "the renderer now draws its own copy";
   EXPECT_EQ(own.Name(), "Part (Instance)");
   EXPECT_TRUE(a.OwnsMaterial(0));

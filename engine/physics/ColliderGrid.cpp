@@ -1,0 +1,82 @@
+#include "engine/physics/ColliderGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr uint64_t kMask = (uint64_t{1} << 21) - 1;
+
+void EraseItem(std::vector<uint32_t>& items, uint32_t item) {
+  auto it = std::find(items.begin(), items.end(), item);
+  if (it == items.end()) return;
+  *it = items.back();
+  items.pop_back();
+}
+
+}  // namespace
+
+uint64_t ColliderGrid::Key(int32_t x, int32_t y, int32_t z) {
+  const auto pack = [](int32_t v) { return uint64_t(uint32_t(v + kCoordinateLimit + 1)) & kMask; };
+  return pack(x) | (pack(y) << 21) | (pack(z) << 42);
+}
+
+bool ColliderGrid::KeyInRange(uint64_t key, const Cells& range) {
+  for (int axis = 0; axis < 3; ++axis) {
+    const int32_t v = int32_t((key >> (21 * axis)) & kMask) - (kCoordinateLimit + 1);
+    if (v < range.min[axis] || v > range.max[axis]) return false;
+  }
+  return true;
+}
+
+bool ColliderGrid::RangeOf(const geom::Aabb& bounds, Cells& out) const {
+  const float lo[3] = {bounds.min.x, bounds.min.y, bounds.min.z};
+  const float hi[3] = {bounds.max.x, bounds.max.y, bounds.max.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!std::isfinite(lo[axis]) || !std::isfinite(hi[axis])) return false;
+    const auto cell = [&](float v) {
+      const double c = std::floor(double(v) / double(cellSize_));
+      return int32_t(std::clamp(c, double(-kCoordinateLimit), double(kCoordinateLimit)));
+    };
+    out.min[axis] = cell(lo[axis]);
+    out.max[axis] = cell(hi[axis]);
+  }
+  return true;
+}
+
+ColliderGrid::Cells ColliderGrid::Insert(uint32_t item, const geom::Aabb& bounds) {
+  Cells cells;
+  if (bounds.IsEmpty() || !RangeOf(bounds, cells)) {
+    cells.oversized = true;
+  } else {
+    const uint64_t spanned = uint64_t(cells.max[0] - cells.min[0] + 1) * uint64_t(cells.max[1] - cells.min[1] + 1) *
+                             uint64_t(cells.max[2] - cells.min[2] + 1);
+    cells.oversized = spanned > kMaxCellsPerItem;
+  }
+  if (cells.oversized) {
+    oversized_.push_back(item);
+    return cells;
+  }
+  for (int32_t x = cells.min[0]; x <= cells.max[0]; ++x)
+    for (int32_t y = cells.min[1]; y <= cells.max[1]; ++y)
+      for (int32_t z = cells.min[2]; z <= cells.max[2]; ++z) cells_[Key(x, y, z)].push_back(item);
+  return cells;
+}
+
+void ColliderGrid::Remove(uint32_t item, const Cells& cells) {
+  if (cells.oversized) {
+    EraseItem(oversized_, item);
+    return;
+  }
+  for (int32_t x = cells.min[0]; x <= cells.max[0]; ++x)
+    for (int32_t y = cells.min[1]; y <= cells.max[1]; ++y)
+      for (int32_t z = cells.min[2]; z <= cells.max[2]; ++z) {
+        auto it = cells_.find(Key(x, y, z));
+        if (it == cells_.end()) continue;
+        EraseItem(it->second, item);
+        if (it->second.empty()) cells_.erase(it);
+      }
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "engine/storage/FileIo.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+std::string Reason(int errorNumber) { return std::strerror(errorNumber); }
+
+// Closes a descriptor when the scope ends, whatever path leaves it.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return fd_; }
+  // Closes now and reports the close's own error, which for written files can be a lost write.
+  int Close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+// Makes the rename itself durable. Some file systems refuse fsync on a folder; the rename has
+// still happened atomically, so that refusal is not a failure of the save.
+void SyncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std::string& error) {
+  Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) {
+    error = Reason(errno);
+    return false;
+  }
+  contents.clear();
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      error = Reason(errno);
+      return false;
+    }
+    if (got == 0) return true;
+    contents.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+std::string TemporaryNamePrefix(const std::filesystem::path& file) { return file.filename().string() + ".tmp-"; }
+
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view contents, std::string& error) {
+  const std::filesystem::path folder = file.parent_path();
+  if (!folder.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+      error = "cannot create the folder " + folder.string() + ": " + ec.message();
+      return false;
+    }
+  }
+
+  std::string temporary = (folder / (TemporaryNamePrefix(file) + "XXXXXX")).string();
+  Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (fd.Get() < 0) {
+    error = "cannot create a temporary file in " + (folder.empty() ? std::string(".") : folder.string()) + ": " +
+            Reason(errno);
+    return false;
+  }
+
+  auto fail = [&](const char* what) {
+    const int code = errno;
+    ::unlink(temporary.c_str());
+    error = std::string(what) + " " + temporary + ": " + Reason(code);
+    return false;
+  };
+  if (!WriteAll(fd.Get(), contents)) return fail("cannot write");
+  if (::fsync(fd.Get()) != 0) return fail("cannot flush");
+  if (fd.Close() != 0) return fail("cannot close");
+  if (::rename(temporary.c_str(), file.c_str()) != 0) return fail("cannot rename over the file");
+  SyncFolder(folder);
+  return true;
+}
+
+}  // namespace engine

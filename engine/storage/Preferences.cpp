@@ -1,0 +1,196 @@
+#include "engine/storage/Preferences.h"
+
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/storage/FileIo.h"
+#include "engine/storage/JsonFields.h"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// JSON text is UTF-8 and the serializer refuses anything else; a key it refuses could never be saved.
+bool IsWritableKey(std::string_view key) {
+  try {
+    Json(std::string(key)).dump();
+    return true;
+  } catch (const Json::exception&) {
+    return false;
+  }
+}
+
+// Bytes outside printable ASCII as \xNN, so a refused key can be shown in a log line.
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (const unsigned char c : text) {
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      static constexpr char digits[] = "0123456789abcdef";
+      out += "\\x";
+      out += digits[c >> 4];
+      out += digits[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string Shortened(std::string text) {
+  constexpr size_t limit = 40;
+  if (text.size() > limit) text = text.substr(0, limit) + "...";
+  return text;
+}
+
+// Parses the file's text into `values`, or returns what is wrong with it.
+std::optional<std::string> Parse(const std::string& text, std::map<std::string, int, std::less<>>& values) {
+  if (text.empty()) return "the file is empty";
+  Json document;
+  try {
+    document = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    return "not valid JSON (" + ParseErrorText(e) + ")";
+  }
+  if (!document.is_object())
+    return std::string("expected a JSON object of key -> integer, found ") + document.type_name();
+  for (const auto& [key, value] : document.items()) {
+    const auto number = JsonToInt32(value);
+    if (!number)
+      return "the value of key " + Json(key).dump() + " is " + DescribeJsonValue(value) +
+             ", expected a 32-bit integer";
+    values[key] = *number;
+  }
+  return std::nullopt;
+}
+
+std::string Timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// A name beside `file` that nothing uses yet, so a damaged file is never overwritten by another.
+std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
+  const std::string base = file.string() + ".corrupt-" + Timestamp();
+  std::filesystem::path candidate = base;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)); ++n)
+    candidate = base + "-" + std::to_string(n);
+  return candidate;
+}
+
+// A save killed before its rename leaves its temporary file behind; it never holds anything the
+// real file lacks, so the next start removes it.
+void RemoveLeftoverTemporaries(const std::filesystem::path& file) {
+  const std::string prefix = TemporaryNamePrefix(file);
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename().string().rfind(prefix, 0) == 0) {
+      std::error_code ignored;
+      std::filesystem::remove(it->path(), ignored);
+    }
+  }
+}
+
+}  // namespace
+
+Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
+  RemoveLeftoverTemporaries(file_);
+  Load();
+}
+
+void Preferences::Load() {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file_, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return;  // first run
+  if (ec) {
+    MoveAside("its status cannot be read (" + ec.message() + ")");
+    return;
+  }
+  if (status.type() != std::filesystem::file_type::regular) {
+    // Not a file we wrote (a folder, a device...): leave it where it is, and never write over it.
+    keepDamagedFile_ = true;
+    Log::Error("Preferences: " + file_.string() +
+               " is not a regular file; starting with default preferences, which will not be saved. "
+               "Remove it or choose another preferences path.");
+    return;
+  }
+
+  std::string text;
+  std::string error;
+  if (!ReadWholeFile(file_, text, error)) {
+    MoveAside("it cannot be read (" + error + ")");
+    return;
+  }
+  std::map<std::string, int, std::less<>> loaded;
+  if (const auto problem = Parse(text, loaded)) {
+    MoveAside(*problem);
+    return;
+  }
+  values_ = std::move(loaded);
+}
+
+void Preferences::MoveAside(const std::string& problem) {
+  const std::filesystem::path aside = FreeAsideName(file_);
+  std::error_code ec;
+  std::filesystem::rename(file_, aside, ec);
+  if (ec) {
+    keepDamagedFile_ = true;
+    Log::Error("Preferences: " + file_.string() + " is damaged: " + problem + ". It could not be moved aside to " +
+               aside.string() + " (" + ec.message() +
+               "), so default preferences are used and will not be saved over it; move it away by hand.");
+    return;
+  }
+  Log::Error("Preferences: " + file_.string() + " is damaged: " + problem + ". Kept it as " + aside.string() +
+             " and started with default preferences; restore that file by hand to get them back.");
+}
+
+int Preferences::GetInt(std::string_view key, int defaultValue) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? defaultValue : it->second;
+}
+
+bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void Preferences::SetInt(std::string_view key, int value) {
+  if (!IsWritableKey(key)) {
+    Log::Error("Preferences: refused to store the key \"" + Shortened(Printable(key)) +
+               "\": keys must be valid UTF-8 text.");
+    return;
+  }
+  values_.insert_or_assign(std::string(key), value);
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+  const auto it = values_.find(key);
+  if (it != values_.end()) values_.erase(it);
+}
+
+void Preferences::DeleteAll() { values_.clear(); }
+
+bool Preferences::Save() {
+  if (keepDamagedFile_) {
+    Log::Error("Preferences: not saving to " + file_.string() +
+               ": the damaged file there was kept in place (see the earlier error); move it away by hand.");
+    return false;
+  }
+  const Json document(values_);
+  std::string error;
+  if (!WriteFileAtomically(file_, document.dump(2) + "\n", error)) {
+    Log::Error("Preferences: saving " + file_.string() + " failed: " + error +
+               ". The previous file is unchanged; check the folder's permissions and free space.");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

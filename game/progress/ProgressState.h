@@ -1,0 +1,34 @@
+// Internal to game/progress: everything the static progress classes hold, in one place so that
+// ProgressStore::Bind can reset all of it at once. Other folders use ProgressStore and Settings.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "game/progress/BallScriptableObject.h"
+#include "game/progress/Event.h"
+#include "game/progress/Settings.h"
+
+namespace engine {
+class Preferences;
+class Resources;
+}  // namespace engine
+
+namespace Orvane::Velmora::detail {
+
+struct ProgressState {
+  engine::Preferences* preferences = nullptr;
+  const engine::Resources* resources = nullptr;
+  std::string productName;
+
+  // Settings' static initialisation: both made on its first use.
+  bool settingsInitialised = false;
+  Event onGoldValueChanged;
+  Settings::TrackList tracks;
+
+  std::optional<BallScriptableObject::List> balls;  // no list until Balls() is first called
+};
+
+ProgressState& State();
+
+}  // namespace Orvane::Velmora::detail

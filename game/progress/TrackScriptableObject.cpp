@@ -1,0 +1,50 @@
+#include "game/progress/TrackScriptableObject.h"
+
+#include "engine/storage/JsonFields.h"
+#include "engine/storage/Resources.h"
+#include "game/progress/StoredKeys.h"
+#include "game/progress/StoredValue.h"
+
+namespace Orvane::Velmora {
+
+std::shared_ptr<TrackScriptableObject> TrackScriptableObject::FromAsset(const engine::Asset& asset) {
+  const auto document = engine::ParseJson(asset.text, asset.file.string());
+  const engine::JsonFields fields(document, asset.file.string());
+  fields.AllowOnly({"ID", "Title", "Preview", "AudioClip", "Cost"});
+  auto track = std::make_shared<TrackScriptableObject>();
+  track->ID = fields.Int("ID");
+  track->Title = fields.String("Title");
+  track->Preview = fields.String("Preview");
+  track->AudioClip = fields.String("AudioClip");
+  track->Cost = fields.Int("Cost");
+  return track;
+}
+
+std::string TrackScriptableObject::m_keyIsPurchased() const {
+  return StoredKeys::SongKey(StoredKeys::IsPurchasedPrefix, ID, Title);
+}
+std::string TrackScriptableObject::m_keyIsFavourite() const {
+  return StoredKeys::SongKey(StoredKeys::IsFavouritePrefix, ID, Title);
+}
+std::string TrackScriptableObject::m_keyStars() const {
+  return StoredKeys::SongKey(StoredKeys::StarsPrefix, ID, Title);
+}
+std::string TrackScriptableObject::m_keyHighScore() const {
+  return StoredKeys::SongKey(StoredKeys::HighScorePrefix, ID, Title);
+}
+
+bool TrackScriptableObject::GetIsPurchased() const { return StoredValue::ReadFlag(m_keyIsPurchased()); }
+void TrackScriptableObject::SetIsPurchased(bool value) { StoredValue::WriteFlag(m_keyIsPurchased(), value); }
+bool TrackScriptableObject::GetIsFavourite() const { return StoredValue::ReadFlag(m_keyIsFavourite()); }
+void TrackScriptableObject::SetIsFavourite(bool value) { StoredValue::WriteFlag(m_keyIsFavourite(), value); }
+int TrackScriptableObject::GetStars() const { return StoredValue::ReadInt(m_keyStars()); }
+void TrackScriptableObject::SetStars(int value) { StoredValue::WriteInt(m_keyStars(), value); }
+int TrackScriptableObject::GetHighScore() const { return StoredValue::ReadInt(m_keyHighScore()); }
+void TrackScriptableObject::SetHighScore(int value) { StoredValue::WriteInt(m_keyHighScore(), value); }
+
+int TrackScriptableObject::Compare(const TrackScriptableObject& a, const TrackScriptableObject& b) {
+  if (a.ID < b.ID) return -1;
+  return a.ID > b.ID ? 1 : 0;
+}
+
+}  // namespace Orvane::Velmora

@@ -1,0 +1,48 @@
+// One song of the catalogue: designer data from assets/Tracks/*.json plus the player's records for
+// it (purchased, favourite, stars, high score), stored in the bound preferences under keys made of
+// the song's ID and title, so a song whose ID or title changes starts with empty records.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+struct Asset;
+}
+
+namespace Orvane::Velmora {
+
+class TrackScriptableObject {
+ public:
+  // Designer-set, in asset order.
+  int ID = 0;
+  std::string Title;
+  std::string Preview;    // resource path of the artwork sprite
+  std::string AudioClip;  // resource path of the music
+  int Cost = 0;           // 0 free, > 0 price in gold, < 0 unlocked by a rewarded video
+
+  // Reads one catalogue asset; throws engine::JsonError naming the file and field when it is malformed.
+  static std::shared_ptr<TrackScriptableObject> FromAsset(const engine::Asset& asset);
+
+  // Stored records; each write saves the preferences at once.
+  bool GetIsPurchased() const;
+  void SetIsPurchased(bool value);
+  bool GetIsFavourite() const;
+  void SetIsFavourite(bool value);
+  int GetStars() const;
+  void SetStars(int value);
+  int GetHighScore() const;
+  void SetHighScore(int value);
+
+  // -1, 0 or 1 as a's ID is less than, equal to or greater than b's.
+  static int Compare(const TrackScriptableObject& a, const TrackScriptableObject& b);
+
+ private:
+  // Built anew on every access: ID and title may be edited at run time.
+  std::string m_keyIsPurchased() const;
+  std::string m_keyIsFavourite() const;
+  std::string m_keyStars() const;
+  std::string m_keyHighScore() const;
+};
+
+}  // namespace Orvane::Velmora

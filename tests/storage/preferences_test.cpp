@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/storage/Preferences.h"
+#include "storage/ChildProcess.h"
+#include "storage/TempFolder.h"
+#include "tests/helpers/SaveLoopVersions.h"
+
+using engine::LogCapture;
+using engine::LogChannel;
+using engine::Preferences;
+using testing_support::ReadText;
+using testing_support::TempFolder;
+
+namespace {
+
+std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+TEST(Preferences, AwkwardKeysAndExtremeValuesSurviveSaveAndReload) {
+  TempFolder folder;
+  const auto file = folder / "prefs.json";
+  const std::vector<std::pair<std::string, int>> values = {
+      {"Velmora.Gold", 120},
+      {"", 1},
+      {"quote \" backslash \\ slash /", INT_MIN},
+      {"line\nbreak\ttab", INT_MAX},
+      {std::string("nul\0inside", 10), -7},
+      {"IsPurchased2Neon Tide", 1},
+      {"\xC3\xA9t\xC3\xA9 \xE2\x99\xAA", 42},  // été ♪
+  };
+  {
+    Preferences prefs(file);
+    for (const auto& [key, value] : values) prefs.SetInt(key, value);
+    ASSERT_TRUE(prefs.Save());
+  }
+  LogCapture log;
+  Preferences reloaded(file);
+  EXPECT_TRUE(log.Entries().empty());
+  EXPECT_EQ(reloaded.Count(), static_cast<int>(values.size()));
+  for (const auto& [key, value] : values) {
+    EXPECT_TRUE(reloaded.HasKey(key)) << key;
+    EXPECT_EQ(reloaded.GetInt(key, 999), value) << key;
+  }
+  // The file is plain JSON a person can read and edit.
+  const auto document = nlohmann::json::parse(ReadText(file));
+  EXPECT_EQ(document.at("Velmora.Gold"), 120);
+}
+
+TEST(Preferences, MissingKeysReadTheDefault) {
+  TempFolder folder;
+  Preferences prefs(folder / "prefs.json");
+  EXPECT_FALSE(prefs.HasKey("Velmora.Gold"));
+  EXPECT_EQ(prefs.GetInt("Velmora.Gold"), 0);
+  EXPECT_EQ(prefs.GetInt("Velmora.Gold", 5), 5);
+}
+
+TEST(Preferences, WritesStayInMemoryUntilSave) {
+  TempFolder folder;
+  const auto file = folder / "prefs.json";
+  Preferences prefs(file);
+  prefs.SetInt("a", 1);
+  prefs.SetInt("b", 2);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  ASSERT_TRUE(prefs.Save());
+
+  prefs.DeleteKey("a");
+  prefs.SetInt("c", 3);
+  EXPECT_EQ(Preferences(file).GetInt("a"), 1) << "unsaved delete reached the disk";
+  EXPECT_FALSE(Preferences(file).HasKey("c")) << "unsaved write reached the disk";
+
+  prefs.DeleteAll();
+  EXPECT_FALSE(prefs.HasKey("b"));
+  EXPECT_EQ(Preferences(file).GetInt("b"), 2);
+  ASSERT_TRUE(prefs.Save());
+  EXPECT_EQ(Preferences(file).Count(), 0);
+  EXPECT_EQ(nlohmann::json::parse(ReadText(file)), nlohmann::json::object());
+}
+
+TEST(Preferences, ValuesSavedByOneProcessAreReadByTheNext) {
+  TempFolder folder;
+  const std::string file = (folder / "data" / "prefs.json").string();
+  ASSERT_EQ(testing_support::RunHelper("prefs_writer", {"set", file, "Velmora.Gold=120", "Stars0First Light=3"}), 0);
+
+  Preferences first(file);
+  EXPECT_EQ(first.GetInt("Velmora.Gold"), 120);
+  EXPECT_EQ(first.GetInt("Stars0First Light"), 3);
+
+  // A process that ends without saving leaves the file as it was; one that saves adds to it.
+  ASSERT_EQ(testing_support::RunHelper("prefs_writer", {"set", file, "Velmora.Gold=5", "--no-save"}), 0);
+  EXPECT_EQ(Preferences(file).GetInt("Velmora.Gold"), 120);
+  ASSERT_EQ(testing_support::RunHelper("prefs_writer", {"set", file, "Selected=2"}), 0);
+  Preferences second(file);
+  EXPECT_EQ(second.GetInt("Velmora.Gold"), 120);
+  EXPECT_EQ(second.GetInt("Selected"), 2);
+}
+
+TEST(Preferences, KillDuringSavesNeverLeavesATornFile) {
+  constexpr int keyCount = 2000;
+  const auto version0 = testing_support::SaveLoopVersion(0, keyCount);
+  const auto version1 = testing_support::SaveLoopVersion(1, keyCount);
+  // Kill moments scattered over the first few saves (one save takes some milliseconds).
+  std::vector<int> delaysInMicroseconds;
+  for (int i = 0; i < 16; ++i) delaysInMicroseconds.push_back(i * 7919 % 40000);
+
+  TempFolder folder;
+  const auto file = folder / "prefs.json";
+  bool sawVersion[2] = {false, false};
+  for (const int delay : delaysInMicroseconds) {
+    std::filesystem::remove(file);
+    const pid_t pid =
+        testing_support::StartHelper("prefs_writer", {"save-loop", file.string(), std::to_string(keyCount)});
+    // Wait for the first complete save, then let it run into the middle of some later one.
+    for (int i = 0; i < 10000 && !std::filesystem::exists(file); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::microseconds(delay));
+    ::kill(pid, SIGKILL);
+    const int status = testing_support::WaitFor(pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the helper ended before the kill";
+
+    const auto document = nlohmann::json::parse(ReadText(file), nullptr, false);
+    ASSERT_FALSE(document.is_discarded()) << "torn file after a kill " << delay << " us into the loop";
+    const auto values = document.get<std::map<std::string, int>>();
+    ASSERT_TRUE(values == version0 || values == version1)
+        << "the file mixes two saves (" << values.size() << " keys) after a kill " << delay << " us in";
+    sawVersion[values == version1] = true;
+
+    LogCapture log;
+    Preferences reopened(file);
+    EXPECT_EQ(reopened.Count(), keyCount);
+    EXPECT_EQ(log.Count(LogChannel::Error), 0);
+    // The killed save's temporary file is gone once the store is opened again.
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::filesystem::path>{file});
+  }
+  EXPECT_TRUE(sawVersion[0] || sawVersion[1]);
+}
+
+TEST(Preferences, DamagedFileIsReportedOnceKeptAsideAndDefaultsUsed) {
+  const struct {
+    const char* name;
+    std::string contents;
+    const char* problem;  // a fragment the report must contain
+  } cases[] = {
+      {"garbage", "this is not a preferences file", "not valid JSON"},
+      {"truncated", "{\n  \"Velmora.Gold\": 120,\n  \"Selec", "not valid JSON"},
+      {"empty", "", "empty"},
+      {"not an object", "[1, 2, 3]", "found array"},
+      {"string value", "{\"Velmora.Gold\": \"lots\"}", "\"Velmora.Gold\""},
+      {"fractional value", "{\"Velmora.Gold\": 1.5}", "32-bit integer"},
+      {"value beyond 32 bits", "{\"Velmora.Gold\": 4294967296}", "32-bit integer"},
+      {"nested value", "{\"Velmora.Gold\": {\"a\": 1}}", "32-bit integer"},
+      {"binary", std::string("\x00\xff\x13\x37", 4), "not valid JSON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const auto file = folder.Write("prefs.json", c.contents);
+
+    LogCapture log;
+    Preferences prefs(file);
+    EXPECT_EQ(prefs.Count(), 0);
+    EXPECT_EQ(prefs.GetInt("Velmora.Gold"), 0);
+    ASSERT_EQ(log.Count(LogChannel::Error), 1);
+    EXPECT_EQ(log.Entries().size(), 1u);
+    const std::string report = log.Texts(LogChannel::Error)[0];
+    EXPECT_NE(report.find(file.string()), std::string::npos) << report;
+    EXPECT_NE(report.find(c.problem), std::string::npos) << report;
+
+    const auto files = FilesIn(folder.Path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].filename().string().rfind("prefs.json.corrupt-", 0), 0u) << files[0];
+    EXPECT_NE(report.find(files[0].string()), std::string::npos) << "the report names where the file went";
+    EXPECT_EQ(ReadText(files[0]), c.contents);
+
+    // The next save starts a fresh file beside the kept one.
+    prefs.SetInt("Velmora.Gold", 7);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(Preferences(file).GetInt("Velmora.Gold"), 7);
+    EXPECT_EQ(ReadText(files[0]), c.contents);
+  }
+}
+
+TEST(Preferences, DamagedFilesInTheSameSecondAreAllKept) {
+  TempFolder folder;
+  for (const char* contents : {"first bad", "second bad", "third bad"}) {
+    folder.Write("prefs.json", contents);
+    LogCapture log;
+    Preferences prefs(folder / "prefs.json");
+  }
+  std::vector<std::string> kept;
+  for (const auto& file : FilesIn(folder.Path())) kept.push_back(ReadText(file));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"first bad", "second bad", "third bad"}));
+}
+
+TEST(Preferences, MissingFileIsAFreshStartWithNoMessage) {
+  TempFolder folder;
+  const auto file = folder / "not" / "yet" / "prefs.json";
+  LogCapture log;
+  Preferences prefs(file);
+  EXPECT_EQ(prefs.Count(), 0);
+  EXPECT_TRUE(log.Entries().empty());
+  EXPECT_TRUE(FilesIn(folder.Path()).empty()) << "opening alone must write nothing";
+  prefs.SetInt("First", 1);
+  ASSERT_TRUE(prefs.Save()) << "the save creates the missing folders";
+  EXPECT_EQ(Preferences(file).GetInt("First"), 1);
+  EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST(Preferences, FailedSaveIsReportedAndReturnsFalse) {
+  TempFolder folder;
+  folder.Write("occupied", "a file where the folder should be");
+  const auto file = folder / "occupied" / "prefs.json";
+  LogCapture log;
+  Preferences prefs(file);
+  prefs.SetInt("Velmora.Gold", 3);
+  EXPECT_FALSE(prefs.Save());
+  ASSERT_EQ(log.Count(LogChannel::Error), 1);
+  EXPECT_NE(log.Texts(LogChannel::Error)[0].find(file.string()), std::string::npos);
+  EXPECT_EQ(prefs.GetInt("Velmora.Gold"), 3) << "the value stays in memory for a later save";
+}
+
+TEST(Preferences, AFolderAtThePathIsNeitherMovedNorWrittenOver) {
+  TempFolder folder;
+  const auto path = folder / "prefs.json";
+  folder.Write("prefs.json/inside.txt", "keep me");
+  LogCapture log;
+  Preferences prefs(path);
+  EXPECT_EQ(log.Count(LogChannel::Error), 1);
+  EXPECT_NE(log.Texts(LogChannel::Error)[0].find("not a regular file"), std::string::npos);
+  prefs.SetInt("a", 1);
+  EXPECT_FALSE(prefs.Save());
+  EXPECT_EQ(ReadText(path / "inside.txt"), "keep me");
+  EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::filesystem::path>{path});
+}
+
+TEST(Preferences, KeysThatAreNotUtf8AreRefused) {
+  TempFolder folder;
+  Preferences prefs(folder / "prefs.json");
+  LogCapture log;
+  prefs.SetInt("bad \xff key", 1);
+  EXPECT_FALSE(prefs.HasKey("bad \xff key"));
+  ASSERT_EQ(log.Count(LogChannel::Error), 1);
+  EXPECT_NE(log.Texts(LogChannel::Error)[0].find("bad \\xff key"), std::string::npos);
+  EXPECT_TRUE(prefs.Save()) << "a refused key must not break the saves of the others";
+}
