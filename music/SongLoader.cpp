@@ -164,11 +164,12 @@ std::string LineColumn(std::string_view text, size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-std::string SyntaxProblem(const json::parse_error& e) {
+std::string SyntaxProblem(const json::parse_error& e, size_t textSize) {
   std::string what = e.what();
   // Keep the parser's explanation, drop its own prefix and position.
   if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
-  if (what.find("unexpected end of input") != std::string::npos) return "JSON syntax error (the file ends early; is it truncated?): " + what;
+  if (e.byte >= textSize || what.find("unexpected end of input") != std::string::npos)
+    return "JSON syntax error (the file ends early; is it truncated?): " + what;
   return "JSON syntax error: " + what;
 }
 
@@ -226,7 +227,7 @@ SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongL
     try {
       chart = json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {
-      Fail(LineColumn(text, e.byte), SyntaxProblem(e));
+      Fail(LineColumn(text, e.byte), SyntaxProblem(e, text.size()));
     }
     if (!chart.is_object()) Fail("(top level)", std::string("must be an object, not ") + KindOf(chart));
     OnlyKnownKeys(chart, "", {"format", "version", "title", "audio", "sampleRate", "tempo", "tracks"});

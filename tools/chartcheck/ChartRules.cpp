@@ -1,0 +1,155 @@
+#include "tools/chartcheck/ChartRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace chartcheck {
+
+std::string FormatTime(int sample, int sampleRate) {
+  const double seconds = static_cast<double>(sample) / sampleRate;
+  const int minutes = static_cast<int>(seconds / 60);
+  char text[32];
+  std::snprintf(text, sizeof text, "%d:%06.3f", minutes, seconds - minutes * 60.0);
+  return text;
+}
+
+namespace {
+
+// Positions are whole samples while beats need not be: allow one sample of rounding.
+constexpr double kRoundingSamples = 1.0;
+
+std::string TrackIndexOf(const music::Song& song, const music::EventTrack& track) {
+  for (size_t i = 0; i < song.Tracks().size(); ++i)
+    if (&song.Tracks()[i] == &track) return "tracks[" + std::to_string(i) + "]";
+  return "tracks[?]";
+}
+
+std::string Where(const music::Song& song, const music::EventTrack& track, size_t index) {
+  const auto& e = track.Events()[index];
+  return TrackIndexOf(song, track) + ".events[" + std::to_string(index) + "] (" + track.Id() + ", " +
+         FormatTime(e.startSample, song.SampleRate()) + ")";
+}
+
+std::string Beats(double beats) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", beats);
+  return text;
+}
+
+const char* NameOf(int payload) {
+  switch (payload) {
+    case kRedChip: return "red chip";
+    case kBlueChip: return "blue chip";
+    case kRoadLine: return "road line";
+    case kScenery: return "scenery";
+    case kSpinZoneLeft: return "spin zone (left)";
+    case kSpinZoneRight: return "spin zone (right)";
+    default: return "object";
+  }
+}
+
+void CheckIntro(const music::Song& song, const music::EventTrack& track, const RoadRules& rules, std::vector<Problem>& out) {
+  const int first = track.Events().front().startSample;
+  if (first < rules.introSeconds * song.SampleRate())
+    out.push_back({Where(song, track, 0), "the first event comes " + FormatTime(first, song.SampleRate()) +
+                                              " into the song; leave at least " + Beats(rules.introSeconds) +
+                                              " s of intro before it"});
+}
+
+}  // namespace
+
+std::vector<Problem> CheckRoad(const music::Song& song, const RoadRules& rules) {
+  std::vector<Problem> out;
+  const int rate = song.SampleRate();
+
+  if (song.Tempo().Sections().size() > 1)
+    out.push_back({"tempo[1]", "the level lays the road out with the tempo at sample 0 only; a tempo change would put "
+                               "every later object out of time (keep one tempo section)"});
+
+  if (!rules.effectTrack.empty()) {
+    if (const auto* effect = song.FindTrack(rules.effectTrack)) {
+      CheckIntro(song, *effect, rules, out);
+    } else {
+      out.push_back({"tracks", "no track \"" + rules.effectTrack + "\" for the background's special effect; add one"});
+    }
+  }
+
+  const music::EventTrack* road = song.FindTrack(rules.roadTrack);
+  if (!road) {
+    out.push_back({"tracks", "no track \"" + rules.roadTrack + "\" to lay out on the road; add one"});
+    return out;
+  }
+  CheckIntro(song, *road, rules, out);
+
+  const auto& events = road->Events();
+  const double maxPerWindow = rules.maxChipsPerSecond;
+  size_t windowStart = 0;  // first chip inside the one-second window ending at the current chip
+  std::vector<size_t> chips;
+  for (size_t i = 0; i < events.size(); ++i) {
+    const music::Event& e = events[i];
+    const int payload = e.payload;
+    const double spb = song.SamplesPerBeat(e.startSample);
+    const std::string where = Where(song, *road, i);
+
+    if (std::find(rules.payloads.begin(), rules.payloads.end(), payload) == rules.payloads.end()) {
+      std::string allowed;
+      for (int p : rules.payloads) allowed += (allowed.empty() ? "" : ", ") + std::to_string(p);
+      out.push_back({where, "payload " + std::to_string(payload) + " has no road object (allowed: " + allowed + ")"});
+      continue;
+    }
+
+    if (IsSpinZone(payload)) {
+      const double seconds = static_cast<double>(e.endSample - e.startSample) / rate;
+      if (!e.IsSpan())
+        out.push_back({where, std::string(NameOf(payload)) + " has no length (end == start); stretch it over a phrase"});
+      else if (seconds < rules.minSpinSeconds)
+        out.push_back({where, std::string(NameOf(payload)) + " lasts " + Beats(seconds) + " s; it must last at least " +
+                                  Beats(rules.minSpinSeconds) + " s for its body to clear the catcher"});
+      if (i + 1 < events.size()) {
+        const music::Event& next = events[i + 1];
+        const double gap = (next.startSample - e.endSample) / song.SamplesPerBeat(e.endSample);
+        if (next.startSample - e.endSample + kRoundingSamples < rules.gapAfterSpinBeats * song.SamplesPerBeat(e.endSample)) {
+          std::string what = next.payload == kRoadLine
+                                 ? "a road line " + Beats(gap) + " beats after the zone's end: the zone's template already "
+                                   "carries the road line at its end; remove this event"
+                                 : std::string(NameOf(next.payload)) + " only " + Beats(gap) + " beats after the zone's end";
+          out.push_back({Where(song, *road, i + 1), what + " (leave at least " + Beats(rules.gapAfterSpinBeats) + " beat)"});
+        }
+      }
+      continue;
+    }
+
+    if (e.IsSpan())
+      out.push_back({where, std::string(NameOf(payload)) + " is stretched (end > start); only spin zones (10, 11) have a length"});
+
+    if (payload == kRoadLine || payload == kScenery) {
+      const double need = rules.clearanceBeats * spb - kRoundingSamples;
+      if (i > 0 && e.startSample - events[i - 1].endSample < need && !IsSpinZone(events[i - 1].payload))
+        out.push_back({where, std::string(NameOf(payload)) + " sits " + Beats((e.startSample - events[i - 1].endSample) / spb) +
+                                  " beats after the previous object; leave at least " + Beats(rules.clearanceBeats) + " beat"});
+      if (i + 1 < events.size() && events[i + 1].startSample - e.startSample < need)
+        out.push_back({where, std::string(NameOf(payload)) + " sits " + Beats((events[i + 1].startSample - e.startSample) / spb) +
+                                  " beats before the next object; leave at least " + Beats(rules.clearanceBeats) + " beat"});
+      continue;
+    }
+
+    // A chip.
+    if (i > 0) {
+      const double gap = (e.startSample - events[i - 1].endSample) / spb;
+      if (e.startSample - events[i - 1].endSample + kRoundingSamples < rules.minChipSpacingBeats * spb &&
+          !IsSpinZone(events[i - 1].payload))
+        out.push_back({where, "chip only " + Beats(gap) + " beats after the previous object; keep chips at least " +
+                                  Beats(rules.minChipSpacingBeats) + " beat apart"});
+    }
+    chips.push_back(i);
+    while (events[chips[windowStart]].startSample <= e.startSample - rate) ++windowStart;
+    const size_t inWindow = chips.size() - windowStart;
+    if (static_cast<double>(inWindow) > maxPerWindow)
+      out.push_back({where, std::to_string(inWindow) + " chips within one second up to here; at most " +
+                                Beats(maxPerWindow) + " per second can be caught"});
+  }
+  return out;
+}
+
+}  // namespace chartcheck
