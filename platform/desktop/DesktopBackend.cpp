@@ -4,12 +4,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/storage/Resources.h"
 #include "platform/desktop/GlApi.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/Screenshot.h"
@@ -149,12 +151,32 @@ void DesktopBackend::UpdateViewport() {
 }
 
 void DesktopBackend::Attach(engine::World& world) {
+  if (!renderer_) {
+    engine::Log::Error("Desktop: Attach called before a successful Open; the world will not be drawn");
+    return;
+  }
+  // Without folders of its own the backend looks where the world's resources are.
+  if (options_.assetRoots.empty()) {
+    try {
+      std::vector<std::string> roots;
+      for (const auto& root : world.GetResources().Roots()) roots.push_back(root.string());
+      renderer_->SetAssetRoots(roots);
+    } catch (const std::logic_error&) {
+      // No resources installed (tests, tools): only built-in shapes can be drawn.
+    }
+  }
   world.SetRenderCallback([this](engine::World& w) { Draw(w); });
 }
 
 void DesktopBackend::Draw(engine::World& world) {
   const double start = Seconds();
   renderer_->Draw(world, drawableW_, drawableH_);
+  if (ad_.Active()) {
+    UiRenderer& ui = renderer_->Ui();
+    ui.Begin(drawableW_, drawableH_, renderer_->Batch(), renderer_->QuadProgram(), renderer_->Textures());
+    ad_.Draw(ui, drawableW_, drawableH_);
+    ui.End();
+  }
   if (showStats_) DrawStats();
   // A GL error is a fault in the drawing code: report the first of them, not one per frame.
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
@@ -179,7 +201,30 @@ void DesktopBackend::DrawStats() {
   ui.End();
 }
 
+void DesktopBackend::HandleAdEvent(const SDL_Event& e) {
+  const engine::Vec2 screen{static_cast<float>(drawableW_), static_cast<float>(drawableH_)};
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        ad_.Press(input_.WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), screen);
+      break;
+    case SDL_FINGERDOWN:
+      ad_.Press(input_.NormalizedToPixels(e.tfinger.x, e.tfinger.y), screen);
+      break;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) ad_.Close();
+      break;
+    default:
+      break;
+  }
+}
+
 void DesktopBackend::HandleEvent(const SDL_Event& e, engine::World& world) {
+  // The video covers the game: pointer and keys go to it (window events still reach the game).
+  if (ad_.Active() && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) {
+    HandleAdEvent(e);
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       world.RequestQuit();
@@ -238,6 +283,10 @@ bool DesktopBackend::Step(engine::World& world, double dt) {
   const double start = Seconds();
   PollEvents(world);
   UpdateViewport();
+  ad_.Tick(dt);
+  // A video that opened during the last frame takes the pointer away from the game.
+  if (ad_.Active() && !adWasActive_) input_.CancelAll();
+  adWasActive_ = ad_.Active();
   input_.ApplyTo(world.input());
   world.Frame(dt);
   if (options_.audioEnabled) audio_.Pump(world.Service<engine::AudioMixer>(), dt);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop/AdOverlay.h"
 #include "platform/desktop/AudioOutput.h"
 #include "platform/desktop/DesktopOptions.h"
 #include "platform/desktop/FramePacer.h"
@@ -72,6 +73,10 @@ class DesktopBackend {
   const std::string& GlVersion() const { return glVersion_; }
   const AudioOutput& Audio() const { return audio_; }
   FrameTimes Times() const;
+  // Shows rewarded videos over the game: hand it to the ad network (AdNetwork::SetPresenter).
+  // It lives as long as the backend.
+  sdk::AdPresenter& AdPresenter() { return ad_; }
+  const AdOverlay& Ad() const { return ad_; }
   // GL errors seen while drawing (a correct renderer sees none).
   long GlErrors() const { return glErrors_; }
 
@@ -79,6 +84,7 @@ class DesktopBackend {
   bool CreateWindowAndContext(std::string* error);
   void PollEvents(engine::World& world);
   void HandleEvent(const SDL_Event& event, engine::World& world);
+  void HandleAdEvent(const SDL_Event& event);
   void Draw(engine::World& world);
   void DrawStats();
   void UpdateViewport();
@@ -93,6 +99,8 @@ class DesktopBackend {
   int drawableW_ = 0, drawableH_ = 0;
   std::unique_ptr<GlRenderer> renderer_;
   InputCollector input_;
+  AdOverlay ad_;
+  bool adWasActive_ = false;
   AudioOutput audio_;
   FramePacer pacer_;
   bool swapEnabled_ = true;

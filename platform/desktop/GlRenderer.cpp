@@ -23,6 +23,11 @@ bool GlRenderer::Init(const RendererOptions& options, std::string* error) {
   return true;
 }
 
+void GlRenderer::SetAssetRoots(const std::vector<std::string>& roots) {
+  textures_.SetAssetRoots(roots);
+  ui_.SetAssetRoots(roots);
+}
+
 void GlRenderer::Draw(engine::World& world, int width, int height) {
   scene_.Render(world, width, height, textures_, particles_, batch_, quadProgram_);
   ui_.Render(world, width, height, batch_, quadProgram_, textures_);

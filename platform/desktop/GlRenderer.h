@@ -29,6 +29,8 @@ class GlRenderer {
   bool Init(const RendererOptions& options, std::string* error);
   // Draws the world's scene and UI into the current framebuffer.
   void Draw(engine::World& world, int width, int height);
+  // Where sprite images and fonts named by the scene are looked up.
+  void SetAssetRoots(const std::vector<std::string>& roots);
 
   UiRenderer& Ui() { return ui_; }
   QuadBatch& Batch() { return batch_; }

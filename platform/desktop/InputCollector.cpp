@@ -9,13 +9,13 @@ void InputCollector::SetViewport(engine::Vec2 windowSize, engine::Vec2 drawableS
   drawable_ = {std::max(drawableSize.x, 1.0f), std::max(drawableSize.y, 1.0f)};
 }
 
-engine::Vec2 InputCollector::FromWindow(float x, float y) const {
+engine::Vec2 InputCollector::WindowToPixels(float x, float y) const {
   const float sx = drawable_.x / window_.x, sy = drawable_.y / window_.y;
   // Row 0 of the window is the top pixel row, which is row height-1 counted from the bottom.
   return {x * sx, (window_.y - 1.0f - y) * sy};
 }
 
-engine::Vec2 InputCollector::FromNormalized(float nx, float ny) const {
+engine::Vec2 InputCollector::NormalizedToPixels(float nx, float ny) const {
   return {nx * drawable_.x, (1.0f - ny) * drawable_.y};
 }
 
@@ -54,11 +54,11 @@ void InputCollector::MouseMoved(float x, float y) {
   // The mouse moves the pointer while it is the primary pointer or while nothing is pressed
   // (hovering), never while a finger holds it.
   if (owner_ == Owner::Finger) return;
-  position_ = FromWindow(x, y);
+  position_ = WindowToPixels(x, y);
 }
 
 void InputCollector::MouseButton(bool down, float x, float y) {
-  const engine::Vec2 at = FromWindow(x, y);
+  const engine::Vec2 at = WindowToPixels(x, y);
   if (down)
     Press(Owner::Mouse, 0, at);
   else
@@ -66,7 +66,7 @@ void InputCollector::MouseButton(bool down, float x, float y) {
 }
 
 void InputCollector::FingerDown(int64_t finger, float nx, float ny) {
-  const engine::Vec2 at = FromNormalized(nx, ny);
+  const engine::Vec2 at = NormalizedToPixels(nx, ny);
   if (Finger* existing = FindFinger(finger)) {  // a repeated down: treat as a move
     existing->position = at;
     existing->moved = true;
@@ -85,13 +85,13 @@ void InputCollector::FingerDown(int64_t finger, float nx, float ny) {
 void InputCollector::FingerMoved(int64_t finger, float nx, float ny) {
   Finger* f = FindFinger(finger);
   if (!f) return;
-  f->position = FromNormalized(nx, ny);
+  f->position = NormalizedToPixels(nx, ny);
   f->moved = true;
   if (owner_ == Owner::Finger && ownerFinger_ == finger) position_ = f->position;
 }
 
 void InputCollector::FingerUp(int64_t finger, float nx, float ny) {
-  const engine::Vec2 at = FromNormalized(nx, ny);
+  const engine::Vec2 at = NormalizedToPixels(nx, ny);
   if (Finger* f = FindFinger(finger)) {
     f->position = at;
     f->ended = true;

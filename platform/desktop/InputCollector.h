@@ -20,6 +20,9 @@ class InputCollector {
   // The window's size in event units and the drawable's size in pixels (they differ on HiDPI).
   void SetViewport(engine::Vec2 windowSize, engine::Vec2 drawableSize);
   engine::Vec2 DrawableSize() const { return drawable_; }
+  // Window positions (y down) and normalised touch positions as pixels from the bottom-left.
+  engine::Vec2 WindowToPixels(float x, float y) const;
+  engine::Vec2 NormalizedToPixels(float nx, float ny) const;
 
   // Mouse positions are in window units, origin top-left, y down (as the window system gives them).
   void MouseMoved(float x, float y);
@@ -46,8 +49,6 @@ class InputCollector {
     bool primary = false;  // this finger is (or was, until it lifted) the primary pointer
   };
 
-  engine::Vec2 FromWindow(float x, float y) const;
-  engine::Vec2 FromNormalized(float nx, float ny) const;
   Finger* FindFinger(int64_t sdlId);
   int FreeFingerId() const;
   void Press(Owner owner, int64_t finger, engine::Vec2 at);

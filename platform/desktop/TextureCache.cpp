@@ -1,9 +1,8 @@
 #include "platform/desktop/TextureCache.h"
 
-#include <filesystem>
-
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "platform/desktop/AssetFiles.h"
 #include "platform/desktop/SpriteShapes.h"
 
 namespace desktop {
@@ -20,19 +19,10 @@ void TextureCache::Init() {
   white_.Upload(white, false);
 }
 
-bool TextureCache::LoadFile(const std::string& path, RgbaImage& image, std::string& tried) {
+bool TextureCache::LoadFile(const std::string& path, RgbaImage& image, std::string& why) {
   // Resource paths are often written without an extension.
-  static const char* const kExtensions[] = {"", ".png", ".jpg", ".jpeg", ".tga", ".bmp"};
-  for (const std::string& root : roots_)
-    for (const char* ext : kExtensions) {
-      const std::filesystem::path candidate = std::filesystem::path(root) / (path + ext);
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(candidate, ec)) continue;
-      std::string error;
-      if (LoadImageFile(candidate.string(), image, &error)) return true;
-      tried += (tried.empty() ? "" : "; ") + error;
-    }
-  return false;
+  const std::string file = FindAssetFile(roots_, path, {"", ".png", ".jpg", ".jpeg", ".tga", ".bmp"}, &why);
+  return !file.empty() && LoadImageFile(file, image, &why);
 }
 
 const Texture& TextureCache::Sprite(const std::string& name) {
@@ -46,13 +36,9 @@ const Texture& TextureCache::Sprite(const std::string& name) {
       MakeShapeImage(engine::sprites::kSquare, 4, image);
     }
   } else {
-    std::string tried;
-    if (!LoadFile(name, image, tried)) {
-      std::string roots;
-      for (const std::string& r : roots_) roots += (roots.empty() ? "" : ", ") + r;
-      engine::Log::Warning("Desktop: sprite image '" + name + "' not found or unreadable under " +
-                           (roots.empty() ? std::string("(no asset folder set)") : roots) +
-                           (tried.empty() ? "" : " (" + tried + ")") + "; drawn as a square");
+    std::string why;
+    if (!LoadFile(name, image, why)) {
+      engine::Log::Warning("Desktop: sprite image '" + name + "' cannot be shown (" + why + "); drawn as a square");
       MakeShapeImage(engine::sprites::kSquare, 4, image);
     }
   }

@@ -14,6 +14,7 @@ class TextureCache {
  public:
   // Folders searched, in order, for image paths (the source assets, then generated ones).
   void SetAssetRoots(std::vector<std::string> roots) { roots_ = std::move(roots); }
+  const std::vector<std::string>& AssetRoots() const { return roots_; }
   void Init();
 
   const Texture& White() const { return white_; }
@@ -21,7 +22,7 @@ class TextureCache {
   const Texture& Sprite(const std::string& name);
 
  private:
-  bool LoadFile(const std::string& path, RgbaImage& image, std::string& tried);
+  bool LoadFile(const std::string& path, RgbaImage& image, std::string& why);
 
   std::vector<std::string> roots_;
   Texture white_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
+#include "platform/desktop/AssetFiles.h"
 #include "platform/desktop/Mat4.h"
 #include "platform/desktop/SpriteShapes.h"
 #include "platform/desktop/TextureCache.h"
@@ -103,14 +103,11 @@ bool UiRenderer::Init(const Options& options, std::string* error) {
 UiRenderer::FontEntry* UiRenderer::FontFor(const engine::ui::Text& text) {
   if (!text.font.empty() && !failedFonts_.count(text.font)) {
     if (auto it = custom_.find(text.font); it != custom_.end()) return &it->second;
-    std::string error = "no asset folder holds it";
-    for (const std::string& root : options_.assetRoots) {
-      const std::string path = (std::filesystem::path(root) / text.font).string();
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(path, ec)) continue;
-      FontEntry entry;
-      if (LoadFontEntry(path, entry, &error)) return &custom_.emplace(text.font, std::move(entry)).first->second;
-    }
+    std::string error;
+    const std::string path = FindAssetFile(options_.assetRoots, text.font, {"", ".ttf", ".otf"}, &error);
+    FontEntry entry;
+    if (!path.empty() && LoadFontEntry(path, entry, &error))
+      return &custom_.emplace(text.font, std::move(entry)).first->second;
     engine::Log::Warning("Desktop: font '" + text.font + "' of text '" + text.Object().Name() +
                          "' cannot be used (" + error + "); the default font is used instead");
     failedFonts_[text.font] = true;
@@ -172,9 +169,9 @@ void UiRenderer::Emit(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Vec2 uv0, Vec2 uv1, Co
   batch_->Quad(v(p0, uv0.x, uv1.y), v(p1, uv1.x, uv1.y), v(p2, uv1.x, uv0.y), v(p3, uv0.x, uv0.y));
 }
 
-void UiRenderer::FillRect(const UiRect& rect, Color color, const std::string& sprite) {
+void UiRenderer::FillRect(const UiRect& rect, Color color, const std::string& sprite, const Affine2& place) {
   batch_->SetTexture(textures_->Sprite(sprite).Id());
-  Emit(rect.min, {rect.max.x, rect.min.y}, rect.max, {rect.min.x, rect.max.y}, {0, 0}, {1, 1}, color, {});
+  Emit(rect.min, {rect.max.x, rect.min.y}, rect.max, {rect.min.x, rect.max.y}, {0, 0}, {1, 1}, color, place);
 }
 
 void UiRenderer::EmitSliced(const UiRect& r, float border, float uvBorder, Color color, const Affine2& place) {

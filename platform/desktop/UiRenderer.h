@@ -47,6 +47,7 @@ class UiRenderer {
   };
 
   bool Init(const Options& options, std::string* error);
+  void SetAssetRoots(std::vector<std::string> roots) { options_.assetRoots = std::move(roots); }
 
   // Lays the world's UI out for this frame and draws it.
   void Render(engine::World& world, int width, int height, QuadBatch& batch, const ShaderProgram& program,
@@ -55,7 +56,8 @@ class UiRenderer {
 
   // --- Drawing in screen pixels (y up), between Begin and End ---
   void Begin(int width, int height, QuadBatch& batch, const ShaderProgram& program, TextureCache& textures);
-  void FillRect(const engine::ui::UiRect& rect, engine::Color color, const std::string& sprite = "");
+  void FillRect(const engine::ui::UiRect& rect, engine::Color color, const std::string& sprite = "",
+                const Affine2& place = {});
   void DrawText(std::string_view text, const engine::ui::UiRect& rect, float pixels, engine::ui::TextAlignment align,
                 engine::Color color, bool bold = false, bool wrap = true, const Affine2& place = {});
   void End();

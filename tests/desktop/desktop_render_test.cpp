@@ -189,6 +189,17 @@ TEST_F(DesktopDrawing, RadialFillSweepsFromItsOriginInItsDirection) {
   }
 }
 
+TEST_F(DesktopDrawing, RewardedVideoCoversTheGameUntilItEnds) {
+  AddCamera();
+  bool watched = false;
+  backend_->AdPresenter().Show(0.05f, [&](bool toEnd) { watched = toEnd; });
+  const desktop::RgbaImage covered = DrawOneFrame();
+  EXPECT_FALSE(Near(At(covered, 2, kHeight - 3), kClear)) << "the overlay hides the scene";
+  for (int i = 0; i < 5; ++i) backend_->Step(world_, 1.0 / 60);
+  EXPECT_TRUE(watched);
+  EXPECT_TRUE(Near(At(DrawOneFrame(), 2, kHeight - 3), kClear)) << "and is gone afterwards";
+}
+
 TEST_F(DesktopDrawing, TextIsDrawnInsideItsRectangle) {
   auto& label = world_.CreateObject("Label", &AddCanvas().transform());
   label.AddComponent<engine::ui::RectTransform>().PlaceAt({0, 0}, {10, 10}, {150, 40});  // bottom-left
