@@ -119,7 +119,8 @@ bool DesktopBackend::Open(std::string* error) {
   if (!CreateWindowAndContext(error)) return false;
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
   if (SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0) != 0 && options_.vsync)
-    engine::Log::Info("Desktop: vsync is not available; frames are paced to " + std::to_string(options_.maxFps) + " fps");
+    engine::Log::Info("Desktop: vsync is not available; frames are paced to " +
+                      std::to_string(static_cast<int>(options_.maxFps + 0.5)) + " fps");
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   glVersion_ = std::string(version ? version : "?") + " | " + (gpu ? gpu : "?");

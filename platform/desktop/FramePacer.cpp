@@ -9,9 +9,14 @@ double FramePacer::WaitAfterFrame(double now) {
     nextStart_ = now;
   }
   if (now >= nextStart_) {
-    // Late (or the first frame): the next frame starts now and the schedule restarts from here, so
-    // one slow frame (a scene load) is not followed by a burst of unpaced catch-up frames.
-    nextStart_ = now + period_;
+    if (now - nextStart_ > period_) {
+      // Far behind (a scene load) or the first frame: restart the schedule from now, so one slow
+      // frame is not followed by a burst of unpaced catch-up frames.
+      nextStart_ = now + period_;
+    } else {
+      // A little late: start the next frame at once but keep the beat, so the average rate holds.
+      nextStart_ += period_;
+    }
     return 0;
   }
   const double wait = nextStart_ - now;

@@ -11,8 +11,8 @@ class FramePacer {
   explicit FramePacer(double periodSeconds) : period_(periodSeconds) {}
 
   // Call once per frame when its work is done, with the current time in seconds. Returns how long
-  // to sleep so that frames start one period apart. A frame that ran late moves the schedule
-  // instead of making the next frames hurry to catch up.
+  // to sleep so that frames start one period apart. A frame a little late is made up by the next
+  // one; a frame more than a period late moves the schedule instead of making later frames hurry.
   double WaitAfterFrame(double now);
 
   double Period() const { return period_; }

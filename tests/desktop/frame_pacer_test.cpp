@@ -18,6 +18,13 @@ TEST(FramePacer, ALateFrameMovesTheScheduleInsteadOfCatchingUp) {
   EXPECT_NEAR(pacer.WaitAfterFrame(0.101), 0.015, 1e-12) << "frames after it are paced normally";
 }
 
+TEST(FramePacer, ASlightlyLateFrameIsMadeUpByTheNext) {
+  desktop::FramePacer pacer(0.016);
+  pacer.WaitAfterFrame(0);  // next start 0.016
+  EXPECT_DOUBLE_EQ(pacer.WaitAfterFrame(0.020), 0) << "4 ms late";
+  EXPECT_NEAR(pacer.WaitAfterFrame(0.025), 0.007, 1e-12) << "the beat stays at 0.032";
+}
+
 TEST(FramePacer, ANonPositivePeriodNeverWaits) {
   desktop::FramePacer pacer(0);
   pacer.WaitAfterFrame(0);
