@@ -17,9 +17,6 @@
 #include "game/level/UI_Manager.h"
 
 namespace {
-// Off the middle by more than the perfect band (about 11 degrees) and well inside the part's own
-// 22.5 degrees, so the chip is still caught by a part of its colour.
-constexpr float kPlainOffsetDegrees = 15.0f;
 // Road objects looked at for a spin zone: the zone is the nearest object when its body arrives.
 constexpr size_t kZoneLookahead = 3;
 
@@ -146,7 +143,7 @@ void AutoplayDriver::Align(const KoreoManager& koreo, const CatcherController& c
   bool blue = chip->color == PartColor::blue;
   if (index == options_.missAt) blue = !blue;
   float target = blue ? 45.0f : 0.0f;  // a part of that colour faces the road
-  if (options_.plainEvery > 0 && (index + 1) % options_.plainEvery == 0) target += kPlainOffsetDegrees;
+  if (options_.plainEvery > 0 && (index + 1) % options_.plainEvery == 0) target += options_.plainOffsetDegrees;
   Turn(catcher, NearestTurn(RingYawDegrees(catcher), target));
 }
 
