@@ -11,5 +11,5 @@ void RoadExitTrigger::OnTriggerEnter(engine::Collider& /*other*/) {
   engine::Transform* object = GetTransform().Parent();
   if (!object) return;
   KoreoManager::RemoveFrom(Linked(_koreo, "RoadExitTrigger", "_koreo").allObjectsOnRoad, &object->Object());
-  GetWorld().Destroy(object->Object());
+  GetWorld().Destroy(object->Object());  // last: outside a frame this takes the component at once
 }

@@ -16,8 +16,8 @@ void SpinDestroyTrigger::OnTriggerEnter(engine::Collider& /*other*/) {
   engine::Transform* zone = GetTransform().Parent();
   if (!zone) return;  // only a road object's child has a zone to take away
   KoreoManager& koreo = Linked(_koreo, "SpinDestroyTrigger", "_koreo");
-  GetWorld().Destroy(zone->Object());
-  KoreoManager::RemoveFrom(koreo.allObjectsOnRoad, &zone->Object());
+  engine::GameObject& root = zone->Object();
+  KoreoManager::RemoveFrom(koreo.allObjectsOnRoad, &root);
   // Stages without the spaceship have no turbines; stopping them is never allowed to fail.
   try {
     if (CatcherController* catcher = _catcherController.Get()) {
@@ -26,4 +26,6 @@ void SpinDestroyTrigger::OnTriggerEnter(engine::Collider& /*other*/) {
     }
   } catch (...) {
   }
+  // Last: inside a frame the zone goes at its end, but outside one it goes at once, with this component.
+  GetWorld().Destroy(root);
 }
