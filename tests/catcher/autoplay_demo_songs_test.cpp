@@ -14,6 +14,10 @@
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Resources.h"
 #include "game/autoplay/AutoplayDriver.h"
+#include "game/catcher/CatcherController.h"
+#include "game/catcher/CatcherPart.h"
+#include "game/catcher/Chip.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/level/EffectManager.h"
 #include "game/level/KoreoManager.h"
 #include "game/level/UI_Manager.h"
@@ -146,3 +150,74 @@ TEST_P(AutoplayDemoSong, PlaysToTheEndOfTheRoadWithEveryChipAndZone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Songs, AutoplayDemoSong, ::testing::Values(0, 1, 2, 3, 4));
+
+// A miss and the continue on the HUD's own button, pressed through the pointer: the run goes on
+// from three beats back and clears the road; the missed chip scores nothing and ends the streak.
+TEST_F(AutoplayDemoSong, AfterAMissTheContinueButtonLetsTheRunFinish) {
+  constexpr int kMissAt = 5;
+  Settings::SetTargetTrackID(0);
+  world.LoadScene(kLevelSceneIndex);
+  engine::Ref<KoreoManager> koreo = KoreoManager::instance;
+  engine::Ref<UI_Manager> hud = UI_Manager::instance;
+  ASSERT_TRUE(koreo && hud && EffectManager::instance);
+  const StagesSettings& stage = EffectManager::instance->stages.at(0);
+  ChartFigures chart = FromChart(stage.koreo->Track(stage.eventID));
+  // Every chip is met in the middle, except the one met with the wrong colour.
+  std::vector<Met> run;
+  int chip = 0;
+  for (Met m : chart.run) {
+    if (m == Met::Plain || m == Met::Perfect) m = chip++ == kMissAt ? Met::Miss : Met::Perfect;
+    run.push_back(m);
+  }
+
+  AutoplayOptions options;
+  options.missAt = kMissAt;
+  options.pressContinue = true;
+  AutoplayDriver driver(world, options);
+  engine::AudioMixer& mixer = world.Service<engine::AudioMixer>();
+  int deaths = 0;
+  bool wasDead = false;
+  for (int frame = 0; frame < 60 * 180 && !driver.RoadCleared(); ++frame) {
+    driver.BeforeFrame();
+    mixer.AdvanceSeconds(kFrameSeconds);
+    world.Frame(kFrameSeconds);
+    ASSERT_TRUE(koreo);
+    deaths += koreo->death && !wasDead;
+    if (wasDead && !koreo->death) {
+      EXPECT_FALSE(hud->IsInvoking("WinScreen")) << "the continue cancels the result screen";
+    }
+    wasDead = koreo->death;
+  }
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(driver.ContinuesPressed(), 1);
+  EXPECT_EQ(driver.Taps(), 2) << "the start, and the tap that resumes";
+  EXPECT_FALSE(koreo->death);
+  EXPECT_TRUE(driver.RoadCleared());
+  EXPECT_EQ(driver.ChipsMet(), chart.chips);
+  EXPECT_EQ(koreo->scores, ExpectedScore(run));
+  for (const std::string& error : log.Texts(engine::LogChannel::Error)) ADD_FAILURE() << "error logged: " << error;
+}
+
+// The level driver paints the ring and lays out the chips before the catcher and its parts start:
+// the parts record the colour set's colours and the catcher shows the first chip's colour.
+TEST_F(AutoplayDemoSong, TheCatcherStartsAfterTheLevelDriverHasPaintedIt) {
+  Settings::SetTargetTrackID(1);
+  Settings::SetTargetBallID(1);
+  world.LoadScene(kLevelSceneIndex);
+  world.Frame(kFrameSeconds);
+  CatcherController& catcher = *CatcherController::instance;
+  KoreoManager& koreo = *KoreoManager::instance;
+  const StyleSettings& style = EffectManager::instance->styles.at(1);
+  ASSERT_FALSE(koreo.chips.empty());
+  for (int i = 0; i < 8; ++i) {
+    const CatcherPart& part = catcher.catcherRotatableTransform->GetChild(i).Object().RequireComponent<CatcherPart>();
+    EXPECT_EQ(part.startColor, i % 2 == 0 ? style.firstPartColor : style.secondPartColor) << "part " << i;
+  }
+  const bool blue = koreo.chips.front()->RequireComponent<Chip>().color == PartColor::blue;
+  // (Its alpha eases toward the scene's resting alpha, recorded before the first chip's colour.)
+  const engine::Color middle = catcher.catcherMiddle->color, expected = blue ? style.secondMiddleColor : style.firstMiddleColor;
+  EXPECT_EQ(middle.r, expected.r);
+  EXPECT_EQ(middle.g, expected.g);
+  EXPECT_EQ(middle.b, expected.b);
+  for (const std::string& error : log.Texts(engine::LogChannel::Error)) ADD_FAILURE() << "error logged: " << error;
+}
