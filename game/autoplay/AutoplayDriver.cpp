@@ -51,7 +51,7 @@ void AutoplayDriver::BeforeFrame() {
   KoreoManager* koreo = KoreoManager::instance.Get();
   CatcherController* catcher = CatcherController::instance.Get();
   // Until the level driver has laid the road out there is nothing to look at.
-  if (!koreo || !catcher || koreo->allObj == 0) {
+  if (!koreo || !catcher || !catcher->catcherRotatableTransform || koreo->allObj == 0) {
     input_.Apply();
     return;
   }
