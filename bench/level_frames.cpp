@@ -92,9 +92,11 @@ void WriteSong(const fs::path& root, int chips) {
       "AudioClip": "Songs/bench/music.wav", "Cost": 0})";
   std::string events;
   const int first = 2 * kRate;
-  for (int i = 0; i < chips; ++i)
-    events += (i ? "," : "") + std::string("{\"start\": ") + std::to_string(first + i * kSamplesPerQuarterBeat) +
-              ", \"payload\": " + std::to_string(i % 2) + "}";
+  for (int i = 0; i < chips; ++i) {
+    if (i) events.append(",");
+    events.append("{\"start\": ").append(std::to_string(first + i * kSamplesPerQuarterBeat));
+    events.append(", \"payload\": ").append(std::to_string(i % 2)).append("}");
+  }
   std::ofstream(root / "Songs/bench/chart.json")
       << R"({"format": "velmora-song", "version": 1, "title": "Bench", "audio": "music.wav", "sampleRate": )" << kRate
       << R"(, "tempo": [{"start": 0, "bpm": 120}], "tracks": [{"id": "Chips", "events": [)" << events
