@@ -72,10 +72,14 @@ void AutoplayDriver::BeforeFrame() {
   deadFrames_ = 0;
   continueStep_ = 0;
   if (!koreo->playing) {
-    // Waiting for the first tap, or for the tap that resumes after a continue. The tutorial
-    // overlay swallows the first tap: the driver leaves it to whoever opened it.
+    // Waiting for the first tap, or for the tap that resumes after a continue. While the
+    // tutorial is open a tap does not start the level: read it through, as a player would.
     const UI_Manager* hud = UI_Manager::instance.Get();
-    if (!(hud && hud->tutorial && !koreo->firstStart)) Tap();
+    if (hud && hud->tutorial && !koreo->firstStart) {
+      PressTutorialStep(*hud);
+    } else {
+      Tap();
+    }
     input_.Apply();
     return;
   }
@@ -189,6 +193,22 @@ void AutoplayDriver::HandleDeath() {
   }
   PressContinueButton();
   input_.Apply();
+}
+
+void AutoplayDriver::PressTutorialStep(const UI_Manager& hud) {
+  // The step on screen shows its button: press on it, and let go on the next frame (the click).
+  const engine::ui::Button* step = nullptr;
+  for (const engine::ui::Button* candidate : {hud.firstStep.Get(), hud.secondStep.Get()})
+    if (candidate && candidate->Object().ActiveInHierarchy()) {
+      step = candidate;
+      break;
+    }
+  if (!step) return;
+  if (input_.Held()) {
+    input_.Release();
+    return;
+  }
+  input_.Press(engine::ui::ScreenCenterOf(step->Object()));
 }
 
 void AutoplayDriver::PressContinueButton() {

@@ -18,6 +18,7 @@ class World;
 }
 class CatcherController;
 class KoreoManager;
+class UI_Manager;
 
 struct AutoplayOptions {
   // Meet the chip with this index (0 = the song's first chip, in timeline order) with the wrong
@@ -72,6 +73,7 @@ class AutoplayDriver {
   void Align(const KoreoManager& koreo, const CatcherController& catcher);
   void HandleDeath();
   void PressContinueButton();
+  void PressTutorialStep(const UI_Manager& hud);
   // -1 left, +1 right, 0 when no spin zone's field is in the catcher's volume.
   int SpinZoneInVolume(const KoreoManager& koreo, const CatcherController& catcher) const;
 

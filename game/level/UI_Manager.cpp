@@ -141,19 +141,18 @@ void UI_Manager::LateUpdate() {
   fill = z == 0.0f ? 0.0f : 1.0f / std::fabs(startZ / z);
 
   // Stored stars count only while progress lies inside a window on an even frame. Reading the
-  // stored value builds its key, so it is read only when a window is open, and no longer once the
-  // song holds every star (only this HUD writes them, and they never go down).
+  // record builds its key, so it is read once, when a window first opens, and then followed
+  // through this HUD's own writes: nothing else writes a song's stars during a level.
   const bool inFirstWindow = fill >= 0.4f && fill <= 0.5f;
   const bool inSecondWindow = fill >= 0.7f && fill <= 0.8f;
   const bool pastTheEnd = fill > 1.0f;
-  if (!storedStarsFull_ && (inFirstWindow || inSecondWindow || pastTheEnd)) {
+  if (storedStars_ < kMaxStoredStars && (inFirstWindow || inSecondWindow || pastTheEnd)) {
     TrackScriptableObject& song = SongAtTargetPosition();
+    if (storedStars_ < 0) storedStars_ = song.GetStars();
     // Each test sees the value the previous one may have just written.
-    int stars = song.GetStars();
-    if (inFirstWindow && stars < 1) song.SetStars(stars = 1);
-    if (inSecondWindow && stars <= 1) song.SetStars(stars = 2);
-    if (pastTheEnd && stars <= 2) song.SetStars(stars = 3);
-    storedStarsFull_ = stars >= kMaxStoredStars;
+    if (inFirstWindow && storedStars_ < 1) song.SetStars(storedStars_ = 1);
+    if (inSecondWindow && storedStars_ <= 1) song.SetStars(storedStars_ = 2);
+    if (pastTheEnd && storedStars_ <= 2) song.SetStars(storedStars_ = 3);
   }
 
   if (fill >= 0.4f && !firstStar) {

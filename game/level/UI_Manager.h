@@ -65,7 +65,7 @@ class UI_Manager : public engine::ComponentOf<UI_Manager> {
   double ResultScreenTime() const { return resultScreenTime_; } // game time of the last one; -1 before
 
  private:
-  bool storedStarsFull_ = false;  // the song's stored stars were seen at 3: nothing left to store
+  int storedStars_ = -1;  // the song's stored stars as last read or written here; -1 before the first read
   int resultScreenCount_ = 0;
   double resultScreenTime_ = -1;
 };

@@ -44,8 +44,9 @@ UI_Manager& BuildLevelHud(engine::World& world) {
   const engine::JsonFields file(document, asset->file.string());
   file.AllowOnly({"animators", "hud", "tutorial", "goldStar", "fields"});
 
-  const ui_tree::AnimatorControllers animators =
-      file.Has("animators") ? ui_tree::ReadAnimatorControllers(file.Object("animators")) : ui_tree::AnimatorControllers{};
+  const ui_tree::AnimatorControllers animators = file.Has("animators")
+                                                     ? ui_tree::ReadAnimatorControllers(file.Object("animators"))
+                                                     : ui_tree::AnimatorControllers{};
   engine::GameObject& hud = ui_tree::Build(world, file.Object("hud"), animators, nullptr, false);
   engine::GameObject& tutorial = ui_tree::Build(world, file.Object("tutorial"), animators, nullptr, true);
 
@@ -83,8 +84,9 @@ UI_Manager& BuildLevelHud(engine::World& world) {
   ui.winScreen = LinkedObject(hud, links, "winScreen");
   ui.finger = LinkedObject(hud, links, "finger");
   // The star chain plays an animator state and swaps the picture on each icon.
-  for (const auto& [field, star] : {std::pair{"firstStarGM", &ui.firstStarGM}, std::pair{"secondStarGM", &ui.secondStarGM},
-                                    std::pair{"thirdStarGM", &ui.thirdStarGM}}) {
+  for (const auto& [field, star] :
+       {std::pair{"firstStarGM", &ui.firstStarGM}, std::pair{"secondStarGM", &ui.secondStarGM},
+        std::pair{"thirdStarGM", &ui.thirdStarGM}}) {
     Linked<engine::Animator>(hud, links, field, "animator");
     *star = Linked<Image>(hud, links, field, "image").Object();
   }

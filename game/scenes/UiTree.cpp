@@ -72,11 +72,12 @@ void ReadRect(const JsonFields& f, ui::RectTransform& rect) {
 void ReadImage(const JsonFields& f, engine::GameObject& object) {
   f.AllowOnly({"sprite", "color", "type", "fillMethod", "fillOrigin", "fillClockwise", "fillAmount", "preserveAspect",
                "raycastTarget"});
-  static constexpr std::array<std::pair<const char*, ui::ImageType>, 3> kTypes{{
-      {"simple", ui::ImageType::Simple}, {"sliced", ui::ImageType::Sliced}, {"filled", ui::ImageType::Filled}}};
-  static constexpr std::array<std::pair<const char*, ui::FillMethod>, 3> kMethods{{
-      {"horizontal", ui::FillMethod::Horizontal}, {"vertical", ui::FillMethod::Vertical},
-      {"radial360", ui::FillMethod::Radial360}}};
+  static constexpr std::array<std::pair<const char*, ui::ImageType>, 3> kTypes{
+      {{"simple", ui::ImageType::Simple}, {"sliced", ui::ImageType::Sliced}, {"filled", ui::ImageType::Filled}}};
+  static constexpr std::array<std::pair<const char*, ui::FillMethod>, 3> kMethods{
+      {{"horizontal", ui::FillMethod::Horizontal},
+       {"vertical", ui::FillMethod::Vertical},
+       {"radial360", ui::FillMethod::Radial360}}};
   auto& image = object.AddComponent<ui::Image>();
   image.sprite = f.String("sprite", image.sprite);
   image.color = ReadColor(f, "color", image.color);
@@ -91,12 +92,16 @@ void ReadImage(const JsonFields& f, engine::GameObject& object) {
 
 void ReadText(const JsonFields& f, engine::GameObject& object) {
   f.AllowOnly({"text", "fontSize", "alignment", "bold", "wrap", "font", "color", "raycastTarget"});
-  static constexpr std::array<std::pair<const char*, ui::TextAlignment>, 9> kAlignments{{
-      {"upperLeft", ui::TextAlignment::UpperLeft}, {"upperCenter", ui::TextAlignment::UpperCenter},
-      {"upperRight", ui::TextAlignment::UpperRight}, {"middleLeft", ui::TextAlignment::MiddleLeft},
-      {"middleCenter", ui::TextAlignment::MiddleCenter}, {"middleRight", ui::TextAlignment::MiddleRight},
-      {"lowerLeft", ui::TextAlignment::LowerLeft}, {"lowerCenter", ui::TextAlignment::LowerCenter},
-      {"lowerRight", ui::TextAlignment::LowerRight}}};
+  static constexpr std::array<std::pair<const char*, ui::TextAlignment>, 9> kAlignments{
+      {{"upperLeft", ui::TextAlignment::UpperLeft},
+       {"upperCenter", ui::TextAlignment::UpperCenter},
+       {"upperRight", ui::TextAlignment::UpperRight},
+       {"middleLeft", ui::TextAlignment::MiddleLeft},
+       {"middleCenter", ui::TextAlignment::MiddleCenter},
+       {"middleRight", ui::TextAlignment::MiddleRight},
+       {"lowerLeft", ui::TextAlignment::LowerLeft},
+       {"lowerCenter", ui::TextAlignment::LowerCenter},
+       {"lowerRight", ui::TextAlignment::LowerRight}}};
   auto& text = object.AddComponent<ui::Text>();
   text.text = f.String("text", "");
   text.fontSize = f.Float("fontSize", text.fontSize);
@@ -150,7 +155,8 @@ engine::GameObject& Build(engine::World& world, const JsonFields& node, const An
     object.AddComponent<engine::Animator>().SetController(found->second);
   }
   if (node.Has("children"))
-    for (const JsonFields& child : node.Objects("children")) Build(world, child, animators, &object.transform(), asTemplate);
+    for (const JsonFields& child : node.Objects("children"))
+      Build(world, child, animators, &object.transform(), asTemplate);
   object.SetActive(node.Bool("active", true));
   return object;
 }
@@ -162,8 +168,7 @@ engine::GameObject& FindPath(engine::GameObject& root, std::string_view path, co
     const size_t slash = path.find('/');
     const std::string_view step = path.substr(0, slash);
     engine::Transform* child = at->transform().Find(step);
-    if (!child)
-      where.Fail(field, "names '" + std::string(step) + "', which is not a child of '" + at->Name() + "'");
+    if (!child) where.Fail(field, "names '" + std::string(step) + "', which is not a child of '" + at->Name() + "'");
     at = &child->Object();
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   }

@@ -127,8 +127,8 @@ class HudRig : public ::testing::Test {
 
   std::vector<std::string> SentEvents() const {
     std::vector<std::string> names;
-    for (auto& r : services_test::RecordsOf(data / "user" / Tavrel::kServiceRecordsFolder / "analytics.jsonl",
-                                            "app_event"))
+    for (auto& r :
+         services_test::RecordsOf(data / "user" / Tavrel::kServiceRecordsFolder / "analytics.jsonl", "app_event"))
       names.push_back(r["name"]);
     return names;
   }

@@ -14,9 +14,9 @@ namespace ui = engine::ui;
 namespace {
 
 constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
-constexpr float kMinFontPixels = 24;     // smallest label size that reads comfortably on either screen
-constexpr float kMinButtonPixels = 80;   // a fingertip is about this wide on a phone
-constexpr float kSlack = 0.5f;           // rounding of rectangles, in pixels
+constexpr float kMinFontPixels = 24;    // smallest label size that reads comfortably on either screen
+constexpr float kMinButtonPixels = 80;  // a fingertip is about this wide on a phone
+constexpr float kSlack = 0.5f;          // rounding of rectangles, in pixels
 
 struct Shape {
   Vec2 screen;
@@ -31,7 +31,8 @@ struct Shown {
 
 std::string Describe(const GameObject& object) {
   std::string path = object.Name();
-  for (const engine::Transform* t = object.transform().Parent(); t; t = t->Parent()) path = t->Object().Name() + "/" + path;
+  for (const engine::Transform* t = object.transform().Parent(); t; t = t->Parent())
+    path = t->Object().Name() + "/" + path;
   return path;
 }
 
@@ -74,7 +75,8 @@ class HudLayout : public HudRig {
                   r.max.y <= shape.screen.y + kSlack)
           << what << " leaves the screen";
       if (s.object->GetComponent<ui::Button>()) {
-        EXPECT_TRUE(r.Width() >= kMinButtonPixels && r.Height() >= kMinButtonPixels) << what << " is too small to press";
+        EXPECT_TRUE(r.Width() >= kMinButtonPixels && r.Height() >= kMinButtonPixels)
+            << what << " is too small to press";
       }
       const auto* text = s.object->GetComponent<ui::Text>();
       if (!text || text->text.empty()) continue;

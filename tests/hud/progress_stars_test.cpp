@@ -55,8 +55,14 @@ TEST_F(HudProgress, StoredStarsOnlyGoUp) {
     int expected;
   };
   const Case cases[] = {
-      {0, {0.45f}, 1},         {0, {0.45f, 0.75f}, 2}, {0, {0.75f}, 2},  {1, {0.75f}, 2},
-      {2, {0.45f}, 2},         {2, {0.75f}, 2},        {0, {1.01f}, 3},  {2, {1.01f}, 3},
+      {0, {0.45f}, 1},
+      {0, {0.45f, 0.75f}, 2},
+      {0, {0.75f}, 2},
+      {1, {0.75f}, 2},
+      {2, {0.45f}, 2},
+      {2, {0.75f}, 2},
+      {0, {1.01f}, 3},
+      {2, {1.01f}, 3},
       {5, {0.45f, 0.75f, 1.2f}, 5},  // an out-of-range record is never lowered either
   };
   for (const Case& c : cases) {

@@ -80,7 +80,7 @@ TEST_F(HudSecondChance, TheCountdownShowsSixDownToZeroOverThreeHundredFixedSteps
 
 TEST(CountdownText, NearestWholeNumberWithHalvesAwayFromZero) {
   const std::pair<float, const char*> cases[] = {{6.0f, "6"}, {5.98f, "6"}, {5.5f, "6"}, {5.49f, "5"}, {2.5f, "3"},
-                                                 {0.5f, "1"}, {0.49f, "0"}, {0.0f, "0"},  {-0.2f, "0"}};
+                                                 {0.5f, "1"}, {0.49f, "0"}, {0.0f, "0"}, {-0.2f, "0"}};
   std::string out = "old";
   for (const auto& [value, text] : cases) {
     level_text::WriteWholeNumber(value, out);

@@ -1,0 +1,353 @@
+#include "platform/desktop/DesktopBackend.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/storage/Resources.h"
+#include "platform/desktop/GlApi.h"
+#include "platform/desktop/GlRenderer.h"
+#include "platform/desktop/Screenshot.h"
+
+namespace desktop {
+
+namespace {
+
+double Seconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool MapKey(SDL_Keycode key, engine::Key& out) {
+  switch (key) {
+    case SDLK_a: out = engine::Key::A; return true;
+    case SDLK_r: out = engine::Key::R; return true;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: out = engine::Key::Escape; return true;  // a phone's back button
+    case SDLK_SPACE: out = engine::Key::Space; return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: out = engine::Key::Enter; return true;
+    case SDLK_LEFT: out = engine::Key::Left; return true;
+    case SDLK_RIGHT: out = engine::Key::Right; return true;
+    case SDLK_UP: out = engine::Key::Up; return true;
+    case SDLK_DOWN: out = engine::Key::Down; return true;
+    case SDLK_F1: out = engine::Key::F1; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+DesktopBackend::DesktopBackend(DesktopOptions options)
+    : options_(std::move(options)), audio_(options_.audio), pacer_(options_.maxFps > 0 ? 1.0 / options_.maxFps : 0),
+      showStats_(options_.showStats) {}
+
+DesktopBackend::~DesktopBackend() {
+  // GL objects go while their context is still current.
+  renderer_.reset();
+  audio_.Close();
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool DesktopBackend::CreateWindowAndContext(std::string* error) {
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
+
+  struct Attempt {
+    bool es;
+    int samples;
+  };
+  // The preferred API with multisampling, then without, then the other API the same way.
+  std::vector<Attempt> attempts;
+  for (bool es : {options_.preferEs, !options_.preferEs}) {
+    if (options_.msaaSamples > 0) attempts.push_back({es, options_.msaaSamples});
+    attempts.push_back({es, 0});
+  }
+  std::string failures;
+  for (const Attempt& attempt : attempts) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, attempt.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, attempt.es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attempt.samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attempt.samples);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, flags);
+    if (window_) {
+      context_ = SDL_GL_CreateContext(window_);
+      if (context_) {
+        es_ = attempt.es;
+        return true;
+      }
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+    }
+    failures += std::string(failures.empty() ? "" : "; ") + (attempt.es ? "ES 3.0" : "GL 3.3 core") +
+                (attempt.samples ? " with " + std::to_string(attempt.samples) + "x MSAA" : "") + ": " + SDL_GetError();
+  }
+  if (error)
+    *error = "could not create an OpenGL window (" + failures +
+             "). Without a display, run with SDL_VIDEODRIVER=offscreen or under xvfb-run";
+  return false;
+}
+
+bool DesktopBackend::Open(std::string* error) {
+  if (window_) return true;
+  // Touches reach the game as touches; the mouse copies SDL makes of them are ignored below, and
+  // the mouse makes no touches of its own.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (error)
+      *error = std::string("could not start SDL video: ") + SDL_GetError() +
+               ". Without a display, run with SDL_VIDEODRIVER=offscreen or under xvfb-run";
+    return false;
+  }
+  videoUp_ = true;
+  if (!CreateWindowAndContext(error)) return false;
+  SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+  if (SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0) != 0 && options_.vsync)
+    engine::Log::Info("Desktop: vsync is not available; frames are paced to " +
+                      std::to_string(static_cast<int>(options_.maxFps + 0.5)) + " fps");
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  glVersion_ = std::string(version ? version : "?") + " | " + (gpu ? gpu : "?");
+  engine::Log::Info(std::string("Desktop: ") + SDL_GetCurrentVideoDriver() + " video, OpenGL " + glVersion_);
+
+  RendererOptions ro;
+  ro.es = es_;
+  ro.assetRoots = options_.assetRoots;
+  ro.ui.fontPath = options_.fontPath;
+  ro.ui.boldFontPath = options_.boldFontPath;
+  renderer_ = std::make_unique<GlRenderer>();
+  std::string rendererError;
+  if (!renderer_->Init(ro, &rendererError)) {
+    if (error) *error = "could not set up drawing: " + rendererError;
+    renderer_.reset();
+    return false;
+  }
+  UpdateViewport();
+  if (options_.audioEnabled) audio_.Open();
+  return true;
+}
+
+void DesktopBackend::UpdateViewport() {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+  input_.SetViewport({static_cast<float>(ww), static_cast<float>(wh)},
+                     {static_cast<float>(drawableW_), static_cast<float>(drawableH_)});
+}
+
+void DesktopBackend::Attach(engine::World& world) {
+  if (!renderer_) {
+    engine::Log::Error("Desktop: Attach called before a successful Open; the world will not be drawn");
+    return;
+  }
+  // Without folders of its own the backend looks where the world's resources are.
+  if (options_.assetRoots.empty()) {
+    try {
+      std::vector<std::string> roots;
+      for (const auto& root : world.GetResources().Roots()) roots.push_back(root.string());
+      renderer_->SetAssetRoots(roots);
+    } catch (const std::logic_error&) {
+      // No resources installed (tests, tools): only built-in shapes can be drawn.
+    }
+  }
+  world.SetRenderCallback([this](engine::World& w) { Draw(w); });
+}
+
+void DesktopBackend::Draw(engine::World& world) {
+  const double start = Seconds();
+  renderer_->Draw(world, drawableW_, drawableH_);
+  if (ad_.Active()) {
+    UiRenderer& ui = renderer_->Ui();
+    ui.Begin(drawableW_, drawableH_, renderer_->Batch(), renderer_->QuadProgram(), renderer_->Textures());
+    ad_.Draw(ui, drawableW_, drawableH_);
+    ui.End();
+  }
+  if (showStats_) DrawStats();
+  // A GL error is a fault in the drawing code: report the first of them, not one per frame.
+  for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+    if (++glErrors_ == 1) engine::Log::Warning("Desktop: GL error " + std::to_string(e) + " while drawing a frame");
+  lastDraw_ = Seconds() - start;
+}
+
+void DesktopBackend::DrawStats() {
+  const FrameTimes t = Times();
+  const SceneStats& s = renderer_->Scene();
+  char text[256];
+  std::snprintf(text, sizeof(text), "%.1f fps  work %.2f ms  draw %.2f ms\nmeshes %d  sprites %d  particles %d  ui %d",
+                t.interval > 0 ? 1000.0 / t.interval : 0.0, lastWork_ * 1000, lastDraw_ * 1000, s.meshes, s.sprites,
+                s.particles, renderer_->UiItems());
+  UiRenderer& ui = renderer_->Ui();
+  ui.Begin(drawableW_, drawableH_, renderer_->Batch(), renderer_->QuadProgram(), renderer_->Textures());
+  const float h = 44;
+  const engine::ui::UiRect box{{0, static_cast<float>(drawableH_) - h}, {static_cast<float>(drawableW_), static_cast<float>(drawableH_)}};
+  ui.FillRect(box, {0, 0, 0, 0.6f});
+  ui.DrawText(text, {{box.min.x + 6, box.min.y}, {box.max.x - 6, box.max.y - 2}}, 15, engine::ui::TextAlignment::UpperLeft,
+              {1, 1, 0.6f, 1}, false, false);
+  ui.End();
+}
+
+void DesktopBackend::HandleAdEvent(const SDL_Event& e) {
+  const engine::Vec2 screen{static_cast<float>(drawableW_), static_cast<float>(drawableH_)};
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        ad_.Press(input_.WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), screen);
+      break;
+    case SDL_FINGERDOWN:
+      ad_.Press(input_.NormalizedToPixels(e.tfinger.x, e.tfinger.y), screen);
+      break;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) ad_.Close();
+      break;
+    default:
+      break;
+  }
+}
+
+void DesktopBackend::HandleEvent(const SDL_Event& e, engine::World& world) {
+  // The video covers the game: pointer and keys go to it (window events still reach the game).
+  if (ad_.Active() && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) {
+    HandleAdEvent(e);
+    return;
+  }
+  switch (e.type) {
+    case SDL_QUIT:
+      world.RequestQuit();
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
+        focused_ = false;
+        input_.CancelAll();
+        world.SetApplicationPaused(true);
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused_) {
+        focused_ = true;
+        world.SetApplicationPaused(false);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) input_.MouseMoved(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        input_.MouseButton(e.type == SDL_MOUSEBUTTONDOWN, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      break;
+    case SDL_FINGERDOWN:
+      input_.FingerDown(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+      break;
+    case SDL_FINGERMOTION:
+      input_.FingerMoved(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+      break;
+    case SDL_FINGERUP:
+      input_.FingerUp(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+      break;
+    case SDL_KEYDOWN: {
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_F3) {
+        showStats_ = !showStats_;
+        break;
+      }
+      engine::Key key;
+      if (!MapKey(e.key.keysym.sym, key)) break;
+      input_.KeyPressed(key);
+      // Escape in the menu leaves the game; elsewhere it is the game's to handle.
+      if (key == engine::Key::Escape && world.ActiveScene() == options_.menuScene) world.RequestQuit();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void DesktopBackend::PollEvents(engine::World& world) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e, world);
+}
+
+bool DesktopBackend::Step(engine::World& world, double dt) {
+  const double start = Seconds();
+  PollEvents(world);
+  UpdateViewport();
+  ad_.Tick(dt);
+  // A video that opened during the last frame takes the pointer away from the game.
+  if (ad_.Active() && !adWasActive_) input_.CancelAll();
+  adWasActive_ = ad_.Active();
+  input_.ApplyTo(world.input());
+  world.Frame(dt);
+  if (options_.audioEnabled) audio_.Pump(world.Service<engine::AudioMixer>(), dt);
+  ++frame_;
+  if (!options_.screenshotPath.empty() && frame_ == options_.screenshotFrame) Screenshot(frame_);
+  if (swapEnabled_) SDL_GL_SwapWindow(window_);
+  if (options_.maxFrames > 0 && frame_ >= options_.maxFrames) world.RequestQuit();
+  lastWork_ = Seconds() - start;
+  workTotal_ += lastWork_;
+  drawTotal_ += lastDraw_;
+  return !world.QuitRequested();
+}
+
+void DesktopBackend::Screenshot(long frame) {
+  std::string error;
+  if (SaveFramebufferPng(options_.screenshotPath, drawableW_, drawableH_, &error))
+    engine::Log::Info("Desktop: frame " + std::to_string(frame) + " written to " + options_.screenshotPath);
+  else
+    engine::Log::Error("Desktop: screenshot failed: " + error);
+}
+
+void DesktopBackend::ReadFrame(RgbaImage& out) const { ReadFramebuffer(drawableW_, drawableH_, out); }
+
+FrameTimes DesktopBackend::Times() const {
+  FrameTimes t;
+  t.frames = frame_;
+  if (frame_ > 0) {
+    t.frameWork = workTotal_ * 1000 / static_cast<double>(frame_);
+    t.draw = drawTotal_ * 1000 / static_cast<double>(frame_);
+  }
+  if (intervals_ > 0) t.interval = intervalTotal_ * 1000 / static_cast<double>(intervals_);
+  return t;
+}
+
+int DesktopBackend::Run(engine::World& world) {
+  if (!window_) {
+    engine::Log::Error("Desktop: Run called before a successful Open; nothing to show");
+    return 1;
+  }
+  Attach(world);
+  double last = Seconds() - (options_.maxFps > 0 ? 1.0 / options_.maxFps : 1.0 / 60);
+  while (!world.QuitRequested()) {
+    const double now = Seconds();
+    const double dt = now - last;
+    if (frame_ > 0) {
+      intervalTotal_ += dt;
+      ++intervals_;
+    }
+    last = now;
+    if (!Step(world, dt)) break;
+    const double wait = pacer_.WaitAfterFrame(Seconds());
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  }
+  const FrameTimes t = Times();
+  char line[200];
+  std::snprintf(line, sizeof(line), "Desktop: %ld frames; average work %.2f ms (drawing %.2f ms), %.2f ms between frames",
+                t.frames, t.frameWork, t.draw, t.interval);
+  engine::Log::Info(line);
+  world.Quit();
+  return 0;
+}
+
+}  // namespace desktop

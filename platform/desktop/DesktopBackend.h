@@ -1,0 +1,118 @@
+// The playable build's backend: an SDL2 window with an OpenGL context, the frame loop that feeds
+// the world real time and real input, draws it, keeps the audio device fed and paces frames.
+//
+//   desktop::DesktopBackend backend(options);
+//   if (!backend.Open(&error)) { print error; return 1; }
+//   return backend.Run(world);   // until the window closes or the game asks to quit
+//
+// One frame of Run: poll window events into the input -> world.Frame(real dt) (which draws through
+// the render callback: scene, UI, overlays) -> top up the audio queue -> screenshot when asked ->
+// swap -> sleep to the pacing target (vsync is often absent).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/desktop/AdOverlay.h"
+#include "platform/desktop/AudioOutput.h"
+#include "platform/desktop/DesktopOptions.h"
+#include "platform/desktop/FramePacer.h"
+#include "platform/desktop/InputCollector.h"
+#include "platform/desktop/StbCodecs.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+class World;
+}
+
+namespace desktop {
+
+class GlRenderer;
+
+// Average times over the frames run so far, in milliseconds.
+struct FrameTimes {
+  long frames = 0;
+  double frameWork = 0;  // events + world frame (update and draw) + audio + swap, without the pacing sleep
+  double draw = 0;       // the render callback: scene and UI
+  double interval = 0;   // start to start, the pacing sleep included
+};
+
+class DesktopBackend {
+ public:
+  explicit DesktopBackend(DesktopOptions options = {});
+  ~DesktopBackend();
+  DesktopBackend(const DesktopBackend&) = delete;
+  DesktopBackend& operator=(const DesktopBackend&) = delete;
+
+  // Makes the window, the GL context (3.3 core, else ES 3.0), the renderer and the audio device
+  // (falling back to the silent 'dummy' driver). On failure says what failed and what to try.
+  bool Open(std::string* error);
+  bool IsOpen() const { return window_ != nullptr; }
+
+  // Runs frames until the window is closed, Escape is pressed in the menu scene or the game asks
+  // to quit (World::RequestQuit); then calls world.Quit(). Returns the process exit code.
+  int Run(engine::World& world);
+
+  // --- Pieces of Run, for tests and tools ---
+  // Makes the world draw through this backend (sets its render callback).
+  void Attach(engine::World& world);
+  // One frame of `dt` seconds: events, input, world frame, audio, screenshot, swap. False once
+  // the world has been asked to quit.
+  bool Step(engine::World& world, double dt);
+  // The last drawn frame as it is in the back buffer (call between the world's frame and the
+  // swap, e.g. from a render callback, or with swapping off).
+  void ReadFrame(RgbaImage& out) const;
+  // Keeps the frame in the back buffer after Step (no swap), so ReadFrame sees it.
+  void SetSwapEnabled(bool enabled) { swapEnabled_ = enabled; }
+
+  int DrawableWidth() const { return drawableW_; }
+  int DrawableHeight() const { return drawableH_; }
+  bool IsEs() const { return es_; }
+  const std::string& GlVersion() const { return glVersion_; }
+  const AudioOutput& Audio() const { return audio_; }
+  FrameTimes Times() const;
+  // Shows rewarded videos over the game: hand it to the ad network (AdNetwork::SetPresenter).
+  // It lives as long as the backend.
+  sdk::AdPresenter& AdPresenter() { return ad_; }
+  const AdOverlay& Ad() const { return ad_; }
+  // GL errors seen while drawing (a correct renderer sees none).
+  long GlErrors() const { return glErrors_; }
+
+ private:
+  bool CreateWindowAndContext(std::string* error);
+  void PollEvents(engine::World& world);
+  void HandleEvent(const SDL_Event& event, engine::World& world);
+  void HandleAdEvent(const SDL_Event& event);
+  void Draw(engine::World& world);
+  void DrawStats();
+  void UpdateViewport();
+  void Screenshot(long frame);
+
+  DesktopOptions options_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool videoUp_ = false;
+  bool es_ = false;
+  std::string glVersion_;
+  int drawableW_ = 0, drawableH_ = 0;
+  std::unique_ptr<GlRenderer> renderer_;
+  InputCollector input_;
+  AdOverlay ad_;
+  bool adWasActive_ = false;
+  AudioOutput audio_;
+  FramePacer pacer_;
+  bool swapEnabled_ = true;
+  bool showStats_ = false;
+  bool focused_ = true;
+  long frame_ = 0;
+  long glErrors_ = 0;
+
+  // Timing, in seconds.
+  double workTotal_ = 0, drawTotal_ = 0, intervalTotal_ = 0;
+  long intervals_ = 0;
+  double lastDraw_ = 0, lastWork_ = 0;
+};
+
+}  // namespace desktop

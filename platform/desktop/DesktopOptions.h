@@ -1,0 +1,41 @@
+// What the desktop window is asked to be, and the command-line flags that set it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/desktop/AudioOutput.h"
+
+namespace desktop {
+
+struct DesktopOptions {
+  int width = 540;  // window size in screen units; the game is laid out for a tall phone screen
+  int height = 960;
+  bool fullscreen = false;
+  bool hidden = false;  // no visible window (tests and screenshots)
+  std::string title = "Velmora";
+  bool vsync = true;        // asked for; frames are paced to maxFps whether or not it takes
+  double maxFps = 60;       // <= 0: unpaced
+  int msaaSamples = 4;      // 0 turns multisampling off; falls back to 0 when unsupported
+  bool preferEs = false;    // ask for OpenGL ES 3.0 first (else desktop 3.3 core first)
+  int menuScene = 0;        // Escape in this scene quits
+  std::string screenshotPath;  // when set: write the frame numbered screenshotFrame as PNG, then quit
+  int screenshotFrame = 1;     // 1 is the first frame
+  long maxFrames = 0;          // > 0: quit after this many frames
+  bool showStats = false;      // the frame-time overlay (F3 toggles it)
+  std::vector<std::string> assetRoots;  // folders for sprite images and fonts
+  std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  AudioOutputOptions audio;
+  bool audioEnabled = true;
+};
+
+// Reads the desktop flag at args[i] (and its value, advancing i). Returns false when args[i] is
+// not a desktop flag; sets *error when it is one with a missing or bad value.
+bool ParseDesktopArgument(const std::vector<std::string>& args, size_t& i, DesktopOptions& options,
+                          std::string* error);
+
+// One line per flag, for --help.
+const char* DesktopUsage();
+
+}  // namespace desktop

@@ -1,0 +1,51 @@
+// Everything the desktop draws with, behind one object: the scene through its cameras, then the
+// UI on top. Needs a current GL context for its whole life.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/desktop/GlResources.h"
+#include "platform/desktop/ParticleSimulator.h"
+#include "platform/desktop/QuadBatch.h"
+#include "platform/desktop/SceneRenderer.h"
+#include "platform/desktop/TextureCache.h"
+#include "platform/desktop/UiRenderer.h"
+
+namespace engine {
+class World;
+}
+
+namespace desktop {
+
+struct RendererOptions {
+  bool es = false;  // the context is OpenGL ES 3 (else desktop 3.3 core)
+  std::vector<std::string> assetRoots;
+  UiRenderer::Options ui;
+};
+
+class GlRenderer {
+ public:
+  bool Init(const RendererOptions& options, std::string* error);
+  // Draws the world's scene and UI into the current framebuffer.
+  void Draw(engine::World& world, int width, int height);
+  // Where sprite images and fonts named by the scene are looked up.
+  void SetAssetRoots(const std::vector<std::string>& roots);
+
+  UiRenderer& Ui() { return ui_; }
+  QuadBatch& Batch() { return batch_; }
+  const ShaderProgram& QuadProgram() const { return quadProgram_; }
+  TextureCache& Textures() { return textures_; }
+  const SceneStats& Scene() const { return scene_.Stats(); }
+  int UiItems() const { return ui_.LastItemCount(); }
+
+ private:
+  ShaderProgram quadProgram_;
+  QuadBatch batch_;
+  TextureCache textures_;
+  ParticleSimulator particles_;
+  SceneRenderer scene_;
+  UiRenderer ui_;
+};
+
+}  // namespace desktop

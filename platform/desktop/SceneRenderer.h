@@ -1,0 +1,115 @@
+// Draws the 3D scene through every live camera (in depth order): the sky, opaque meshes, then
+// transparent meshes, sprites and particles from back to front. It walks only active objects,
+// once per frame, composing world placement with the animators' poses and passing their tints down.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshShape.h"
+#include "platform/desktop/GlResources.h"
+#include "platform/desktop/Mat4.h"
+#include "platform/desktop/QuadBatch.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class ParticleSystem;
+class SpriteRenderer;
+class World;
+}  // namespace engine
+
+namespace desktop {
+
+class ParticleSimulator;
+class TextureCache;
+
+struct SceneStats {
+  int cameras = 0;
+  int meshes = 0;
+  int sprites = 0;
+  int particles = 0;
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  bool Init(bool es, std::string* error);
+  void Render(engine::World& world, int width, int height, TextureCache& textures, ParticleSimulator& particles,
+              QuadBatch& batch, const ShaderProgram& quadProgram);
+  const SceneStats& Stats() const { return stats_; }
+
+ private:
+  struct MeshItem {
+    Mat4 model;
+    const engine::MeshShape* shape;
+    const engine::Material* material;  // null: plain white
+    engine::Color color;
+    engine::Vec3 center;
+    bool transparent;
+  };
+  struct SpriteItem {
+    engine::Vec3 corners[4];  // bottom-left, bottom-right, top-right, top-left
+    const engine::SpriteRenderer* sprite;
+    engine::Color color;
+    engine::Vec3 center;
+  };
+  struct ParticleItem {
+    const engine::ParticleSystem* system;
+    Mat4 placement;
+    engine::Color tint;
+  };
+  struct PointLight {
+    engine::Vec3 position;
+    float range;
+    engine::Vec3 color;
+  };
+  struct TransparentRef {
+    int kind;  // 0 mesh, 1 sprite, 2 particles
+    int index;
+    int order;
+    float distance;
+  };
+
+  void Collect(engine::GameObject& object, const Mat4& parent, engine::Color tint);
+  void DrawCamera(engine::World& world, const engine::Camera& camera, int width, int height, TextureCache& textures,
+                  ParticleSimulator& particles, QuadBatch& batch, const ShaderProgram& quadProgram, bool advanceParticles);
+  void DrawSky(const engine::Material& sky, const Mat4& viewProj);
+  void DrawMesh(const MeshItem& item, TextureCache& textures);
+  const GpuMesh& MeshFor(const engine::MeshShape& shape, Mat4& extra);
+  void UseMeshProgram(engine::World& world, const Mat4& viewProj, engine::Vec3 cameraPos);
+
+  ShaderProgram meshProgram_;
+  ShaderProgram skyProgram_;
+  GLuint skyVao_ = 0;
+  GpuMesh primitives_[8];
+  std::vector<std::pair<engine::RingSegmentShape, GpuMesh>> rings_;
+
+  struct MeshUniforms {
+    GLint model, viewProj, normalMatrix, color, texture, unlit, cameraPos, ambient, sunDirection, sunColor;
+    GLint pointCount, pointPositionRange, pointColor, fog, fogColor, fogRange;
+  } mu_{};
+  struct SkyUniforms {
+    GLint inverseViewProj, top, horizon, bottom, exponent;
+  } su_{};
+
+  // Per-frame lists, kept between frames so their storage is reused.
+  std::vector<MeshItem> meshes_;
+  std::vector<SpriteItem> sprites_;
+  std::vector<ParticleItem> particleSystems_;
+  std::vector<PointLight> pointLights_;
+  std::vector<TransparentRef> transparent_;
+  bool haveSun_ = false;
+  engine::Vec3 sunDirection_{}, sunColor_{};
+  float dt_ = 0;
+  int framesSincePrune_ = 0;
+  SceneStats stats_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "platform/desktop/AudioOutput.h"
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (had_)
+      setenv(name_, old_.c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+// A world with one source playing a long silent clip, so its position shows what was rendered.
+struct Playing {
+  engine::World world;
+  engine::AudioSource* source = nullptr;
+  Playing() {
+    source = &world.CreateObject("Music").AddComponent<engine::AudioSource>();
+    source->SetClip(std::make_shared<engine::AudioClip>("silence", 2, 44100, std::vector<float>(44100 * 2 * 4, 0.0f)));
+    world.Frame(0);  // wakes the source, which joins the mixer
+    source->Play();
+  }
+  engine::AudioMixer& Mixer() { return world.Service<engine::AudioMixer>(); }
+};
+
+TEST(AudioOutput, TopUpBringsTheQueueToItsTarget) {
+  struct Case {
+    int queued, target, capacity, expected;
+  };
+  for (const Case& c : {Case{0, 2646, 8192, 2646}, Case{2000, 2646, 8192, 646}, Case{3000, 2646, 8192, 0},
+                        Case{0, 2646, 1000, 1000}})
+    EXPECT_EQ(desktop::AudioOutput::FramesToTopUp(c.queued, c.target, c.capacity), c.expected)
+        << c.queued << " queued, target " << c.target << ", room " << c.capacity;
+}
+
+TEST(AudioOutput, WithoutADeviceTheMixFollowsFrameTime) {
+  Playing p;
+  desktop::AudioOutput output;  // never opened
+  output.Pump(p.Mixer(), 0.5);
+  EXPECT_EQ(p.source->TimeSamples(), 22050);
+}
+
+TEST(AudioOutput, KeepsAShortQueueOnTheDummyDevice) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  Playing p;
+  desktop::AudioOutput output;
+  std::string report;
+  if (!output.Open(&report)) GTEST_SKIP() << report;
+  EXPECT_EQ(output.DriverName(), "dummy");
+  output.Pump(p.Mixer(), 1.0 / 60);
+  EXPECT_EQ(p.source->TimeSamples(), output.TargetFrames()) << "an empty queue is filled to about 60 ms at once";
+  EXPECT_NEAR(output.TargetFrames(), 2646, 1);
+  output.Pump(p.Mixer(), 1.0 / 60);
+  EXPECT_LE(output.QueuedFrames(), output.TargetFrames());
+  EXPECT_LE(p.source->TimeSamples(), output.TargetFrames() + 4096) << "the queue never grows past its target";
+}
+
+TEST(AudioOutput, FollowingFrameTimeRendersExactlyEachFramesShare) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  Playing p;
+  desktop::AudioOutputOptions options;
+  options.followFrameTime = true;
+  desktop::AudioOutput output(options);
+  std::string report;
+  if (!output.Open(&report)) GTEST_SKIP() << report;
+  for (int i = 0; i < 3; ++i) output.Pump(p.Mixer(), 1.0 / 60);
+  EXPECT_EQ(p.source->TimeSamples(), 3 * 735);
+}
+
+TEST(AudioOutput, AnUnusableDriverFallsBackToDummyWithOneLogLine) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  engine::LogCapture log;
+  desktop::AudioOutput output;
+  std::string report;
+  ASSERT_TRUE(output.Open(&report)) << report;
+  EXPECT_EQ(output.DriverName(), "dummy");
+  ASSERT_EQ(log.Count(engine::LogChannel::Warning), 1);
+  EXPECT_TRUE(log.Contains("no-such-driver"));
+  EXPECT_TRUE(log.Contains("'dummy'"));
+}
+
+}  // namespace
