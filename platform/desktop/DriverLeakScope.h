@@ -17,7 +17,9 @@ class DriverLeakScope {
   DriverLeakScope() { __lsan_disable(); }
   ~DriverLeakScope() { __lsan_enable(); }
 #else
-  DriverLeakScope() = default;
+  // User-provided, so a scope variable does not count as unused.
+  DriverLeakScope() {}
+  ~DriverLeakScope() {}
 #endif
   DriverLeakScope(const DriverLeakScope&) = delete;
   DriverLeakScope& operator=(const DriverLeakScope&) = delete;
