@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "platform/desktop/DriverLeakScope.h"
+
 namespace desktop {
 
 namespace {
@@ -88,7 +90,11 @@ void Texture::Upload(const RgbaImage& image, bool mipmaps) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (mipmaps) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+    {
+      // Mesa builds its mipmap machinery on first use and keeps it until the process ends.
+      DriverLeakScope driverAllocations;
+      glGenerateMipmap(GL_TEXTURE_2D);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
