@@ -10,11 +10,13 @@ namespace testing_support {
 // Different keys and values in each version, so any mix of the two is detected.
 inline std::map<std::string, int> SaveLoopVersion(int version, int keyCount) {
   std::map<std::string, int> values;
+  // Keys are built with append rather than operator+ on a literal: GCC 12's -Wrestrict misfires
+  // on the latter in optimised builds.
+  const std::string prefix = version == 0 ? "a" : "version-b \"quoted\" key ";
   for (int i = 0; i < keyCount; ++i) {
-    if (version == 0)
-      values["a" + std::to_string(i)] = i;
-    else
-      values["version-b \"quoted\" key " + std::to_string(i)] = -i - 1;
+    std::string key = prefix;
+    key.append(std::to_string(i));
+    values[key] = version == 0 ? i : -i - 1;
   }
   return values;
 }
