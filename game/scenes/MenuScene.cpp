@@ -76,13 +76,13 @@ void BuildMenuScene(engine::World& world) {
   menu.colorSetCount = f.Int("colorSetCount");
 
   const auto title = f.Object("title");
-  Label(Widget(world, "Title", root, {0.5f, 1}, {0, -220}, {1000, 200}), title.String("text"), title.Float("fontSize"),
+  Label(Widget(world, "Title", root, {0.5f, 1}, {0, f.Float("titleY")}, {1000, 160}), title.String("text"), title.Float("fontSize"),
         ColorOf(title, "color"));
   const Color textColor = ColorOf(f, "textColor");
   const float fontSize = f.Float("fontSize");
-  menu.goldText = Label(Widget(world, "Gold", root, {0.5f, 1}, {0, -380}, {900, 80}), "", fontSize, textColor);
+  menu.goldText = Label(Widget(world, "Gold", root, {0.5f, 1}, {0, f.Float("goldY")}, {900, 70}), "", fontSize, textColor);
 
-  auto& list = Widget(world, "Songs", root, {0.5f, 1}, {0, -480}, {f.Float("rowWidth"), 900});
+  auto& list = Widget(world, "Songs", root, {0.5f, 1}, {0, f.Float("listTop")}, {f.Float("rowWidth"), 700});
   auto& layout = list.AddComponent<ui::VerticalLayout>();
   layout.spacing = f.Float("rowSpacing");
   const Vec2 rowSize{f.Float("rowWidth"), f.Float("rowHeight")};
@@ -106,7 +106,7 @@ void BuildMenuScene(engine::World& world) {
     menu.rows.push_back({id, Label(labelObject, track->Title, fontSize, textColor)});
   }
 
-  auto& colours = Widget(world, "Colour Set", root, {0.5f, 0}, {0, 330}, {600, 120});
+  auto& colours = Widget(world, "Colour Set", root, {0.5f, 0}, {0, f.Float("colourSetY")}, {600, 100});
   button(colours, rowColor).onClick.AddListener([m = engine::Ref<StartMenu>(menu)] {
     if (m) m->NextColorSet();
   });
@@ -114,7 +114,7 @@ void BuildMenuScene(engine::World& world) {
   coloursLabel.AddComponent<ui::RectTransform>().Stretch();
   menu.colorSetText = Label(coloursLabel, "", fontSize, textColor);
 
-  Label(Widget(world, "Hint", root, {0.5f, 0}, {0, 160}, {1000, 120}), f.String("hint"), fontSize * 0.7f, textColor);
+  Label(Widget(world, "Hint", root, {0.5f, 0}, {0, f.Float("hintY")}, {1000, 80}), f.String("hint"), fontSize * 0.7f, textColor);
 
   auto& loadPanel = Widget(world, "Loading", root, {0.5f, 0.5f}, {}, {900, 80});
   auto& bar = loadPanel.AddComponent<ui::Image>();
