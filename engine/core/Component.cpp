@@ -34,6 +34,8 @@ void Component::SetEnabled(bool enabled) {
 
 bool Component::IsLive() const { return live_ && !destroyed_; }
 
+bool Component::IsDestroyPending() const { return destroyPending_ || destroyed_ || (owner_ && owner_->IsDestroyPending()); }
+
 const CallTable& Component::Calls() const {
   static const CallTable none;
   return none;

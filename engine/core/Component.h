@@ -65,6 +65,8 @@ class Component : public std::enable_shared_from_this<Component> {
   void SetEnabled(bool enabled);
   // Enabled, on an object active in the hierarchy, inside a running scene (not a template).
   bool IsLive() const;
+  // Destruction of this component (or of its object) was asked for and happens at the end of the frame.
+  bool IsDestroyPending() const;
 
   // --- Lifecycle hooks; each is called only when the type overrides it. ---
   // Once, when the component first exists on an active object (after a scene build or a copy completes).
@@ -120,6 +122,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool live_ = false;        // registered in the world's hook lists / pending start
   bool destroyed_ = false;
+  bool destroyPending_ = false;
   HookMask hooks_ = 0;
   int executionOrder_ = 0;
   uint64_t sequence_ = 0;    // creation order, for deterministic visiting

@@ -147,7 +147,8 @@ void World::Destroy(GameObject& object) {
 }
 
 void World::Destroy(Component& component) {
-  if (component.destroyed_) return;
+  if (component.destroyed_ || component.destroyPending_) return;
+  component.destroyPending_ = true;
   pendingComponentDestroy_.push_back(component.weak_from_this());
   if (!inFrame_) EndOfFrame();
 }

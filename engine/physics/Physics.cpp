@@ -298,7 +298,7 @@ int Physics::CountStaleColliders() {
 bool Physics::Usable(const Entry& e) const {
   if (!e.collider) return false;
   const Collider& c = *e.collider;
-  return c.Enabled() && c.Object().ActiveInHierarchy() && !c.Object().IsDestroyPending();
+  return c.Enabled() && c.Object().ActiveInHierarchy() && !c.IsDestroyPending();
 }
 
 bool Physics::Alive(ColliderId id) const {

@@ -22,10 +22,15 @@ class EffectManager;
 class KoreoManager;
 class UI_Manager;
 class SpinField;
+struct StagesSettings;
 enum class SpinDirection : int;
 
 class CatcherController : public engine::ComponentOf<CatcherController> {
  public:
+  // Start-up reads the chips and colour set that the level driver's start-up (order -100) made, and
+  // the parts' aim sprites that their own start-up (CatcherPart, order -60) finds.
+  static constexpr int kExecutionOrder = -50;
+
   static inline engine::Ref<CatcherController> instance;
   engine::Ref<EffectManager> _effectManager;
   engine::Ref<KoreoManager> _koreo;
@@ -85,4 +90,12 @@ class CatcherController : public engine::ComponentOf<CatcherController> {
 
  private:
   void WallSetup();
+  // The stage of the chosen song, looked up again at each use as the level driver does.
+  const StagesSettings& CurrentStage() const;
+  // Next-chip colour, or nothing while no chip is left.
+  bool NextChipIsBlue(bool& isBlue) const;
+  void SetRoadLinesOpaque(engine::Color color);
+  void EndSpinByRoadLine();
+  void EndRunBySpinZone(engine::Collider& field);
+  void TakeRoadLine(engine::Collider& roadLine);
 };

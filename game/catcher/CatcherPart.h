@@ -15,9 +15,14 @@ class Material;
 class SpriteRenderer;
 }  // namespace engine
 class CatcherController;
+class Chip;
 
 class CatcherPart : public engine::ComponentOf<CatcherPart> {
  public:
+  // After the level driver (-100), which paints the parts, and before the catcher (-50), whose
+  // start-up hides the aims through `graphic`.
+  static constexpr int kExecutionOrder = -60;
+
   PartColor partColor = PartColor::red;  // designer
   engine::Ref<CatcherController> host;
   engine::Ref<engine::SpriteRenderer> graphic;
@@ -35,4 +40,6 @@ class CatcherPart : public engine::ComponentOf<CatcherPart> {
   void FalseChip(engine::Collider& other);
   void CatchScoring(engine::Collider& other);
   void PerfectCatch();
+  void EndSpinByChip(const Chip& chip);
+  engine::Ref<engine::Animator> aimAnimator;  // the animator on `graphic`, looked up once
 };

@@ -2,6 +2,7 @@
 // catch, road line and spin start, sinking back at a rate set by the gap to the next road object.
 #pragma once
 
+#include <random>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -34,4 +35,12 @@ class IndependentEQ : public engine::ComponentOf<IndependentEQ> {
   void EQStart();
   void FrequencyForce();
   void RemapRefs(const engine::RefRemap& map) override;
+
+  // How much slower than a full step the bars sink this frame: 10 while the catcher spins,
+  // otherwise the gap between the last and the next road object (at least 2).
+  float SinkDivisor() const;
+
+ private:
+  // Each equalizer draws its own kicks; a fixed seed makes runs repeatable.
+  std::minstd_rand random_{20240611u};
 };

@@ -58,4 +58,14 @@ class UI_Manager : public engine::ComponentOf<UI_Manager> {
   void FirstStar();
   void SecondStar();
   void ThirdStar();
+
+  // Read-only views for drivers that watch a run from outside (the headless autoplay, tests).
+  bool ResultScreenShown() const;                             // winScreen is active
+  int ResultScreenCount() const { return resultScreenCount_; }  // times WinScreen ran in this scene
+  double ResultScreenTime() const { return resultScreenTime_; } // game time of the last one; -1 before
+
+ private:
+  int storedStars_ = -1;  // the song's stored stars as last read or written here; -1 before the first read
+  int resultScreenCount_ = 0;
+  double resultScreenTime_ = -1;
 };

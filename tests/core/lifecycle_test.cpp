@@ -142,3 +142,30 @@ TEST(Lifecycle, PauseAndQuitReachLiveComponents) {
   EXPECT_EQ(seen, (std::vector<std::string>{"pause", "resume", "quit"}));
   EXPECT_EQ(world.ObjectCount(), 0u);
 }
+
+TEST(Lifecycle, DestroyingAComponentRemovesItAtFrameEndAndMarksItPendingUntilThen) {
+  struct Remover : engine::ComponentOf<Remover> {
+    engine::Component* target = nullptr;
+    bool pendingSeen = false;
+    void Update() override {
+      if (!target) return;
+      GetWorld().Destroy(*target);
+      pendingSeen = target->IsDestroyPending();
+      target = nullptr;
+    }
+  };
+  engine::World world;
+  Journal j;
+  auto& obj = world.CreateObject("host");
+  auto& probe = obj.AddComponent<Probe>(j, "p");
+  engine::Ref<Probe> probeRef(probe);
+  auto& remover = world.CreateObject("remover").AddComponent<Remover>();
+  world.Frame(1.0 / 60);
+  remover.target = &probe;
+  world.Frame(1.0 / 60);
+  EXPECT_TRUE(remover.pendingSeen);
+  EXPECT_FALSE(probeRef);
+  EXPECT_EQ(obj.GetComponent<Probe>(), nullptr);
+  EXPECT_EQ(j.back(), "p.OnDestroy");
+  EXPECT_NE(world.Find("host"), nullptr) << "the object itself stays";
+}

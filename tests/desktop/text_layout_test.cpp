@@ -17,7 +17,7 @@ TEST(Utf8, DecodesCodepointsAndReplacesBrokenBytes) {
   EXPECT_EQ(got, (std::vector<uint32_t>{'a', 0xe9, 0x2605, 0x1f3b5, 0xfffd, 0xfffd}));
 }
 
-class Layout : public ::testing::Test {
+class TextLayout : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(kFontPath)) GTEST_SKIP() << "no DejaVu Sans (package fonts-dejavu-core)";
@@ -38,7 +38,7 @@ class Layout : public ::testing::Test {
   std::vector<desktop::TextLine> lines;
 };
 
-TEST_F(Layout, WrapsBeforeTheWordThatWouldOverflow) {
+TEST_F(TextLayout, WrapsBeforeTheWordThatWouldOverflow) {
   const float w = Width("Best: 1200 ");
   EXPECT_EQ(Lines("Best: 1200 points", w + 1), (std::vector<std::string>{"Best: 1200", "points"}));
   EXPECT_EQ(Lines("Best: 1200 points", 1e6f), (std::vector<std::string>{"Best: 1200 points"}));
@@ -46,7 +46,7 @@ TEST_F(Layout, WrapsBeforeTheWordThatWouldOverflow) {
       << "no wrapping: one line however narrow";
 }
 
-TEST_F(Layout, NewlinesBreakAndLongWordsSplitBetweenLetters) {
+TEST_F(TextLayout, NewlinesBreakAndLongWordsSplitBetweenLetters) {
   EXPECT_EQ(Lines("GAME\nOVER", 1e6f), (std::vector<std::string>{"GAME", "OVER"}));
   const auto parts = Lines("Velmora", Width("Vel") + 1);
   ASSERT_GE(parts.size(), 2u);
@@ -54,7 +54,7 @@ TEST_F(Layout, NewlinesBreakAndLongWordsSplitBetweenLetters) {
   EXPECT_EQ(Lines("", 100), (std::vector<std::string>{""}));
 }
 
-TEST_F(Layout, GlyphsScaleWithTheTextSize) {
+TEST_F(TextLayout, GlyphsScaleWithTheTextSize) {
   EXPECT_NEAR(font.Advance('M', 40), 2 * font.Advance('M', 20), 1e-3f);
   EXPECT_GT(font.LineHeight(20), 20.0f);
   EXPECT_EQ(font.Glyph(0x4e2d).codepoint, '?') << "a character the atlas lacks draws as '?'";

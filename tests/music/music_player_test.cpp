@@ -25,7 +25,7 @@ music::SongHandle TestSong(int frames = 20000) {
   return std::make_shared<music::Song>("Test", "test", clip, music::TempoMap(44100, {{0, 120}}), std::move(tracks));
 }
 
-class Player : public ::testing::Test {
+class MusicPlayerPlayback : public ::testing::Test {
  protected:
   void SetUp() override {
     auto& object = world.CreateObject("music");
@@ -49,7 +49,7 @@ class Player : public ::testing::Test {
   Listener* listener = nullptr;
 };
 
-TEST_F(Player, EveryPassedEventFiresOnceInTimelineOrder) {
+TEST_F(MusicPlayerPlayback, EveryPassedEventFiresOnceInTimelineOrder) {
   player->Load(TestSong(), 0, true);
   Tick(999);
   EXPECT_TRUE(Heard().empty());
@@ -66,7 +66,7 @@ TEST_F(Player, EveryPassedEventFiresOnceInTimelineOrder) {
   EXPECT_FALSE(player->IsPlaying());
 }
 
-TEST_F(Player, LoadWithoutPlayWaitsAndAnEventAtTheStartSampleFiresOnce) {
+TEST_F(MusicPlayerPlayback, LoadWithoutPlayWaitsAndAnEventAtTheStartSampleFiresOnce) {
   player->Load(TestSong(), 3000, false);
   Tick(5000);
   EXPECT_EQ(player->SampleTime(), 3000);
@@ -78,7 +78,7 @@ TEST_F(Player, LoadWithoutPlayWaitsAndAnEventAtTheStartSampleFiresOnce) {
   EXPECT_EQ(Heard(), (std::vector<int>{5000}));
 }
 
-TEST_F(Player, PauseFiresNothingAndResumingLosesAndRepeatsNothing) {
+TEST_F(MusicPlayerPlayback, PauseFiresNothingAndResumingLosesAndRepeatsNothing) {
   player->Load(TestSong(), 0, true);
   Tick(2500);
   player->Pause();
@@ -91,7 +91,7 @@ TEST_F(Player, PauseFiresNothingAndResumingLosesAndRepeatsNothing) {
   EXPECT_EQ(player->SampleTime(), 3500);
 }
 
-TEST_F(Player, SeekSkipsWhatLiesBetweenAndReplaysWhatComesAfterTheTarget) {
+TEST_F(MusicPlayerPlayback, SeekSkipsWhatLiesBetweenAndReplaysWhatComesAfterTheTarget) {
   player->Load(TestSong(), 0, true);
   Tick(1500);
   EXPECT_EQ(Heard(), (std::vector<int>{1000}));
@@ -110,7 +110,7 @@ TEST_F(Player, SeekSkipsWhatLiesBetweenAndReplaysWhatComesAfterTheTarget) {
 
 // The level's miss and continue: the pitch sinks to 0 and the level pauses the source itself,
 // the player seeks three beats back while paused, and Play resumes from there.
-TEST_F(Player, ContinueAfterTheLevelPausedTheSourceDirectly) {
+TEST_F(MusicPlayerPlayback, ContinueAfterTheLevelPausedTheSourceDirectly) {
   player->Load(TestSong(), 0, false);
   player->Play();
   Tick(5200);
@@ -133,7 +133,7 @@ TEST_F(Player, ContinueAfterTheLevelPausedTheSourceDirectly) {
   EXPECT_EQ(Heard(), (std::vector<int>{3000, 4000}));
 }
 
-TEST_F(Player, ASeekInsideACallbackEndsThatDispatch) {
+TEST_F(MusicPlayerPlayback, ASeekInsideACallbackEndsThatDispatch) {
   std::vector<int> fx;
   auto& other = world.CreateObject("other").AddComponent<Listener>();
   player->RegisterForEvents("Fx", other, [&](const music::Event& e) {
@@ -149,7 +149,7 @@ TEST_F(Player, ASeekInsideACallbackEndsThatDispatch) {
   EXPECT_EQ(Heard(), (std::vector<int>{1000}));
 }
 
-TEST_F(Player, RegistrationsEndWithTheirOwnerOrWhenUnregistered) {
+TEST_F(MusicPlayerPlayback, RegistrationsEndWithTheirOwnerOrWhenUnregistered) {
   auto& dispatcher = world.Service<music::EventDispatcher>();
   auto& temporary = world.CreateObject("temporary").AddComponent<Listener>();
   int calls = 0;
@@ -168,7 +168,7 @@ TEST_F(Player, RegistrationsEndWithTheirOwnerOrWhenUnregistered) {
   EXPECT_FALSE(dispatcher.HasListeners("Beat"));
 }
 
-TEST_F(Player, ALoopingSourceFiresTheEndOfTheSongAndThenItsStart) {
+TEST_F(MusicPlayerPlayback, ALoopingSourceFiresTheEndOfTheSongAndThenItsStart) {
   player->Load(TestSong(), 0, true);
   source->loop = true;
   Tick(18500);
@@ -178,7 +178,7 @@ TEST_F(Player, ALoopingSourceFiresTheEndOfTheSongAndThenItsStart) {
   EXPECT_EQ(player->SampleTime(), 1500);
 }
 
-TEST_F(Player, TempoQueriesNeedASong) {
+TEST_F(MusicPlayerPlayback, TempoQueriesNeedASong) {
   EXPECT_THROW(player->SamplesPerBeat(0), std::logic_error);
   EXPECT_THROW(player->Play(), std::logic_error);
   player->Load(TestSong(), 0, false);

@@ -79,7 +79,7 @@ TEST_F(ProgressTest, TheShippedCatalogueLoadsAndAFirstRunHasNoProgress) {
     EXPECT_EQ(tracks[i]->GetStars(), 0);
     EXPECT_EQ(tracks[i]->GetHighScore(), 0);
   }
-  EXPECT_EQ(tracks[4]->AudioClip, "Songs/storm-run/audio.wav");
+  EXPECT_EQ(tracks[4]->AudioClip, "Songs/storm-run/music.ogg");
   EXPECT_EQ(tracks[0]->Preview, "Previews/first-light.png");
 
   const auto& balls = BallScriptableObject::Balls();

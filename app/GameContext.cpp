@@ -1,0 +1,68 @@
+#include "app/GameContext.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/JsonFields.h"
+#include "game/progress/ProgressStore.h"
+#include "game/progress/Settings.h"
+#include "game/progress/TrackScriptableObject.h"
+#include "game/scenes/GameScenes.h"
+#include "game/services/BridgeSetup.h"
+
+namespace {
+std::vector<std::filesystem::path> AssetRootsFromEnvironment() {
+  std::vector<std::filesystem::path> roots;
+  if (auto extra = engine::ProcessEnvironment("VELMORA_ASSETS")) roots.emplace_back(*extra);
+  roots.emplace_back(VELMORA_SOURCE_ASSETS);
+  roots.emplace_back(VELMORA_GENERATED_ASSETS);
+  return roots;
+}
+}  // namespace
+
+GameContext::GameContext(const std::optional<std::string>& prefsOverride)
+    : app_(engine::AppInfo::Default()), roots_(AssetRootsFromEnvironment()) {
+  prefs_ = std::make_unique<engine::Preferences>(engine::ResolvePreferencesPath(app_, prefsOverride));
+  resources_ = std::make_unique<engine::Resources>(roots_);
+  world_ = std::make_unique<engine::World>();
+  world_->SetPreferences(prefs_.get());
+  world_->SetResources(resources_.get());
+  Orvane::Velmora::ProgressStore::Bind(*prefs_, *resources_, app_.productName);
+  Tavrel::InstallServices(*world_, {.dataFolder = app_.dataFolder, .resourceRoots = roots_});
+  RegisterGameScenes(*world_);
+}
+
+GameContext::~GameContext() {
+  Shutdown();
+  world_.reset();
+  Orvane::Velmora::ProgressStore::Unbind();
+}
+
+std::optional<std::string> GameContext::CheckSong(int id) const {
+  std::string known;
+  for (const auto& track : Orvane::Velmora::Settings::Tracks()) {
+    if (track->ID == id) return std::nullopt;
+    known += (known.empty() ? "" : ", ") + std::to_string(track->ID) + " (" + track->Title + ")";
+  }
+  return "unknown song " + std::to_string(id) + "; the catalogue has " + (known.empty() ? "no songs" : known);
+}
+
+std::optional<std::string> GameContext::CheckColorSet(int id) const {
+  constexpr const char* kStyles = "level/styles.json";
+  auto asset = resources_->Load(kStyles);
+  if (!asset) return std::string("cannot check the colour set: ") + kStyles + " is missing from the assets";
+  try {
+    const auto json = engine::ParseJson(asset->text, asset->file.string());
+    const auto styles = engine::JsonFields(json, asset->file.string()).Objects("styles");
+    if (id >= 0 && id < static_cast<int>(styles.size())) return std::nullopt;
+    return "unknown colour set " + std::to_string(id) + "; the level has colour sets 0 to " +
+           std::to_string(static_cast<int>(styles.size()) - 1);
+  } catch (const engine::JsonError& e) {
+    return std::string(e.what());
+  }
+}
+
+void GameContext::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  world_->Quit();
+  prefs_->Save();
+}

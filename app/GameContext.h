@@ -1,0 +1,45 @@
+// Everything one run of the game owns: where its data lives, the preferences, the assets, the
+// world with the game's scenes registered, the progress store bound and the services installed.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/storage/AppInfo.h"
+#include "engine/storage/Preferences.h"
+#include "engine/storage/Resources.h"
+
+class GameContext {
+ public:
+  // `prefsOverride`: the --prefs value, if given.
+  explicit GameContext(const std::optional<std::string>& prefsOverride);
+  ~GameContext();
+  GameContext(const GameContext&) = delete;
+  GameContext& operator=(const GameContext&) = delete;
+
+  engine::World& World() { return *world_; }
+  engine::Preferences& Prefs() { return *prefs_; }
+  const engine::Resources& Resources() const { return *resources_; }
+  const engine::AppInfo& App() const { return app_; }
+  const std::vector<std::filesystem::path>& AssetRoots() const { return roots_; }
+
+  // Checks a song ID against the catalogue and a colour-set ID against the level's styles;
+  // returns an error message naming what is wrong, or nothing.
+  std::optional<std::string> CheckSong(int id) const;
+  std::optional<std::string> CheckColorSet(int id) const;
+
+  // Clean quit: quit hooks, then the unsaved preferences go to disk.
+  void Shutdown();
+
+ private:
+  engine::AppInfo app_;
+  std::vector<std::filesystem::path> roots_;
+  std::unique_ptr<engine::Preferences> prefs_;
+  std::unique_ptr<engine::Resources> resources_;
+  std::unique_ptr<engine::World> world_;
+  bool shutDown_ = false;
+};

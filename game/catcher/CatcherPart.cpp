@@ -1,0 +1,172 @@
+// A part of the ring: its start-up, the aim fade-in and colour easing, and the judgement of every
+// chip that enters its trigger volume (caught, wrong colour, or the end of a spin).
+#include "game/catcher/CatcherPart.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/catcher/CatcherController.h"
+#include "game/catcher/Chip.h"
+#include "game/catcher/DeveloperSwitches.h"
+#include "game/catcher/RoadFront.h"
+#include "game/level/KoreoManager.h"
+#include "game/level/UI_Manager.h"
+
+using engine::Vec3;
+
+namespace {
+constexpr float kCatchRayLength = 1.5f;
+}  // namespace
+
+void CatcherPart::Start() {
+  engine::Transform& self = GetTransform();
+  middle = self.GetChild(1).Object().GetComponent<engine::Animator>();
+  host = CatcherController::instance;
+  engine::GameObject& aimSprite = self.GetChild(0).GetChild(0).Object();
+  graphic = aimSprite.GetComponent<engine::SpriteRenderer>();
+  aimAnimator = aimSprite.GetComponent<engine::Animator>();
+  // The renderer's own copy, the same one through which the level driver painted this part.
+  engine::MeshRenderer& renderer = Object().RequireComponent<engine::MeshRenderer>();
+  partMaterial = renderer.OwnMaterial();
+  startColor = partMaterial->GetColor(CatcherController::baseColorID);
+}
+
+void CatcherPart::LateUpdate() {
+  if (currentColor && aimAnimator && aimAnimator->CurrentStateName(0) == "Aim_Fade_Out")
+    aimAnimator->CrossFade("Aim_Fade_in", 0.01f, 0);
+  if (!host || host->spinning) return;
+  // The easing runs on every sixth frame only: the flash fades in steps, as the scene always did.
+  const int64_t frame = GetWorld().time().frameCount;
+  if (frame % 2 != 0 || frame % 3 != 0) return;
+  const float dt = GetWorld().time().deltaTime;
+  partMaterial->SetColor(CatcherController::baseColorID,
+                         engine::Color::Lerp(partMaterial->GetColor(CatcherController::baseColorID), startColor, 8.0f * dt));
+}
+
+void CatcherPart::OnTriggerEnter(engine::Collider& other) {
+  Chip* chip = other.Object().GetComponent<Chip>();
+  if (!chip || !host) return;
+  const bool immortal = catcher_dev::Immortal();
+  if (host->spinning) {
+    EndSpinByChip(*chip);
+    TrueChip(other);
+    host->oldPosition = GetWorld().input().PointerPosition();  // the drag resumes without a jump
+    PerfectCatch();
+    return;
+  }
+  if (immortal) {
+    TrueChip(other);
+    CatchScoring(other);
+    return;
+  }
+  if (chip->catched) return;
+  if (chip->color == partColor) {
+    TrueChip(other);
+    CatchScoring(other);
+  } else {
+    FalseChip(other);
+  }
+}
+
+void CatcherPart::EndSpinByChip(const Chip& chip) {
+  CatcherController& c = *host;
+  // Red faces the road at 0 degrees, blue at 45.
+  c.catcherRotatableTransform->SetRotation(
+      engine::Quat::AngleAxis(chip.color != PartColor::red ? 45.0f : 0.0f, Vec3::Up()));
+  c.SwitchAimState(true);
+  if (c.leftSpinPS) c.leftSpinPS->Object().SetActive(false);
+  if (c.rightSpinPS) c.rightSpinPS->Object().SetActive(false);
+  if (c.endSpinPS) c.endSpinPS->Play();
+  c.spinning = false;
+  c.SwitchPartsColor(true);
+  c.ShakeCamera();
+}
+
+void CatcherPart::TrueChip(engine::Collider& other) {
+  CatcherController& c = *host;
+  KoreoManager& koreo = *c._koreo;
+  engine::GameObject& chipObject = other.Object();
+  Chip& chip = chipObject.RequireComponent<Chip>();
+  engine::GameObject* road = chipObject.transform().Parent() ? &chipObject.transform().Parent()->Object() : nullptr;
+
+  chip.catched = true;
+  other.SetEnabled(false);
+  if (c.chipParticle) {
+    c.chipParticle->transform().SetPosition(chipObject.transform().Position());
+    if (auto* burst = c.chipParticle->GetComponent<engine::ParticleSystem>()) {
+      burst->Play();
+      burst->SetStartColor(chipObject.transform().GetChild(0).Object().RequireComponent<engine::SpriteRenderer>().color);
+    }
+  }
+  KoreoManager::RemoveFrom(koreo.chips, &chipObject);
+  // Destruction waits for the end of the frame, so the road object's position is read below.
+  if (road) GetWorld().Destroy(*road);
+  if (auto* touch = Object().GetComponent<engine::Animator>()) touch->Play("Touch_Section", 0, 0.0f);
+  partMaterial->SetColor(CatcherController::baseColorID, startColor * 1.4f);
+  if (!koreo.chips.empty()) c.CheckPartState();
+  c.MiddleAlphaUp();
+  koreo.FrequencyForce();
+  if (road) {
+    KoreoManager::RemoveFrom(koreo.allObjectsOnRoad, road);
+    Vec3 next;
+    if (catcher_road::FrontPosition(koreo, next)) koreo.UpdateEQ(road->transform().Position(), next);
+  }
+  koreo.CheckChips();
+}
+
+void CatcherPart::FalseChip(engine::Collider& other) {
+  CatcherController& c = *host;
+  KoreoManager& koreo = *c._koreo;
+  engine::GameObject& chipObject = other.Object();
+  engine::GameObject* road = chipObject.transform().Parent() ? &chipObject.transform().Parent()->Object() : nullptr;
+
+  chipObject.RequireComponent<Chip>().catched = true;
+  koreo.playing = false;
+  koreo.death = true;
+  KoreoManager::RemoveFrom(koreo.chips, &chipObject);
+  if (road) GetWorld().Destroy(*road);
+  if (!koreo.chips.empty()) c.CheckPartState();
+  if (road) {
+    KoreoManager::RemoveFrom(koreo.allObjectsOnRoad, road);
+    Vec3 next;
+    if (catcher_road::FrontPosition(koreo, next)) koreo.UpdateEQ(road->transform().Position(), next);
+  }
+  c._uiManager->SecondChance();
+  c._uiManager->Invoke("WinScreen", 6.5f);
+  koreo.CheckChips();
+  koreo.UpdateScores(0, false);
+}
+
+void CatcherPart::CatchScoring(engine::Collider& other) {
+  if (catcher_dev::AlwaysPerfect()) {
+    PerfectCatch();
+    return;
+  }
+  // The chip's own collider is already off, so the ray sees the part (or what lies beyond it).
+  const engine::Transform& chip = other.GetTransform();
+  const Vec3 forward = chip.Forward();
+  auto hit = GetWorld().Service<engine::Physics>().Raycast(chip.Position() - forward, forward, kCatchRayLength);
+  if (!hit) return;  // no points, no streak change, no effect
+  const float x = hit->point.x;
+  const Vec3 c = Object().RequireComponent<engine::MeshRenderer>().WorldBounds().center;
+  const Vec3 r = GetTransform().Right();
+  // The band lies between the centre shifted a fifth of the right axis either way; it is empty
+  // unless the right axis points toward -x.
+  if (x >= (c + r / 5.0f).x && x <= (c - r / 5.0f).x)
+    PerfectCatch();
+  else
+    host->_koreo->UpdateScores(1, false);
+}
+
+void CatcherPart::PerfectCatch() {
+  if (middle) middle->Play("Middle_Point", 0, 0.0f);
+  if (host->middlePS) host->middlePS->Play();
+  host->_koreo->UpdateScores(1, true);
+}

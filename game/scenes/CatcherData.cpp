@@ -1,0 +1,200 @@
+#include "game/scenes/CatcherData.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "engine/render/AnimatorData.h"
+#include "engine/storage/JsonFields.h"
+
+namespace catcher_scene {
+
+using engine::JsonFields;
+
+engine::Color ReadColor(const JsonFields& fields, std::string_view field) {
+  const std::vector<float> c = fields.Floats(field, 4);
+  return {c[0], c[1], c[2], c[3]};
+}
+
+engine::Vec3 ReadVec3(const JsonFields& fields, std::string_view field) {
+  const std::vector<float> v = fields.Floats(field, 3);
+  return {v[0], v[1], v[2]};
+}
+
+namespace {
+
+engine::Vec2 ReadVec2(const JsonFields& fields, std::string_view field) {
+  const std::vector<float> v = fields.Floats(field, 2);
+  return {v[0], v[1]};
+}
+
+SpriteData ReadSprite(const JsonFields& f) {
+  f.AllowOnly({"sprite", "size", "color"});
+  SpriteData s;
+  s.sprite = f.String("sprite");
+  s.size = ReadVec2(f, "size");
+  s.color = ReadColor(f, "color");
+  return s;
+}
+
+engine::ParticleShape ReadShape(const JsonFields& f, std::string_view field) {
+  const std::string name = f.String(field, "sphere");
+  if (name == "point") return engine::ParticleShape::Point;
+  if (name == "sphere") return engine::ParticleShape::Sphere;
+  if (name == "cone") return engine::ParticleShape::Cone;
+  if (name == "circle") return engine::ParticleShape::Circle;
+  if (name == "box") return engine::ParticleShape::Box;
+  f.Fail(field, "must be one of point, sphere, cone, circle, box (found \"" + name + "\")");
+}
+
+EffectData ReadEffect(const JsonFields& f) {
+  f.AllowOnly({"offset", "duration", "startLifetime", "startSpeed", "startSize", "emissionRate", "burstCount", "loop",
+               "startColor", "shape", "shapeRadius"});
+  EffectData e;
+  if (f.Has("offset")) e.offset = ReadVec3(f, "offset");
+  e.duration = f.Float("duration", e.duration);
+  e.startLifetime = f.Float("startLifetime", e.startLifetime);
+  e.startSpeed = f.Float("startSpeed", e.startSpeed);
+  e.startSize = f.Float("startSize", e.startSize);
+  e.emissionRate = f.Float("emissionRate", e.emissionRate);
+  e.burstCount = f.Int("burstCount", e.burstCount);
+  e.loop = f.Bool("loop", e.loop);
+  if (f.Has("startColor")) e.startColor = ReadColor(f, "startColor");
+  e.shape = ReadShape(f, "shape");
+  e.shapeRadius = f.Float("shapeRadius", e.shapeRadius);
+  return e;
+}
+
+}  // namespace
+
+CatcherData ParseCatcherData(const std::string& text, const std::string& file) {
+  const nlohmann::json json = engine::ParseJson(text, file);
+  const JsonFields root(json, file);
+  root.AllowOnly({"controller", "ring", "volume", "middle", "roadLines", "roadLineEffect", "camera", "spaceship",
+                  "effects", "animators"});
+  CatcherData d;
+  d.file = file;
+
+  const JsonFields controller = root.Object("controller");
+  controller.AllowOnly({"catcherSensitivity", "spinSpeed", "minSwipeDistForSpin", "cameraLerpSpeed",
+                        "left_spinPartsColor", "right_spinPartsColor"});
+  d.catcherSensitivity = controller.Float("catcherSensitivity");
+  d.spinSpeed = controller.Float("spinSpeed");
+  d.minSwipeDistForSpin = controller.Float("minSwipeDistForSpin");
+  d.cameraLerpSpeed = controller.Float("cameraLerpSpeed");
+  d.leftSpinPartsColor = ReadColor(controller, "left_spinPartsColor");
+  d.rightSpinPartsColor = ReadColor(controller, "right_spinPartsColor");
+
+  const JsonFields ring = root.Object("ring");
+  ring.AllowOnly({"radius", "partSize", "firstPartColor", "secondPartColor", "aim", "aimHeight", "middlePoint"});
+  d.ringRadius = ring.Float("radius");
+  d.partSize = ring.Float("partSize");
+  d.firstPartColor = ReadColor(ring, "firstPartColor");
+  d.secondPartColor = ReadColor(ring, "secondPartColor");
+  d.aim = ReadSprite(ring.Object("aim"));
+  d.aimHeight = ring.Float("aimHeight");
+  d.middlePoint = ReadSprite(ring.Object("middlePoint"));
+
+  const JsonFields volume = root.Object("volume");
+  volume.AllowOnly({"size"});
+  d.volumeSize = ReadVec3(volume, "size");
+
+  d.middle = ReadSprite(root.Object("middle"));
+  const JsonFields roadLines = root.Object("roadLines");
+  roadLines.AllowOnly({"sprite", "size", "color", "x"});
+  d.roadLine.sprite = roadLines.String("sprite");
+  d.roadLine.size = ReadVec2(roadLines, "size");
+  d.roadLine.color = ReadColor(roadLines, "color");
+  d.roadLineX = roadLines.Float("x");
+  d.roadLineEffect = ReadSprite(root.Object("roadLineEffect"));
+
+  const JsonFields camera = root.Object("camera");
+  camera.AllowOnly({"offset", "pitch", "fieldOfView"});
+  d.cameraOffset = ReadVec3(camera, "offset");
+  d.cameraPitch = camera.Float("pitch");
+  d.cameraFieldOfView = camera.Float("fieldOfView");
+
+  const JsonFields ship = root.Object("spaceship");
+  ship.AllowOnly({"offset"});
+  d.spaceshipOffset = ReadVec3(ship, "offset");
+
+  const JsonFields effects = root.Object("effects");
+  static constexpr std::string_view kEffects[] = {"leftSpin", "rightSpin", "endSpin", "chip",
+                                                   "star", "middle", "leftTurbine", "rightTurbine"};
+  effects.AllowOnly({kEffects[0], kEffects[1], kEffects[2], kEffects[3], kEffects[4], kEffects[5], kEffects[6],
+                     kEffects[7]});
+  for (std::string_view name : kEffects) d.effects[std::string(name)] = ReadEffect(effects.Object(name));
+
+  const JsonFields animators = root.Object("animators");
+  static constexpr std::string_view kAnimators[] = {"part", "aim", "middlePoint", "camera", "roadLineEffect"};
+  animators.AllowOnly({kAnimators[0], kAnimators[1], kAnimators[2], kAnimators[3], kAnimators[4]});
+  for (std::string_view name : kAnimators) {
+    const std::string key(name);
+    d.animators[key] = engine::ParseAnimatorController(animators.Object(name).Json(), file + " animators." + key);
+  }
+
+  // The states the game plays by name must exist, or the effects silently never show.
+  const std::pair<std::string_view, std::string_view> required[] = {
+      {"part", "Touch_Section"},      {"aim", "Aim_Fade_Out"},    {"aim", "Aim_Fade_in"},
+      {"middlePoint", "Middle_Point"}, {"camera", "CameraShake"}, {"roadLineEffect", "RoadLine_Catch_effect"}};
+  for (auto [animator, state] : required)
+    if (d.animators[std::string(animator)]->FindState(state, 0) < 0)
+      animators.Object(animator).Fail("states", "must hold a state named \"" + std::string(state) + "\"");
+  return d;
+}
+
+RoadTuning ParseRoadTuning(const std::string& text, const std::string& file) {
+  const nlohmann::json json = engine::ParseJson(text, file);
+  const JsonFields root(json, file);
+  RoadTuning t;
+  t.overDistance = root.Float("overDistance");
+  t.speed = root.Float("speed");
+  if (!(t.speed > 0)) root.Fail("speed", "must be above 0 (road units per second)");
+  return t;
+}
+
+float RingCentreZ(const CatcherData& data, const RoadTuning& road) {
+  return road.overDistance - (data.ringRadius + data.partSize * 0.5f);
+}
+
+float PerfectBandDegrees(const CatcherData& data) {
+  return std::atan(1.0f / (5.0f * data.ringRadius)) * engine::kRadToDeg;
+}
+
+std::vector<std::string> CheckGeometry(const CatcherData& d, const RoadTuning& road) {
+  std::vector<std::string> problems;
+  auto problem = [&](std::string_view field, const std::string& what) {
+    problems.push_back(d.file + ": field '" + std::string(field) + "' " + what);
+  };
+  const float step = road.speed * kFixedStepSeconds;
+  const float half = d.partSize * 0.5f;
+  const float inner = d.ringRadius - half;
+  const float halfStepTan = std::tan(kPartStepDegrees * 0.5f * engine::kDegToRad);
+
+  if (!(d.ringRadius > 0)) problem("ring.radius", "must be above 0");
+  if (!(d.partSize > step))
+    problem("ring.partSize", "must be larger than the road's travel in one physics step (" + std::to_string(step) +
+                                 " at speed " + std::to_string(road.speed) + "), or chips pass through parts");
+  // A chip on the road's line meets some part at every ring angle...
+  if (half < d.ringRadius * halfStepTan)
+    problem("ring.partSize", "must be at least 2 x radius x tan(22.5 deg) = " +
+                                 std::to_string(2 * d.ringRadius * halfStepTan) + ", or chips slip between parts");
+  // ...and only the front part while the ring is aligned.
+  if (!(inner > half))
+    problem("ring.partSize", "must be less than ring.radius, or a neighbour of the front part also lies on the "
+                             "road's line");
+  const float volumeReach = std::sqrt(d.volumeSize.x * d.volumeSize.x + d.volumeSize.z * d.volumeSize.z) * 0.5f;
+  if (!(volumeReach < inner))
+    problem("volume.size", "must stay inside the ring (x-z half-diagonal below radius - partSize / 2)");
+  // Zones last at least 3 s, so their body ends 0.3 units before the road line: the volume's depth
+  // plus a road line's half-depth must fit in that.
+  const float gap = kShortestSpinZoneSeconds / 10.0f;
+  if (!(d.volumeSize.z > 0 && d.volumeSize.z < gap))
+    problem("volume.size", "depth (z) must be above 0 and below " + std::to_string(gap) +
+                               ", the gap between a spin zone's body and its road line");
+  if (!(d.volumeSize.y * 0.5f >= half + 0.4f))
+    problem("volume.size", "height (y) must reach at least 0.4 below the parts (size.y / 2 >= partSize / 2 + 0.4), "
+                           "where removal volumes meet the catcher but no part");
+  return problems;
+}
+
+}  // namespace catcher_scene

@@ -1,0 +1,104 @@
+// The catcher's designer data (assets/level/catcher.json) as values, the placement worked out from
+// it and the road's tuning, and the checks that keep the geometry playable.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include <string_view>
+
+#include "engine/render/Animator.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace engine {
+class JsonFields;
+}
+
+namespace catcher_scene {
+
+inline constexpr const char* kCatcherFile = "level/catcher.json";
+inline constexpr const char* kTuningFile = "level/tuning.json";
+inline constexpr int kPartCount = 8;             // parts 45 degrees apart, alternating colours
+inline constexpr float kPartStepDegrees = 45.0f;
+inline constexpr float kFixedStepSeconds = 0.02f;  // physics step the tunnelling check assumes
+inline constexpr float kShortestSpinZoneSeconds = 3.0f;
+
+struct SpriteData {
+  std::string sprite;
+  engine::Vec2 size{1, 1};
+  engine::Color color = engine::Color::White();
+};
+
+struct EffectData {
+  engine::Vec3 offset{};  // from the ring's centre
+  float duration = 1, startLifetime = 1, startSpeed = 3, startSize = 0.2f, emissionRate = 10;
+  int burstCount = 0;
+  bool loop = false;
+  engine::Color startColor = engine::Color::White();
+  engine::ParticleShape shape = engine::ParticleShape::Sphere;
+  float shapeRadius = 0.5f;
+};
+
+struct CatcherData {
+  std::string file;  // where it came from, for messages
+
+  // Controller.
+  float catcherSensitivity = 10, spinSpeed = 12, minSwipeDistForSpin = 80, cameraLerpSpeed = 5;
+  engine::Color leftSpinPartsColor, rightSpinPartsColor;
+
+  // Ring: a part is a cube of edge `partSize` centred `ringRadius` from the ring's axis. A cube
+  // keeps the part's scale uniform (its aim and mark children are not sheared as the ring turns)
+  // and its bounds centred on its middle at every angle.
+  float ringRadius = 1, partSize = 0.9f;
+  engine::Color firstPartColor, secondPartColor;
+  SpriteData aim;
+  float aimHeight = 0.45f;  // above the part's centre
+  SpriteData middlePoint;   // the perfect-catch mark on each part
+
+  // The catcher's own trigger volume, centred on the ring's axis.
+  engine::Vec3 volumeSize{0.8f, 3.0f, 0.16f};
+
+  SpriteData middle;
+  SpriteData roadLine;
+  float roadLineX = 1.5f;  // the two road-line sprites sit at -x and +x of this
+  SpriteData roadLineEffect;
+
+  // Camera placement relative to the ring's centre, its pitch (degrees down) and field of view.
+  engine::Vec3 cameraOffset{0, 3.5f, -5};
+  float cameraPitch = 25, cameraFieldOfView = 60;
+
+  engine::Vec3 spaceshipOffset{0, -0.8f, -0.6f};
+
+  std::map<std::string, EffectData> effects;  // leftSpin, rightSpin, endSpin, chip, star, middle, leftTurbine, rightTurbine
+  std::map<std::string, std::shared_ptr<const engine::AnimatorController>> animators;  // by use, see catcher.json
+};
+
+// What the catcher needs of the road's tuning (assets/level/tuning.json, owned by the level).
+struct RoadTuning {
+  float overDistance = 0;
+  float speed = 10;
+};
+
+// Parses; every error names the file and field (engine::JsonError).
+CatcherData ParseCatcherData(const std::string& text, const std::string& file);
+RoadTuning ParseRoadTuning(const std::string& text, const std::string& file);
+
+// Where the ring's centre sits: the front face of the front part is at the catching position
+// overDistance, so a chip touches it when the music plays the chip's event.
+float RingCentreZ(const CatcherData& data, const RoadTuning& road);
+// Largest angle off alignment that still catches in the band: tan = 1 / (5 x radius), as the
+// part's bounds centre lies `ringRadius` from the axis.
+float PerfectBandDegrees(const CatcherData& data);
+
+// Problems that would break play at this road speed, each naming the file and field; empty when
+// the geometry is sound. See docs/level-data.md "Catcher geometry".
+std::vector<std::string> CheckGeometry(const CatcherData& data, const RoadTuning& road);
+
+// Shared readers for scene data files.
+engine::Color ReadColor(const engine::JsonFields& fields, std::string_view field);
+engine::Vec3 ReadVec3(const engine::JsonFields& fields, std::string_view field);
+
+}  // namespace catcher_scene

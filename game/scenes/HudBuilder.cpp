@@ -1,0 +1,94 @@
+// The level HUD from assets/level/hud.json: the HUD canvas (tap hint, second-chance panel, result
+// screen), the tutorial template and the links of UI_Manager, each named by a path in the file.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Animator.h"
+#include "engine/storage/JsonFields.h"
+#include "engine/storage/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/level/UI_Manager.h"
+#include "game/scenes/LevelScene.h"
+#include "game/scenes/UiTree.h"
+
+namespace {
+
+constexpr std::string_view kHudAsset = "level/hud.json";
+
+// The component a link needs on the object its path names.
+template <class T>
+T& Linked(engine::GameObject& root, const engine::JsonFields& fields, std::string_view field, std::string_view kind) {
+  engine::GameObject& object = ui_tree::FindPath(root, fields.String(field), fields, field);
+  if (auto* component = object.GetComponent<T>()) return *component;
+  fields.Fail(field, "names '" + object.Name() + "', which has no " + std::string(kind));
+}
+
+engine::GameObject& LinkedObject(engine::GameObject& root, const engine::JsonFields& fields, std::string_view field) {
+  return ui_tree::FindPath(root, fields.String(field), fields, field);
+}
+
+}  // namespace
+
+UI_Manager& BuildLevelHud(engine::World& world) {
+  const std::optional<engine::Asset> asset = world.GetResources().Load(kHudAsset);
+  if (!asset)
+    throw std::runtime_error("level HUD: the asset '" + std::string(kHudAsset) +
+                             "' is in none of the resource folders; restore assets/level/hud.json");
+  const nlohmann::json document = engine::ParseJson(asset->text, asset->file.string());
+  const engine::JsonFields file(document, asset->file.string());
+  file.AllowOnly({"animators", "hud", "tutorial", "goldStar", "fields"});
+
+  const ui_tree::AnimatorControllers animators = file.Has("animators")
+                                                     ? ui_tree::ReadAnimatorControllers(file.Object("animators"))
+                                                     : ui_tree::AnimatorControllers{};
+  engine::GameObject& hud = ui_tree::Build(world, file.Object("hud"), animators, nullptr, false);
+  engine::GameObject& tutorial = ui_tree::Build(world, file.Object("tutorial"), animators, nullptr, true);
+
+  // The HUD takes the tutorial's two step buttons from children 1 and 2 of its copy.
+  for (int step : {1, 2}) {
+    const bool hasButton = step < tutorial.transform().ChildCount() &&
+                           tutorial.transform().GetChild(step).Object().GetComponent<engine::ui::Button>();
+    if (!hasButton)
+      file.Fail("tutorial", "needs a child " + std::to_string(step) + " with \"button\" (the tutorial's step " +
+                                std::to_string(step) + ")");
+  }
+
+  UI_Manager& ui = hud.AddComponent<UI_Manager>();
+  ui.tutorialPrefab = tutorial;
+  ui.goldStar = file.String("goldStar");
+
+  // Paths below the HUD root.
+  const engine::JsonFields links = file.Object("fields");
+  links.AllowOnly({"continueButton", "restartButton", "mainMenuButton", "songName", "currentScores", "maxScores",
+                   "moneyText", "secondChancePanel", "winScreen", "finger", "firstStarGM", "secondStarGM",
+                   "thirdStarGM", "timerText", "counterFill"});
+  using engine::ui::Button;
+  using engine::ui::Image;
+  using engine::ui::Text;
+  ui.continueButton = Linked<Button>(hud, links, "continueButton", "button");
+  ui.restartButton = Linked<Button>(hud, links, "restartButton", "button");
+  ui.mainMenuButton = Linked<Button>(hud, links, "mainMenuButton", "button");
+  ui.songName = Linked<Text>(hud, links, "songName", "text");
+  ui.currentScores = Linked<Text>(hud, links, "currentScores", "text");
+  ui.maxScores = Linked<Text>(hud, links, "maxScores", "text");
+  ui.moneyText = Linked<Text>(hud, links, "moneyText", "text");
+  ui.timerText = Linked<Text>(hud, links, "timerText", "text");
+  ui.counterFill = Linked<Image>(hud, links, "counterFill", "image");
+  ui.secondChancePanel = LinkedObject(hud, links, "secondChancePanel");
+  ui.winScreen = LinkedObject(hud, links, "winScreen");
+  ui.finger = LinkedObject(hud, links, "finger");
+  // The star chain plays an animator state and swaps the picture on each icon.
+  for (const auto& [field, star] :
+       {std::pair{"firstStarGM", &ui.firstStarGM}, std::pair{"secondStarGM", &ui.secondStarGM},
+        std::pair{"thirdStarGM", &ui.thirdStarGM}}) {
+    Linked<engine::Animator>(hud, links, field, "animator");
+    *star = Linked<Image>(hud, links, field, "image").Object();
+  }
+  return ui;
+}

@@ -1,0 +1,178 @@
+#include "game/scenes/UiTree.h"
+
+#include <array>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/AnimatorData.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace ui_tree {
+
+namespace {
+
+namespace ui = engine::ui;
+using engine::JsonFields;
+using engine::Vec2;
+
+Vec2 ReadVec2(const JsonFields& fields, std::string_view field, Vec2 fallback) {
+  if (!fields.Has(field)) return fallback;
+  const std::vector<float> v = fields.Floats(field, 2);
+  return {v[0], v[1]};
+}
+
+engine::Color ReadColor(const JsonFields& fields, std::string_view field, engine::Color fallback) {
+  if (!fields.Has(field)) return fallback;
+  const std::vector<float> c = fields.Floats(field, 4);
+  return {c[0], c[1], c[2], c[3]};
+}
+
+// A name from a fixed list, spelled as in the designer files.
+template <class E, size_t N>
+E ReadChoice(const JsonFields& fields, std::string_view field, const std::array<std::pair<const char*, E>, N>& choices,
+             E fallback) {
+  if (!fields.Has(field)) return fallback;
+  const std::string name = fields.String(field);
+  std::string known;
+  for (const auto& [spelling, value] : choices) {
+    if (name == spelling) return value;
+    known += known.empty() ? "" : ", ";
+    known += spelling;
+  }
+  fields.Fail(field, "is \"" + name + "\", which is not one of: " + known);
+}
+
+void ReadCanvas(const JsonFields& f, engine::GameObject& object) {
+  f.AllowOnly({"referenceResolution", "match", "sortingOrder"});
+  auto& canvas = object.AddComponent<ui::Canvas>();
+  canvas.scaleWithScreenSize = true;
+  canvas.referenceResolution = ReadVec2(f, "referenceResolution", canvas.referenceResolution);
+  canvas.matchWidthOrHeight = f.Float("match", canvas.matchWidthOrHeight);
+  canvas.sortingOrder = f.Int("sortingOrder", canvas.sortingOrder);
+}
+
+void ReadRect(const JsonFields& f, ui::RectTransform& rect) {
+  f.AllowOnly({"stretch", "anchor", "anchorMin", "anchorMax", "pivot", "position", "size"});
+  if (f.Bool("stretch", false)) rect.Stretch();
+  if (f.Has("anchor")) rect.anchorMin = rect.anchorMax = rect.pivot = ReadVec2(f, "anchor", {});
+  rect.anchorMin = ReadVec2(f, "anchorMin", rect.anchorMin);
+  rect.anchorMax = ReadVec2(f, "anchorMax", rect.anchorMax);
+  rect.pivot = ReadVec2(f, "pivot", rect.pivot);
+  rect.anchoredPosition = ReadVec2(f, "position", rect.anchoredPosition);
+  rect.sizeDelta = ReadVec2(f, "size", rect.sizeDelta);
+}
+
+void ReadImage(const JsonFields& f, engine::GameObject& object) {
+  f.AllowOnly({"sprite", "color", "type", "fillMethod", "fillOrigin", "fillClockwise", "fillAmount", "preserveAspect",
+               "raycastTarget"});
+  static constexpr std::array<std::pair<const char*, ui::ImageType>, 3> kTypes{
+      {{"simple", ui::ImageType::Simple}, {"sliced", ui::ImageType::Sliced}, {"filled", ui::ImageType::Filled}}};
+  static constexpr std::array<std::pair<const char*, ui::FillMethod>, 3> kMethods{
+      {{"horizontal", ui::FillMethod::Horizontal},
+       {"vertical", ui::FillMethod::Vertical},
+       {"radial360", ui::FillMethod::Radial360}}};
+  auto& image = object.AddComponent<ui::Image>();
+  image.sprite = f.String("sprite", image.sprite);
+  image.color = ReadColor(f, "color", image.color);
+  image.type = ReadChoice(f, "type", kTypes, image.type);
+  image.fillMethod = ReadChoice(f, "fillMethod", kMethods, image.fillMethod);
+  image.fillOrigin = f.Int("fillOrigin", image.fillOrigin);
+  image.fillClockwise = f.Bool("fillClockwise", image.fillClockwise);
+  image.SetFillAmount(f.Float("fillAmount", image.FillAmount()));
+  image.preserveAspect = f.Bool("preserveAspect", image.preserveAspect);
+  image.raycastTarget = f.Bool("raycastTarget", image.raycastTarget);
+}
+
+void ReadText(const JsonFields& f, engine::GameObject& object) {
+  f.AllowOnly({"text", "fontSize", "alignment", "bold", "wrap", "font", "color", "raycastTarget"});
+  static constexpr std::array<std::pair<const char*, ui::TextAlignment>, 9> kAlignments{
+      {{"upperLeft", ui::TextAlignment::UpperLeft},
+       {"upperCenter", ui::TextAlignment::UpperCenter},
+       {"upperRight", ui::TextAlignment::UpperRight},
+       {"middleLeft", ui::TextAlignment::MiddleLeft},
+       {"middleCenter", ui::TextAlignment::MiddleCenter},
+       {"middleRight", ui::TextAlignment::MiddleRight},
+       {"lowerLeft", ui::TextAlignment::LowerLeft},
+       {"lowerCenter", ui::TextAlignment::LowerCenter},
+       {"lowerRight", ui::TextAlignment::LowerRight}}};
+  auto& text = object.AddComponent<ui::Text>();
+  text.text = f.String("text", "");
+  text.fontSize = f.Float("fontSize", text.fontSize);
+  if (text.fontSize <= 0) f.Fail("fontSize", "must be greater than 0");
+  text.alignment = ReadChoice(f, "alignment", kAlignments, text.alignment);
+  text.bold = f.Bool("bold", text.bold);
+  text.wrap = f.Bool("wrap", text.wrap);
+  text.font = f.String("font", text.font);
+  text.color = ReadColor(f, "color", text.color);
+  text.raycastTarget = f.Bool("raycastTarget", text.raycastTarget);
+}
+
+void ReadButton(const JsonFields& f, engine::GameObject& object) {
+  f.AllowOnly({"interactable"});
+  auto& button = object.AddComponent<ui::Button>();
+  button.interactable = f.Bool("interactable", button.interactable);
+  if (auto* image = object.GetComponent<ui::Image>()) button.targetGraphic = image;
+}
+
+}  // namespace
+
+AnimatorControllers ReadAnimatorControllers(const JsonFields& section) {
+  AnimatorControllers out;
+  for (const auto& [name, data] : section.Json().items()) {
+    try {
+      out.emplace(name, engine::ParseAnimatorController(data, section.File()));
+    } catch (const std::runtime_error& e) {
+      throw engine::JsonError(std::string(e.what()) + " (in the animator controller '" + name + "')");
+    }
+  }
+  return out;
+}
+
+engine::GameObject& Build(engine::World& world, const JsonFields& node, const AnimatorControllers& animators,
+                          engine::Transform* parent, bool asTemplate) {
+  node.AllowOnly({"name", "active", "canvas", "rect", "image", "text", "button", "animator", "children"});
+  const std::string name = node.String("name");
+  engine::GameObject& object = asTemplate ? world.CreateTemplate(name, parent) : world.CreateObject(name, parent);
+  if (node.Has("canvas")) ReadCanvas(node.Object("canvas"), object);
+  auto& rect = object.AddComponent<ui::RectTransform>();
+  if (node.Has("rect")) ReadRect(node.Object("rect"), rect);
+  // The picture goes first so a button on the same object takes it as the graphic it tints.
+  if (node.Has("image")) ReadImage(node.Object("image"), object);
+  if (node.Has("text")) ReadText(node.Object("text"), object);
+  if (node.Has("button")) ReadButton(node.Object("button"), object);
+  if (node.Has("animator")) {
+    const std::string controller = node.String("animator");
+    const auto found = animators.find(controller);
+    if (found == animators.end())
+      node.Fail("animator", "names \"" + controller + "\", which is not among the file's 'animators'");
+    object.AddComponent<engine::Animator>().SetController(found->second);
+  }
+  if (node.Has("children"))
+    for (const JsonFields& child : node.Objects("children"))
+      Build(world, child, animators, &object.transform(), asTemplate);
+  object.SetActive(node.Bool("active", true));
+  return object;
+}
+
+engine::GameObject& FindPath(engine::GameObject& root, std::string_view path, const JsonFields& where,
+                             std::string_view field) {
+  engine::GameObject* at = &root;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view step = path.substr(0, slash);
+    engine::Transform* child = at->transform().Find(step);
+    if (!child) where.Fail(field, "names '" + std::string(step) + "', which is not a child of '" + at->Name() + "'");
+    at = &child->Object();
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return *at;
+}
+
+}  // namespace ui_tree

@@ -1,0 +1,27 @@
+// The level's stages (one per song ID) from stages.json: each look's background template (the
+// equalizer bars or walls on its first child, the special effect), sky and road materials, and
+// each song loaded from the catalogue's song folder.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/World.h"
+#include "game/level/StagesSettings.h"
+#include "game/scenes/level/LevelData.h"
+
+namespace engine {
+class Resources;
+}
+
+namespace level_scene {
+
+// `playedSong` is decoded with its audio; the other songs are read as timelines only (their audio
+// would only take memory: one level plays one song). A song that fails to load is logged; the
+// played one stops the build.
+std::vector<StagesSettings> BuildStages(engine::World& world, const engine::Resources& resources, const StagesData& data,
+                                        int playedSong);
+
+// The background template of one look (exposed for tests).
+engine::GameObject& BuildBackground(engine::World& world, const LookData& look);
+
+}  // namespace level_scene

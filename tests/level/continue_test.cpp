@@ -1,0 +1,148 @@
+// A second chance: the continue button with and without rewarded videos, and the rewind.
+#include <gtest/gtest.h>
+
+#include "game/level/RoadTiming.h"
+#include "game/progress/StoredKeys.h"
+#include "game/services/TavrelManager.h"
+#include "level/LevelRig.h"
+
+using namespace level_test;
+namespace Keys = Orvane::Velmora::StoredKeys;
+
+namespace {
+
+// Records what the level asks of the ad network.
+class FakeAds : public Tavrel::AdsHandler {
+ public:
+  explicit FakeAds(std::vector<std::string>& calls, bool ready) : calls_(calls), ready_(ready) {}
+  void InitializeAds() override { calls_.push_back("InitializeAds"); }
+  void ShowRewardedVideo() override { calls_.push_back("ShowRewardedVideo"); }
+  void RequestRewardedVideo() override { calls_.push_back("RequestRewardedVideo"); }
+  bool RVAdUnitReady() override { return ready_; }
+
+ private:
+  std::vector<std::string>& calls_;
+  bool ready_;
+};
+
+// A run that has just ended by a miss, with the HUD's result screen pending.
+struct DeadRun {
+  explicit DeadRun(bool videoReady, RigOptions options = {}) : rig(std::move(options)) {
+    rig.Load();
+    bridge = &Tavrel::TavrelManager::AddToScene(rig.world);
+    rig.world.FlushAwake();
+    bridge->adsManager = std::make_unique<FakeAds>(adCalls, videoReady);
+    rig.Tap();
+    rig.StepSeconds(2.5);
+    rig.koreo->playing = false;
+    rig.koreo->death = true;
+    rig.koreo->hasSpin = true;
+    rig.ui->Invoke("WinScreen", 6.5f);
+    rig.ui->finger->SetActive(false);
+  }
+  const std::vector<std::string>& Events() const { return bridge->fbManager->storedEvent; }
+
+  engine::LogCapture quiet;
+  LevelRig rig;
+  Tavrel::TavrelManager* bridge = nullptr;
+  std::vector<std::string> adCalls;
+};
+
+void ExpectContinued(DeadRun& run) {
+  EXPECT_FALSE(run.rig.koreo->death);
+  EXPECT_FALSE(run.rig.koreo->hasSpin);
+  EXPECT_FALSE(run.rig.koreo->playing) << "the next tap resumes the run";
+  EXPECT_FALSE(run.rig.ui->IsInvoking("WinScreen"));
+  EXPECT_TRUE(run.rig.ui->finger->ActiveSelf());
+  EXPECT_FALSE(run.rig.ui->secondChancePanel->ActiveSelf());
+}
+
+}  // namespace
+
+TEST(Continue, WithoutAdsItContinuesAtOnceAndSendsNothing) {
+  DeadRun run(true);
+  run.rig.prefs.SetInt(Keys::Ad, 0);
+  run.rig.koreo->Continue();
+  ExpectContinued(run);
+  EXPECT_TRUE(run.adCalls.empty());
+  EXPECT_TRUE(run.Events().empty());
+  EXPECT_FALSE(run.rig.koreo->IsInvoking("ReloadAd"));
+}
+
+TEST(Continue, WithAdsAndAVideoReadyItShowsItContinuesAndReloadsFiveSecondsLater) {
+  DeadRun run(true);
+  run.rig.prefs.SetInt(Keys::Ad, 1);
+  run.rig.koreo->Continue();
+  ExpectContinued(run);
+  EXPECT_EQ(run.adCalls, std::vector<std::string>{"ShowRewardedVideo"});
+  EXPECT_EQ(run.Events(), (std::vector<std::string>{"show_rewarded", "get_continue"}));
+  run.rig.StepSeconds(4.9);
+  EXPECT_EQ(run.adCalls.size(), 1u);
+  run.rig.StepSeconds(0.2);
+  EXPECT_EQ(run.adCalls, (std::vector<std::string>{"ShowRewardedVideo", "InitializeAds", "RequestRewardedVideo"}));
+}
+
+TEST(Continue, WithAdsAndNoVideoReadyThePressIsLost) {
+  DeadRun run(false);
+  run.rig.prefs.SetInt(Keys::Ad, 1);
+  run.rig.koreo->Continue();
+  EXPECT_TRUE(run.rig.koreo->death);
+  EXPECT_TRUE(run.rig.ui->IsInvoking("WinScreen")) << "the result screen still comes";
+  EXPECT_TRUE(run.adCalls.empty());
+  EXPECT_TRUE(run.Events().empty());
+  EXPECT_FALSE(run.rig.koreo->IsInvoking("ReloadAd"));
+}
+
+TEST(Continue, WithoutTheServicesBridgeAPaidContinueIsReportedNotCrashed) {
+  engine::LogCapture log;
+  LevelRig rig;
+  rig.Load();
+  rig.prefs.SetInt(Keys::Ad, 1);
+  rig.koreo->death = true;
+  rig.koreo->Continue();
+  EXPECT_TRUE(rig.koreo->death);
+  EXPECT_TRUE(log.Contains("services bridge"));
+}
+
+TEST(Rewind, SeeksThreeWholeBeatsBackAndMovesTheRoadBackByTheirDistance) {
+  struct Case {
+    int sampleRate;
+    double bpm;  // 100 Hz at 60 bpm: 100 samples per beat; 199 Hz at 120 bpm: 99.5
+    int expectedSeek;
+  };
+  for (const Case c : {Case{100, 60, 200}, Case{199, 120, 203}}) {
+    RigOptions o;
+    o.sampleRate = c.sampleRate;
+    o.bpm = c.bpm;
+    o.events = {Point(c.sampleRate * 3, kRed)};
+    DeadRun run(true, o);
+    run.rig.prefs.SetInt(Keys::Ad, 0);
+    run.rig.koreo->toEvent = 500;
+    const float roadBefore = run.rig.RoadZ();
+    run.rig.koreo->Continue();
+    EXPECT_EQ(run.rig.koreo->musicPlayer->SampleTime(), c.expectedSeek) << c.sampleRate;
+    const float spb = static_cast<float>(c.sampleRate * 60 / c.bpm), bpm = static_cast<float>(c.bpm);
+    const float d = 10.0f * (3 * spb / (spb / bpm) / bpm / (bpm / 60)) + 0.3f;
+    EXPECT_EQ(run.rig.RoadZ(), roadBefore + d) << c.sampleRate;
+    ExpectContinued(run);
+
+    run.rig.Tap();  // the tap after a continue resumes road and music together
+    EXPECT_TRUE(run.rig.koreo->playing);
+    EXPECT_TRUE(run.rig.koreo->musicPlayer->IsPlaying());
+    EXPECT_EQ(run.rig.koreo->audioSource->pitch, 1.0f);
+  }
+}
+
+TEST(Rewind, NearTheSongsStartTheRoadGoesBackOnlyAsFarAsTheMusicCan) {
+  RigOptions o;
+  o.sampleRate = 100;
+  o.events = {Point(300, kRed)};
+  DeadRun run(true, o);
+  run.rig.prefs.SetInt(Keys::Ad, 0);
+  run.rig.koreo->toEvent = 150;  // half-way through the second beat
+  const float roadBefore = run.rig.RoadZ();
+  run.rig.koreo->Continue();
+  EXPECT_EQ(run.rig.koreo->musicPlayer->SampleTime(), 0);
+  const RoadTiming timing{100, 60, 10, 2, 3};
+  EXPECT_EQ(run.rig.RoadZ(), roadBefore + (10.0f * timing.Seconds(150) + 0.3f)) << "1.5 beats, not 3";
+}
