@@ -17,9 +17,6 @@
 #include "game/level/UI_Manager.h"
 
 namespace {
-// Off the middle by more than the perfect band (about 11 degrees) and well inside the part's own
-// 22.5 degrees, so the chip is still caught by a part of its colour.
-constexpr float kPlainOffsetDegrees = 15.0f;
 // Road objects looked at for a spin zone: the zone is the nearest object when its body arrives.
 constexpr size_t kZoneLookahead = 3;
 
@@ -54,7 +51,7 @@ void AutoplayDriver::BeforeFrame() {
   KoreoManager* koreo = KoreoManager::instance.Get();
   CatcherController* catcher = CatcherController::instance.Get();
   // Until the level driver has laid the road out there is nothing to look at.
-  if (!koreo || !catcher || koreo->allObj == 0) {
+  if (!koreo || !catcher || !catcher->catcherRotatableTransform || koreo->allObj == 0) {
     input_.Apply();
     return;
   }
@@ -150,7 +147,7 @@ void AutoplayDriver::Align(const KoreoManager& koreo, const CatcherController& c
   bool blue = chip->color == PartColor::blue;
   if (index == options_.missAt) blue = !blue;
   float target = blue ? 45.0f : 0.0f;  // a part of that colour faces the road
-  if (options_.plainEvery > 0 && (index + 1) % options_.plainEvery == 0) target += kPlainOffsetDegrees;
+  if (options_.plainEvery > 0 && (index + 1) % options_.plainEvery == 0) target += options_.plainOffsetDegrees;
   Turn(catcher, NearestTurn(RingYawDegrees(catcher), target));
 }
 

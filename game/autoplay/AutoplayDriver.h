@@ -27,6 +27,9 @@ struct AutoplayOptions {
   // Catch every chip whose index i has (i + 1) % plainEvery == 0 off the part's middle (a plain
   // catch instead of a perfect one); 0 aims every chip at the middle.
   int plainEvery = 0;
+  // How far off the middle those chips are met: outside the perfect band (about 8 degrees with the
+  // shipped ring) and inside the angle where the aimed part still meets the chip first (about 12).
+  float plainOffsetDegrees = 10;
   // After a miss, press the HUD's continue button and tap to play on.
   bool pressContinue = false;
   // Presses continue in place of the pointer on the HUD's button (for a HUD not yet built).

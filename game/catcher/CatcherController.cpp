@@ -15,6 +15,7 @@
 #include "game/catcher/Chip.h"
 #include "game/level/EffectManager.h"
 #include "game/level/KoreoManager.h"
+#include "game/level/Linked.h"
 #include "game/level/UI_Manager.h"
 #include "game/progress/Settings.h"
 
@@ -68,7 +69,7 @@ void CatcherController::Start() {
 
 const StagesSettings& CatcherController::CurrentStage() const {
   // A bad song ID stops the calling step (out_of_range), as every bad designer index does.
-  return _effectManager->stages.at(static_cast<size_t>(Orvane::Velmora::Settings::GetTargetTrackID()));
+  return Linked(_effectManager, "CatcherController", "_effectManager").stages.at(static_cast<size_t>(Orvane::Velmora::Settings::GetTargetTrackID()));
 }
 
 bool CatcherController::NextChipIsBlue(bool& isBlue) const {
@@ -78,6 +79,14 @@ bool CatcherController::NextChipIsBlue(bool& isBlue) const {
   isBlue = first->RequireComponent<Chip>().color == PartColor::blue;
   return true;
 }
+
+engine::Transform& CatcherController::Ring() const {
+  return Linked(catcherRotatableTransform, "CatcherController", "catcherRotatableTransform");
+}
+
+KoreoManager& CatcherController::Koreo() const { return Linked(_koreo, "CatcherController", "_koreo"); }
+
+UI_Manager& CatcherController::Hud() const { return Linked(_uiManager, "CatcherController", "_uiManager"); }
 
 void CatcherController::Update() { RotateControl(); }
 
@@ -89,7 +98,7 @@ void CatcherController::RotateControl() {
     } else if (input.PointerHeld()) {
       // Pixels straight to degrees: no clamp, smoothing or time scaling, so the ring follows the finger.
       const Vec3 now = input.PointerPosition();
-      catcherRotatableTransform->Rotate(Vec3::Up(), (now.x - oldPosition.x) / 10.0f * catcherSensitivity);
+      Ring().Rotate(Vec3::Up(), (now.x - oldPosition.x) / 10.0f * catcherSensitivity);
       oldPosition = now;
     }
   }
@@ -103,7 +112,7 @@ void CatcherController::LateUpdate() {
   const float dt = GetWorld().time().deltaTime;
   if (spinning) {
     // Whole degrees per frame, not scaled by frame time: the spin is as fast on every device frame.
-    catcherRotatableTransform->Rotate(Vec3::Up(), std::trunc(spinDir * spinSpeed));
+    Ring().Rotate(Vec3::Up(), std::trunc(spinDir * spinSpeed));
     return;
   }
   if (catcherMiddle) {

@@ -87,6 +87,10 @@ class CatcherController : public engine::ComponentOf<CatcherController> {
   void StartSpin(SpinDirection direction, const engine::Transform& field);
   // Plays the main camera's "CameraShake" state from its start.
   void ShakeCamera();
+  // The links the scene must give, or a logic_error naming the missing one (the hook stops).
+  engine::Transform& Ring() const;
+  KoreoManager& Koreo() const;
+  UI_Manager& Hud() const;
 
  private:
   void WallSetup();

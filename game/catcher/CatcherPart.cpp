@@ -41,7 +41,7 @@ void CatcherPart::Start() {
 void CatcherPart::LateUpdate() {
   if (currentColor && aimAnimator && aimAnimator->CurrentStateName(0) == "Aim_Fade_Out")
     aimAnimator->CrossFade("Aim_Fade_in", 0.01f, 0);
-  if (!host || host->spinning) return;
+  if (!host || !partMaterial || host->spinning) return;
   // The easing runs on every sixth frame only: the flash fades in steps, as the scene always did.
   const int64_t frame = GetWorld().time().frameCount;
   if (frame % 2 != 0 || frame % 3 != 0) return;
@@ -78,7 +78,7 @@ void CatcherPart::OnTriggerEnter(engine::Collider& other) {
 void CatcherPart::EndSpinByChip(const Chip& chip) {
   CatcherController& c = *host;
   // Red faces the road at 0 degrees, blue at 45.
-  c.catcherRotatableTransform->SetRotation(
+  c.Ring().SetRotation(
       engine::Quat::AngleAxis(chip.color != PartColor::red ? 45.0f : 0.0f, Vec3::Up()));
   c.SwitchAimState(true);
   if (c.leftSpinPS) c.leftSpinPS->Object().SetActive(false);
@@ -91,7 +91,7 @@ void CatcherPart::EndSpinByChip(const Chip& chip) {
 
 void CatcherPart::TrueChip(engine::Collider& other) {
   CatcherController& c = *host;
-  KoreoManager& koreo = *c._koreo;
+  KoreoManager& koreo = c.Koreo();
   engine::GameObject& chipObject = other.Object();
   Chip& chip = chipObject.RequireComponent<Chip>();
   engine::GameObject* road = chipObject.transform().Parent() ? &chipObject.transform().Parent()->Object() : nullptr;
@@ -123,7 +123,7 @@ void CatcherPart::TrueChip(engine::Collider& other) {
 
 void CatcherPart::FalseChip(engine::Collider& other) {
   CatcherController& c = *host;
-  KoreoManager& koreo = *c._koreo;
+  KoreoManager& koreo = c.Koreo();
   engine::GameObject& chipObject = other.Object();
   engine::GameObject* road = chipObject.transform().Parent() ? &chipObject.transform().Parent()->Object() : nullptr;
 
@@ -138,8 +138,8 @@ void CatcherPart::FalseChip(engine::Collider& other) {
     Vec3 next;
     if (catcher_road::FrontPosition(koreo, next)) koreo.UpdateEQ(road->transform().Position(), next);
   }
-  c._uiManager->SecondChance();
-  c._uiManager->Invoke("WinScreen", 6.5f);
+  c.Hud().SecondChance();
+  c.Hud().Invoke("WinScreen", 6.5f);
   koreo.CheckChips();
   koreo.UpdateScores(0, false);
 }
@@ -162,11 +162,11 @@ void CatcherPart::CatchScoring(engine::Collider& other) {
   if (x >= (c + r / 5.0f).x && x <= (c - r / 5.0f).x)
     PerfectCatch();
   else
-    host->_koreo->UpdateScores(1, false);
+    host->Koreo().UpdateScores(1, false);
 }
 
 void CatcherPart::PerfectCatch() {
   if (middle) middle->Play("Middle_Point", 0, 0.0f);
   if (host->middlePS) host->middlePS->Play();
-  host->_koreo->UpdateScores(1, true);
+  host->Koreo().UpdateScores(1, true);
 }

@@ -63,10 +63,11 @@ void CatcherController::StartSpin(SpinDirection direction, const engine::Transfo
   SwitchAimState(false);
   SwitchPartsColor(false);
   ShakeCamera();
-  _koreo->FrequencyForce();
+  KoreoManager& koreo = Koreo();
+  koreo.FrequencyForce();
   engine::Vec3 next;
-  if (catcher_road::FrontPosition(*_koreo, next)) _koreo->UpdateEQ(field.Position(), next);
-  _koreo->UpdateScores(10);
+  if (catcher_road::FrontPosition(koreo, next)) koreo.UpdateEQ(field.Position(), next);
+  koreo.UpdateScores(10);
   // A stage without the spaceship has no turbines: the step quietly does nothing, and the first
   // missing turbine ends it, as a failed call would.
   try {
@@ -101,14 +102,15 @@ void CatcherController::TakeRoadLine(engine::Collider& roadLine) {
     roadLineEffectAnimator->Object().SetActive(true);
     PlayFromStart(roadLineEffectAnimator, "RoadLine_Catch_effect");
   }
-  _koreo->FrequencyForce();
+  KoreoManager& koreo = Koreo();
+  koreo.FrequencyForce();
   ShakeCamera();
-  if (!_koreo->allObjectsOnRoad.empty()) _koreo->allObjectsOnRoad.pop_front();
+  if (!koreo.allObjectsOnRoad.empty()) koreo.allObjectsOnRoad.pop_front();
   engine::Vec3 next;
-  if (catcher_road::FrontPosition(*_koreo, next)) _koreo->UpdateEQ(where, next);
+  if (catcher_road::FrontPosition(koreo, next)) koreo.UpdateEQ(where, next);
   Orvane::Velmora::Settings::SetGold(Orvane::Velmora::Settings::GetGold() + 2);
-  _koreo->currentMoney += 2;
-  _koreo->UpdateScores(10);
+  koreo.currentMoney += 2;
+  koreo.UpdateScores(10);
 }
 
 void CatcherController::OnTriggerExit(engine::Collider& other) {
@@ -118,14 +120,16 @@ void CatcherController::OnTriggerExit(engine::Collider& other) {
 }
 
 void CatcherController::EndRunBySpinZone(engine::Collider& field) {
+  KoreoManager& koreo = Koreo();
+  UI_Manager& hud = Hud();
   if (engine::Transform* zone = field.GetTransform().Parent()) {
-    KoreoManager::RemoveFrom(_koreo->allObjectsOnRoad, &zone->Object());
+    KoreoManager::RemoveFrom(koreo.allObjectsOnRoad, &zone->Object());
     GetWorld().Destroy(zone->Object());
   }
-  _koreo->playing = false;
-  _koreo->death = true;
-  _koreo->hasSpin = true;
-  _uiManager->SecondChance();
-  _uiManager->Invoke("WinScreen", 6.5f);
-  _koreo->UpdateScores(0, false);
+  koreo.playing = false;
+  koreo.death = true;
+  koreo.hasSpin = true;
+  hud.SecondChance();
+  hud.Invoke("WinScreen", 6.5f);
+  koreo.UpdateScores(0, false);
 }

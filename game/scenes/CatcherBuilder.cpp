@@ -103,7 +103,8 @@ CatcherPart& BuildPart(engine::World& world, const CatcherData& data, Transform&
   renderer.SetSharedMaterial(material);
   // Its own copy from the start: recolouring one part never recolours the others.
   renderer.material().SetColor(engine::Material::kBaseColor, first ? data.firstPartColor : data.secondPartColor);
-  object.AddComponent<engine::BoxCollider>();  // the unit cube, scaled with the part
+  // The cube's footprint, lower than the cube: removal volumes below it meet only the catcher.
+  object.AddComponent<engine::BoxCollider>().SetSize({1, data.partColliderHeight / data.partSize, 1});
   object.AddComponent<engine::Rigidbody>();
   AddAnimator(object, data, "part");
 

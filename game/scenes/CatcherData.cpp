@@ -1,6 +1,8 @@
 #include "game/scenes/CatcherData.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "engine/render/AnimatorData.h"
@@ -85,9 +87,12 @@ CatcherData ParseCatcherData(const std::string& text, const std::string& file) {
   d.rightSpinPartsColor = ReadColor(controller, "right_spinPartsColor");
 
   const JsonFields ring = root.Object("ring");
-  ring.AllowOnly({"radius", "partSize", "firstPartColor", "secondPartColor", "aim", "aimHeight", "middlePoint"});
+  ring.AllowOnly({"radius", "partSize", "partColliderHeight", "chipHalfWidth", "firstPartColor", "secondPartColor",
+                  "aim", "aimHeight", "middlePoint"});
   d.ringRadius = ring.Float("radius");
   d.partSize = ring.Float("partSize");
+  d.partColliderHeight = ring.Float("partColliderHeight");
+  d.chipHalfWidth = ring.Float("chipHalfWidth");
   d.firstPartColor = ReadColor(ring, "firstPartColor");
   d.secondPartColor = ReadColor(ring, "secondPartColor");
   d.aim = ReadSprite(ring.Object("aim"));
@@ -160,19 +165,58 @@ float PerfectBandDegrees(const CatcherData& data) {
   return std::atan(1.0f / (5.0f * data.ringRadius)) * engine::kRadToDeg;
 }
 
+namespace {
+
+// How far up the road (largest z, ring's centre at 0) a part's footprint reaches within |x| <= h,
+// or nothing when it lies outside that strip. The footprint is the part's square turned `degrees`.
+std::optional<float> ReachWithin(const CatcherData& d, float degrees, float h) {
+  const float a = degrees * engine::kDegToRad;
+  const engine::Vec2 n{std::sin(a), std::cos(a)}, t{std::cos(a), -std::sin(a)};
+  const float half = d.partSize * 0.5f;
+  engine::Vec2 corners[4];
+  const int signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (int i = 0; i < 4; ++i)
+    corners[i] = n * d.ringRadius + t * (half * static_cast<float>(signs[i][0])) + n * (half * static_cast<float>(signs[i][1]));
+  std::optional<float> best;
+  auto consider = [&](float z) { best = best ? std::max(*best, z) : z; };
+  for (int i = 0; i < 4; ++i) {
+    const engine::Vec2 p = corners[i], q = corners[(i + 1) % 4];
+    if (std::fabs(p.x) <= h) consider(p.y);
+    for (float edge : {-h, h})
+      if ((p.x - edge) * (q.x - edge) < 0) consider(p.y + (edge - p.x) / (q.x - p.x) * (q.y - p.y));
+  }
+  return best;
+}
+
+}  // namespace
+
+float SafeMisalignmentDegrees(const CatcherData& d, float chipHalfWidth, float leadDistance) {
+  float safe = -1;
+  for (float degrees = 0; degrees <= kPartStepDegrees * 0.5f; degrees += 0.5f) {
+    const std::optional<float> aimed = ReachWithin(d, degrees, chipHalfWidth);
+    bool leads = aimed.has_value();
+    for (int i = 1; i < kPartCount && leads; ++i)
+      if (auto other = ReachWithin(d, degrees + kPartStepDegrees * static_cast<float>(i), chipHalfWidth))
+        leads = *aimed - *other > leadDistance;
+    if (!leads) break;
+    safe = degrees;
+  }
+  return safe;
+}
+
 std::vector<std::string> CheckGeometry(const CatcherData& d, const RoadTuning& road) {
   std::vector<std::string> problems;
   auto problem = [&](std::string_view field, const std::string& what) {
     problems.push_back(d.file + ": field '" + std::string(field) + "' " + what);
   };
-  const float step = road.speed * kFixedStepSeconds;
+  const float step = road.speed * kWorstTestGapSeconds;
   const float half = d.partSize * 0.5f;
   const float inner = d.ringRadius - half;
   const float halfStepTan = std::tan(kPartStepDegrees * 0.5f * engine::kDegToRad);
 
   if (!(d.ringRadius > 0)) problem("ring.radius", "must be above 0");
   if (!(d.partSize > step))
-    problem("ring.partSize", "must be larger than the road's travel in one physics step (" + std::to_string(step) +
+    problem("ring.partSize", "must be larger than the road's travel between two physics tests (" + std::to_string(step) +
                                  " at speed " + std::to_string(road.speed) + "), or chips pass through parts");
   // A chip on the road's line meets some part at every ring angle...
   if (half < d.ringRadius * halfStepTan)
@@ -191,9 +235,19 @@ std::vector<std::string> CheckGeometry(const CatcherData& d, const RoadTuning& r
   if (!(d.volumeSize.z > 0 && d.volumeSize.z < gap))
     problem("volume.size", "depth (z) must be above 0 and below " + std::to_string(gap) +
                                ", the gap between a spin zone's body and its road line");
-  if (!(d.volumeSize.y * 0.5f >= half + 0.4f))
-    problem("volume.size", "height (y) must reach at least 0.4 below the parts (size.y / 2 >= partSize / 2 + 0.4), "
-                           "where removal volumes meet the catcher but no part");
+  if (!(d.partColliderHeight > 0 && d.partColliderHeight <= d.partSize))
+    problem("ring.partColliderHeight", "must be above 0 and at most ring.partSize");
+  if (!(d.volumeSize.y * 0.5f >= d.partColliderHeight * 0.5f + 0.4f))
+    problem("volume.size", "height (y) must reach at least 0.4 below the parts' volumes (size.y / 2 >= "
+                           "partColliderHeight / 2 + 0.4), where removal volumes meet the catcher but no part");
+  // A chip aimed just outside the perfect band must still be judged by the part it was aimed at.
+  const float band = PerfectBandDegrees(d);
+  const float safe = SafeMisalignmentDegrees(d, d.chipHalfWidth, step);
+  if (!(safe >= band + 2.0f))
+    problem("ring.chipHalfWidth", "is too wide for this ring at speed " + std::to_string(road.speed) +
+                                      ": a chip aimed " + std::to_string(safe + 0.5f) +
+                                      " degrees off may be judged by a neighbour first (the perfect band reaches " +
+                                      std::to_string(band) + "); make the ring larger or the chips narrower");
   return problems;
 }
 

@@ -23,7 +23,9 @@ inline constexpr const char* kCatcherFile = "level/catcher.json";
 inline constexpr const char* kTuningFile = "level/tuning.json";
 inline constexpr int kPartCount = 8;             // parts 45 degrees apart, alternating colours
 inline constexpr float kPartStepDegrees = 45.0f;
-inline constexpr float kFixedStepSeconds = 0.02f;  // physics step the tunnelling check assumes
+// The road moves every frame and triggers are tested every 0.02 s step, so at 60 frames per second
+// two tests can lie two frames apart: the tunnelling check allows for 1/30 s of road travel.
+inline constexpr float kWorstTestGapSeconds = 1.0f / 30.0f;
 inline constexpr float kShortestSpinZoneSeconds = 3.0f;
 
 struct SpriteData {
@@ -51,8 +53,12 @@ struct CatcherData {
 
   // Ring: a part is a cube of edge `partSize` centred `ringRadius` from the ring's axis. A cube
   // keeps the part's scale uniform (its aim and mark children are not sheared as the ring turns)
-  // and its bounds centred on its middle at every angle.
-  float ringRadius = 1, partSize = 0.9f;
+  // and its bounds centred on its middle at every angle. Its trigger volume is the cube's
+  // footprint, `partColliderHeight` high, so removal volumes can pass below it.
+  float ringRadius = 1.4f, partSize = 1.2f, partColliderHeight = 0.6f;
+  // The widest chip (half its collider's x size) the ring is laid out for: such a chip must touch
+  // the part it is aimed at a physics test before any neighbour, beyond the perfect band.
+  float chipHalfWidth = 0.4f;
   engine::Color firstPartColor, secondPartColor;
   SpriteData aim;
   float aimHeight = 0.45f;  // above the part's centre
@@ -92,6 +98,10 @@ float RingCentreZ(const CatcherData& data, const RoadTuning& road);
 // Largest angle off alignment that still catches in the band: tan = 1 / (5 x radius), as the
 // part's bounds centre lies `ringRadius` from the axis.
 float PerfectBandDegrees(const CatcherData& data);
+// Largest angle off alignment (0.5 degree steps, up to 22.5) at which a chip of this half-width
+// riding down the road's line touches the part it is aimed at while the road still has more than
+// `leadDistance` to go before it touches any other part, so no other part can judge it first.
+float SafeMisalignmentDegrees(const CatcherData& data, float chipHalfWidth, float leadDistance);
 
 // Problems that would break play at this road speed, each naming the file and field; empty when
 // the geometry is sound. See docs/level-data.md "Catcher geometry".

@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/storage/JsonFields.h"
 #include "game/scenes/CatcherData.h"
+#include "game/scenes/level/LevelData.h"
 
 using catcher_test::CatcherScene;
 using catcher_test::kOverDistance;
@@ -69,7 +70,7 @@ TEST_F(CatcherBuilt, RedFacesTheRoadAtZeroAndBlueAtFortyFiveWithTheBandInFront) 
   const catcher_scene::CatcherData data =
       catcher_scene::ParseCatcherData(SourceCatcherJson(), "assets/level/catcher.json");
   const float band = catcher_scene::PerfectBandDegrees(data);
-  EXPECT_NEAR(band, 11.31f, 0.01f);
+  EXPECT_NEAR(band, 8.13f, 0.01f);
   for (float off : {band - 0.2f, -(band - 0.2f)}) {
     TurnRing(off);
     EXPECT_TRUE(Perfect(FrontPart())) << off;
@@ -160,16 +161,28 @@ TEST_P(CatcherGeometry, BrokenGeometryIsReportedWithItsField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CatcherGeometry,
-    ::testing::Values(GeometryCase{"ring.partSize", "\"partSize\": 0.9", "\"partSize\": 0.9", 50},  // tunnels
-                      GeometryCase{"ring.partSize", "\"partSize\": 0.9", "\"partSize\": 0.7", 10},  // gaps
-                      GeometryCase{"ring.partSize", "\"partSize\": 0.9", "\"partSize\": 1.0", 10},  // neighbours
+    ::testing::Values(GeometryCase{"ring.partSize", "\"partSize\": 1.2", "\"partSize\": 1.2", 40},  // tunnels
+                      GeometryCase{"ring.partSize", "\"partSize\": 1.2", "\"partSize\": 0.9", 10},  // gaps
+                      GeometryCase{"ring.partSize", "\"partSize\": 1.2", "\"partSize\": 1.4", 10},  // neighbours
                       GeometryCase{"volume.size", "[0.8, 3.0, 0.16]", "[0.8, 3.0, 0.3]", 10},
-                      GeometryCase{"volume.size", "[0.8, 3.0, 0.16]", "[1.2, 3.0, 0.16]", 10},
-                      GeometryCase{"volume.size", "[0.8, 3.0, 0.16]", "[0.8, 1.5, 0.16]", 10}));
+                      GeometryCase{"volume.size", "[0.8, 3.0, 0.16]", "[1.8, 3.0, 0.16]", 10},
+                      GeometryCase{"volume.size", "[0.8, 3.0, 0.16]", "[0.8, 1.2, 0.16]", 10},
+                      GeometryCase{"ring.chipHalfWidth", "\"chipHalfWidth\": 0.4", "\"chipHalfWidth\": 0.7", 10}));
 
 TEST(CatcherDataFile, TheShippedFileIsSoundAtTheFixtureSpeedAndErrorsNameTheirField) {
   const auto data = catcher_scene::ParseCatcherData(SourceCatcherJson(), "assets/level/catcher.json");
   EXPECT_TRUE(catcher_scene::CheckGeometry(data, {3, 10}).empty());
+  // The shipped chips are no wider than the ring is laid out for, and a chip aimed 10 degrees
+  // off (outside the band, where the autoplay makes its plain catches) meets its own part first.
+  const std::string roadObjects = VELMORA_SOURCE_ASSETS "/level/road-objects.json";
+  std::ifstream in(roadObjects);
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto chips = level_scene::ParseRoadObjects(text.str(), roadObjects).chip;
+  EXPECT_LE(chips.collider.x * 0.5f, data.chipHalfWidth);
+  const float testGap = 10 * catcher_scene::kWorstTestGapSeconds;
+  EXPECT_GE(catcher_scene::SafeMisalignmentDegrees(data, data.chipHalfWidth, testGap), 11.0f);
+  EXPECT_GE(catcher_scene::SafeMisalignmentDegrees(data, 0.05f, testGap), 20.0f) << "a thin chip: nearly the whole part";
 
   auto failure = [](std::string text) -> std::string {
     try {

@@ -44,7 +44,7 @@ TEST_F(CatcherCatch, MatchingChipsAreCaughtPerfectInTheMiddleAndPlainOffIt) {
   EXPECT_EQ(koreo->scores, 3) << "second perfect in a row: 1 + 1";
   EXPECT_TRUE(Part(1).currentColor) << "the next chip is blue";
 
-  TurnRing(45 + 15);  // a blue part in front, off its middle
+  TurnRing(45 + 10);  // a blue part in front, off its middle
   RunUntilJudged(third);
   EXPECT_TRUE(third.catched);
   EXPECT_EQ(koreo->scores, 4) << "a plain catch adds 1 and resets the streak";
@@ -99,7 +99,7 @@ TEST_P(CatcherSwitches, DeveloperSwitchesReadAtEveryContact) {
   catcher_test::ChipFate chip;
   AddChip(PartColor::blue, 5, &chip);  // meets a red part, off its middle
   Begin();
-  TurnRing(15);
+  TurnRing(10);
   RunUntilJudged(chip);
   EXPECT_EQ(koreo->death, !c.caught);
   EXPECT_EQ(koreo->scores, c.caught ? 1 : 0);

@@ -1,0 +1,223 @@
+// The whole level with every demo song, played by the autoplay driver through the player's input
+// at the game's frame rate, as the headless build runs it: from the first tap to the end of the
+// road with no miss, every chip caught and every spin zone taken. The score must equal the one
+// worked out from the chart alone, and the gold 2 per road line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catcher/ExpectedScore.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/storage/Preferences.h"
+#include "engine/storage/Resources.h"
+#include "game/autoplay/AutoplayDriver.h"
+#include "game/catcher/CatcherController.h"
+#include "game/catcher/CatcherPart.h"
+#include "game/catcher/Chip.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/level/EffectManager.h"
+#include "game/level/KoreoManager.h"
+#include "game/level/UI_Manager.h"
+#include "game/progress/ProgressStore.h"
+#include "game/progress/Settings.h"
+#include "game/progress/StoredKeys.h"
+#include "game/scenes/LevelScene.h"
+#include "game/services/BridgeSetup.h"
+#include "game/services/TavrelManager.h"
+#include "music/Song.h"
+#include "services/ServicesTestKit.h"
+#include "storage/TempFolder.h"
+
+using catcher_test::ExpectedScore;
+using catcher_test::Met;
+using Orvane::Velmora::ProgressStore;
+using Orvane::Velmora::Settings;
+namespace Keys = Orvane::Velmora::StoredKeys;
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;  // the game's frame rate in the headless build
+constexpr int kPlainEvery = 4;              // every fourth chip off the middle: both kinds of catch
+
+struct ChartFigures {
+  std::vector<Met> run;  // in road order
+  int chips = 0, roadLines = 0, spinZones = 0;
+};
+
+// What the chart promises, from its events alone: payloads 0 and 1 are chips, 2 a road line, 10
+// and 11 a spin zone (a spin, then the zone's own road line), anything else scenery.
+ChartFigures FromChart(const music::EventTrack& track) {
+  ChartFigures f;
+  for (const music::Event& e : track.Events()) {
+    switch (e.payload) {
+      case 0:
+      case 1:
+        f.run.push_back((f.chips + 1) % kPlainEvery == 0 ? Met::Plain : Met::Perfect);
+        ++f.chips;
+        break;
+      case 2:
+        f.run.push_back(Met::RoadLine);
+        ++f.roadLines;
+        break;
+      case 10:
+      case 11:
+        f.run.insert(f.run.end(), {Met::SpinStart, Met::RoadLine});
+        ++f.spinZones;
+        ++f.roadLines;
+        break;
+      default:
+        break;
+    }
+  }
+  return f;
+}
+
+}  // namespace
+
+class AutoplayDemoSong : public ::testing::TestWithParam<int> {
+ protected:
+  AutoplayDemoSong() {
+    ProgressStore::Bind(prefs, resources, "Velmora");
+    world.SetPreferences(&prefs);
+    world.SetResources(&resources);
+    Tavrel::InstallServices(world, {data / "user", {}, services_test::FixedEnvironment({})});
+    Tavrel::TavrelManager::AddToScene(world);
+    world.FlushAwake();
+    world.RegisterScene(kLevelSceneIndex, BuildLevelScene);
+    prefs.SetInt(Keys::First, 1);  // the tutorial was done: the first tap starts the level
+  }
+  ~AutoplayDemoSong() override {
+    world.Quit();
+    ProgressStore::Unbind();
+  }
+
+  engine::LogCapture log;
+  testing_support::TempFolder data;
+  engine::Preferences prefs{data / "prefs.json"};
+  engine::Resources resources{{VELMORA_SOURCE_ASSETS, VELMORA_GENERATED_ASSETS}};
+  engine::World world;
+};
+
+TEST_P(AutoplayDemoSong, PlaysToTheEndOfTheRoadWithEveryChipAndZone) {
+  const int song = GetParam();
+  Settings::SetTargetTrackID(song);
+  const int goldBefore = Settings::GetGold();
+  world.LoadScene(kLevelSceneIndex);
+  engine::Ref<KoreoManager> koreo = KoreoManager::instance;
+  engine::Ref<UI_Manager> hud = UI_Manager::instance;
+  ASSERT_TRUE(koreo && hud && EffectManager::instance) << "the level scene did not build";
+  const StagesSettings& stage = EffectManager::instance->stages.at(static_cast<size_t>(song));
+  ASSERT_TRUE(stage.koreo);
+  const ChartFigures chart = FromChart(stage.koreo->Track(stage.eventID));
+  ASSERT_GT(chart.chips, 0);
+
+  AutoplayOptions options;
+  options.plainEvery = kPlainEvery;
+  AutoplayDriver driver(world, options);
+  engine::AudioMixer& mixer = world.Service<engine::AudioMixer>();
+  // The song's length plus the road's lead-in, with room to spare.
+  const int maxFrames = static_cast<int>((stage.koreo->LengthSamples() / double(stage.koreo->SampleRate()) + 30) / kFrameSeconds);
+  int frames = 0, deaths = 0, afterEnd = -1;
+  for (; frames < maxFrames; ++frames) {
+    driver.BeforeFrame();
+    mixer.AdvanceSeconds(kFrameSeconds);
+    world.Frame(kFrameSeconds);
+    ASSERT_TRUE(koreo) << "the level scene went away at frame " << frames;
+    if (koreo->death) {
+      ++deaths;
+      break;
+    }
+    // Past the end of the road: let the result screen come up.
+    if (afterEnd < 0 && driver.RoadCleared()) afterEnd = frames;
+    if (afterEnd >= 0 && frames - afterEnd > 150) break;
+  }
+
+  EXPECT_EQ(deaths, 0) << "missed at frame " << frames << " after " << driver.ChipsMet() << " chips, hasSpin "
+                       << koreo->hasSpin;
+  EXPECT_TRUE(driver.RoadCleared()) << koreo->allObjectsOnRoad.size() << " objects left on the road";
+  EXPECT_EQ(driver.TotalChips(), chart.chips);
+  EXPECT_EQ(driver.ChipsMet(), chart.chips);
+  EXPECT_EQ(driver.SpinsStarted(), chart.spinZones);
+  EXPECT_EQ(driver.Taps(), 1);
+  EXPECT_EQ(koreo->scores, ExpectedScore(chart.run));
+  EXPECT_EQ(koreo->currentMoney, 2 * chart.roadLines);
+  EXPECT_EQ(Settings::GetGold(), goldBefore + 2 * chart.roadLines);
+  EXPECT_TRUE(hud->ResultScreenShown()) << "the end of the road shows the result screen";
+  for (const std::string& error : log.Texts(engine::LogChannel::Error)) ADD_FAILURE() << "error logged: " << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Songs, AutoplayDemoSong, ::testing::Values(0, 1, 2, 3, 4));
+
+// A miss and the continue on the HUD's own button, pressed through the pointer: the run goes on
+// from three beats back and clears the road; the missed chip scores nothing and ends the streak.
+TEST_F(AutoplayDemoSong, AfterAMissTheContinueButtonLetsTheRunFinish) {
+  constexpr int kMissAt = 5;
+  Settings::SetTargetTrackID(0);
+  world.LoadScene(kLevelSceneIndex);
+  engine::Ref<KoreoManager> koreo = KoreoManager::instance;
+  engine::Ref<UI_Manager> hud = UI_Manager::instance;
+  ASSERT_TRUE(koreo && hud && EffectManager::instance);
+  const StagesSettings& stage = EffectManager::instance->stages.at(0);
+  ChartFigures chart = FromChart(stage.koreo->Track(stage.eventID));
+  // Every chip is met in the middle, except the one met with the wrong colour.
+  std::vector<Met> run;
+  int chip = 0;
+  for (Met m : chart.run) {
+    if (m == Met::Plain || m == Met::Perfect) m = chip++ == kMissAt ? Met::Miss : Met::Perfect;
+    run.push_back(m);
+  }
+
+  AutoplayOptions options;
+  options.missAt = kMissAt;
+  options.pressContinue = true;
+  AutoplayDriver driver(world, options);
+  engine::AudioMixer& mixer = world.Service<engine::AudioMixer>();
+  int deaths = 0;
+  bool wasDead = false;
+  for (int frame = 0; frame < 60 * 180 && !driver.RoadCleared(); ++frame) {
+    driver.BeforeFrame();
+    mixer.AdvanceSeconds(kFrameSeconds);
+    world.Frame(kFrameSeconds);
+    ASSERT_TRUE(koreo);
+    deaths += koreo->death && !wasDead;
+    if (wasDead && !koreo->death) {
+      EXPECT_FALSE(hud->IsInvoking("WinScreen")) << "the continue cancels the result screen";
+    }
+    wasDead = koreo->death;
+  }
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(driver.ContinuesPressed(), 1);
+  EXPECT_EQ(driver.Taps(), 2) << "the start, and the tap that resumes";
+  EXPECT_FALSE(koreo->death);
+  EXPECT_TRUE(driver.RoadCleared());
+  EXPECT_EQ(driver.ChipsMet(), chart.chips);
+  EXPECT_EQ(koreo->scores, ExpectedScore(run));
+  for (const std::string& error : log.Texts(engine::LogChannel::Error)) ADD_FAILURE() << "error logged: " << error;
+}
+
+// The level driver paints the ring and lays out the chips before the catcher and its parts start:
+// the parts record the colour set's colours and the catcher shows the first chip's colour.
+TEST_F(AutoplayDemoSong, TheCatcherStartsAfterTheLevelDriverHasPaintedIt) {
+  Settings::SetTargetTrackID(1);
+  Settings::SetTargetBallID(1);
+  world.LoadScene(kLevelSceneIndex);
+  world.Frame(kFrameSeconds);
+  CatcherController& catcher = *CatcherController::instance;
+  KoreoManager& koreo = *KoreoManager::instance;
+  const StyleSettings& style = EffectManager::instance->styles.at(1);
+  ASSERT_FALSE(koreo.chips.empty());
+  for (int i = 0; i < 8; ++i) {
+    const CatcherPart& part = catcher.catcherRotatableTransform->GetChild(i).Object().RequireComponent<CatcherPart>();
+    EXPECT_EQ(part.startColor, i % 2 == 0 ? style.firstPartColor : style.secondPartColor) << "part " << i;
+  }
+  const bool blue = koreo.chips.front()->RequireComponent<Chip>().color == PartColor::blue;
+  // (Its alpha eases toward the scene's resting alpha, recorded before the first chip's colour.)
+  const engine::Color middle = catcher.catcherMiddle->color, expected = blue ? style.secondMiddleColor : style.firstMiddleColor;
+  EXPECT_EQ(middle.r, expected.r);
+  EXPECT_EQ(middle.g, expected.g);
+  EXPECT_EQ(middle.b, expected.b);
+  for (const std::string& error : log.Texts(engine::LogChannel::Error)) ADD_FAILURE() << "error logged: " << error;
+}
