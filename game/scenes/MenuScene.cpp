@@ -82,7 +82,7 @@ void BuildMenuScene(engine::World& world) {
   const float fontSize = f.Float("fontSize");
   menu.goldText = Label(Widget(world, "Gold", root, {0.5f, 1}, {0, -380}, {900, 80}), "", fontSize, textColor);
 
-  auto& list = Widget(world, "Songs", root, {0.5f, 0.5f}, {0, 60}, {f.Float("rowWidth"), 1100});
+  auto& list = Widget(world, "Songs", root, {0.5f, 1}, {0, -480}, {f.Float("rowWidth"), 900});
   auto& layout = list.AddComponent<ui::VerticalLayout>();
   layout.spacing = f.Float("rowSpacing");
   const Vec2 rowSize{f.Float("rowWidth"), f.Float("rowHeight")};
@@ -90,7 +90,7 @@ void BuildMenuScene(engine::World& world) {
 
   auto button = [&](engine::GameObject& object, Color color) -> ui::Button& {
     auto& image = object.AddComponent<ui::Image>();
-    image.sprite = "shape:rounded";
+    image.sprite = "shape:square";
     image.color = color;
     return object.AddComponent<ui::Button>();
   };

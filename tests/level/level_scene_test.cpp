@@ -170,7 +170,10 @@ TEST(LevelScene, TemplatesHaveTheShapesTheLayoutAndTheCatcherRead) {
     engine::Transform& chip = storage[static_cast<size_t>(p)]->transform().GetChild(0);
     ASSERT_NE(chip.Object().GetComponent<Chip>(), nullptr);
     EXPECT_EQ(chip.Object().GetComponent<Chip>()->color, p == 0 ? PartColor::red : PartColor::blue);
-    EXPECT_NE(chip.Object().GetComponent<engine::BoxCollider>(), nullptr);
+    ASSERT_NE(chip.Object().GetComponent<engine::BoxCollider>(), nullptr);
+    EXPECT_NEAR(chip.Object().GetComponent<engine::BoxCollider>()->WorldBounds().min.z,
+                storage[static_cast<size_t>(p)]->transform().Position().z, 1e-5f)
+        << "the face toward the catcher lies at the event's point, so it meets the ring on the beat";
     EXPECT_NE(chip.GetChild(0).Object().GetComponent<engine::SpriteRenderer>(), nullptr);
     EXPECT_NEAR(chip.Forward().z, -1.0f, 1e-5f) << "the catching ray runs from behind the chip toward the catcher";
     const auto* body = chip.GetChild(1).Object().GetComponent<engine::MeshRenderer>();

@@ -2,6 +2,8 @@
 // leave the road by a game path, every spin zone pass when spun, and nothing go wrong on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/audio/AudioMixer.h"
@@ -18,6 +20,7 @@ bool DemoSongsBuilt() {
 struct Outcome {
   bool cleared = false, died = false;
   int zones = 0, spins = 0, chips = 0, chipsMet = 0, scores = 0, errors = 0;
+  double worstTimingSeconds = 0;  // between a chip's moment in the music and its catch
   std::string firstError;
 };
 
@@ -38,6 +41,8 @@ Outcome PlaySong(int song) {
     world.LoadScene(kLevelSceneIndex);
     KoreoManager* koreo = nullptr;
     AutoplayDriver driver(world, {});
+    std::vector<int> chipSamples;
+    size_t chipsLeft = 0;
     const double dt = 1.0 / 60.0;
     for (int frame = 0; frame < 60 * 60 * 5; ++frame) {
       driver.BeforeFrame();
@@ -45,7 +50,17 @@ Outcome PlaySong(int song) {
       world.Frame(dt);
       if (!koreo) {
         koreo = KoreoManager::instance.Get();
-        for (const auto& e : koreo->rawEvents) out.zones += e.payload == 10 || e.payload == 11;
+        for (const auto& e : koreo->rawEvents) {
+          out.zones += e.payload == 10 || e.payload == 11;
+          if (e.payload == 0 || e.payload == 1) chipSamples.push_back(e.startSample);
+        }
+        chipsLeft = koreo->chips.size();
+      }
+      // Chips leave in timeline order; the one taken now is the next one of the song.
+      for (; chipsLeft > koreo->chips.size(); --chipsLeft) {
+        const int sample = chipSamples[chipSamples.size() - chipsLeft];
+        const double late = static_cast<double>(koreo->musicPlayer->SampleTime() - sample) / koreo->koreo->SampleRate();
+        out.worstTimingSeconds = std::max(out.worstTimingSeconds, std::abs(late));
       }
       out.died |= koreo->death;
       if (koreo->allObjectsOnRoad.empty() || out.died) break;
@@ -75,6 +90,8 @@ TEST(Playthrough, EveryDemoSongClearsTheRoadWithEveryZoneSpun) {
     EXPECT_EQ(o.spins, o.zones) << "song " << song;
     EXPECT_EQ(o.chipsMet, o.chips) << "song " << song;
     EXPECT_GT(o.scores, o.chips) << "song " << song;
+    // Contacts are tested every 0.02 s step and the music position is read once per frame.
+    EXPECT_LT(o.worstTimingSeconds, 0.04) << "song " << song << ": chips reach the ring on their beat";
   }
 }
 

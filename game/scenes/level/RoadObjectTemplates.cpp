@@ -30,7 +30,7 @@ engine::GameObject& MakeChip(engine::World& world, const ChipData& data, PartCol
   engine::GameObject& chip = MakeChild(world, root.transform(), "Chip");
   // Its front face sits at the event's point, so it touches the ring's front face (at the catching
   // position) exactly when the music plays the event.
-  chip.transform().SetLocalPosition({0, catchingHeight, -data.collider.z * 0.5f});
+  chip.transform().SetLocalPosition({0, catchingHeight, data.collider.z * 0.5f});
   chip.transform().SetLocalRotation(engine::Quat::Euler(0, 180, 0));
   chip.AddComponent<Chip>().color = color;
   chip.AddComponent<engine::BoxCollider>().SetSize(data.collider);
