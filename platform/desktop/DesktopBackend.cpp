@@ -16,6 +16,7 @@
 #include "platform/desktop/GlApi.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/Screenshot.h"
+#include "sdk/ads/AdNetwork.h"
 
 namespace desktop {
 
@@ -169,6 +170,8 @@ void DesktopBackend::Attach(engine::World& world) {
     }
   }
   world.SetRenderCallback([this](engine::World& w) { Draw(w); });
+  // Rewarded videos show over the game in this window.
+  world.Service<sdk::AdNetwork>().SetPresenter(&ad_);
 }
 
 void DesktopBackend::Draw(engine::World& world) {
@@ -294,7 +297,11 @@ bool DesktopBackend::Step(engine::World& world, double dt) {
   world.Frame(dt);
   if (options_.audioEnabled) audio_.Pump(world.Service<engine::AudioMixer>(), dt);
   ++frame_;
-  if (!options_.screenshotPath.empty() && frame_ == options_.screenshotFrame) Screenshot(frame_);
+  if (!options_.screenshotPath.empty() && frame_ == options_.screenshotFrame) {
+    Screenshot(frame_);
+    // The picture was the point of the run, unless more frames were asked for.
+    if (options_.maxFrames <= frame_) world.RequestQuit();
+  }
   if (swapEnabled_) SDL_GL_SwapWindow(window_);
   if (options_.maxFrames > 0 && frame_ >= options_.maxFrames) world.RequestQuit();
   lastWork_ = Seconds() - start;
@@ -349,6 +356,9 @@ int DesktopBackend::Run(engine::World& world) {
                 t.frames, t.frameWork, t.draw, t.interval);
   engine::Log::Info(line);
   world.Quit();
+  // The window goes with the backend: later videos (if any) fall back to the immediate presenter.
+  if (auto* ads = world.FindService<sdk::AdNetwork>()) ads->SetPresenter(nullptr);
+  world.SetRenderCallback(nullptr);
   return 0;
 }
 

@@ -51,12 +51,15 @@ class DesktopBackend {
   bool Open(std::string* error);
   bool IsOpen() const { return window_ != nullptr; }
 
-  // Runs frames until the window is closed, Escape is pressed in the menu scene or the game asks
-  // to quit (World::RequestQuit); then calls world.Quit(). Returns the process exit code.
+  // Runs frames until the window is closed, Escape is pressed in the menu scene, the game asks to
+  // quit (World::RequestQuit) or --frames / --screenshot are done; then calls world.Quit().
+  // Returns the process exit code.
   int Run(engine::World& world);
 
   // --- Pieces of Run, for tests and tools ---
-  // Makes the world draw through this backend (sets its render callback).
+  // Makes the world draw through this backend (sets its render callback) and show its rewarded
+  // videos here (the world's ad network presents through AdPresenter()). Run attaches itself and
+  // detaches both when it ends.
   void Attach(engine::World& world);
   // One frame of `dt` seconds: events, input, world frame, audio, screenshot, swap. False once
   // the world has been asked to quit.
@@ -73,8 +76,7 @@ class DesktopBackend {
   const std::string& GlVersion() const { return glVersion_; }
   const AudioOutput& Audio() const { return audio_; }
   FrameTimes Times() const;
-  // Shows rewarded videos over the game: hand it to the ad network (AdNetwork::SetPresenter).
-  // It lives as long as the backend.
+  // Shows rewarded videos over the game (Attach hands it to the world's ad network).
   sdk::AdPresenter& AdPresenter() { return ad_; }
   const AdOverlay& Ad() const { return ad_; }
   // GL errors seen while drawing (a correct renderer sees none).

@@ -271,8 +271,9 @@ void UiRenderer::DrawImage(const engine::ui::Image& image, const engine::ui::UiD
     if (f > 0) Emit(r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}, uv0, uv1, color, place);
     return;
   }
-  if (image.type == ImageType::Sliced && image.sprite == engine::sprites::kRoundedRect) {
-    // Corners keep their size however the rectangle stretches.
+  if (image.sprite == engine::sprites::kRoundedRect && !image.preserveAspect) {
+    // The built-in rounded rectangle keeps round corners however it is stretched (sliced or not):
+    // stretching it whole would turn a wide button into an ellipse.
     const float border = std::min({r.Width() * 0.5f, r.Height() * 0.5f, 24.0f * item.unitsToPixels.y});
     EmitSliced(r, border, kRoundedCornerFraction, color, place);
     return;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -44,6 +45,7 @@ bool Near(Pixel p, Color c, int tolerance = 3) {
 
 class DesktopDrawing : public ::testing::Test {
  protected:
+  virtual bool PreferEs() const { return false; }
   void SetUp() override {
     // No display on build machines: the offscreen driver gives a GL context through EGL.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -54,6 +56,7 @@ class DesktopDrawing : public ::testing::Test {
     options.msaaSamples = 0;  // crisp edges for exact pixel checks
     options.audioEnabled = false;
     options.maxFps = 0;
+    options.preferEs = PreferEs();
     screenshot_ = (std::filesystem::path(::testing::TempDir()) / "velmora_desktop_frame.png").string();
     options.screenshotPath = screenshot_;
     backend_ = std::make_unique<desktop::DesktopBackend>(options);
@@ -94,32 +97,45 @@ class DesktopDrawing : public ::testing::Test {
     return image;
   }
 
+  void CheckCubeUiImageAndClearColour() {
+    AddCamera();
+    AddCube({1, 0, 0, 1});
+    auto& image = world_.CreateObject("Badge", &AddCanvas().transform());
+    image.AddComponent<engine::ui::RectTransform>().PlaceAt({1, 1}, {0, 0}, {40, 30});  // top-right corner
+    image.AddComponent<engine::ui::Image>().color = {0, 1, 0, 1};
+
+    backend_->Step(world_, 1.0 / 60);
+    desktop::RgbaImage png;
+    std::string error;
+    ASSERT_TRUE(desktop::LoadImageFile(screenshot_, png, &error)) << error;
+    ASSERT_EQ(png.width, kWidth);
+    ASSERT_EQ(png.height, kHeight);
+
+    const Pixel centre = At(png, kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.r, 120) << "the lit red cube fills the middle";
+    EXPECT_LT(centre.g, 10);
+    EXPECT_LT(centre.b, 10);
+    EXPECT_TRUE(Near(At(png, 2, kHeight - 3), kClear)) << "bottom-left corner shows the camera's clear colour";
+    EXPECT_TRUE(Near(At(png, kWidth - 5, 5), {0, 1, 0, 1})) << "the UI image sits over the top-right corner";
+    EXPECT_TRUE(Near(At(png, kWidth - 45, 5), kClear)) << "and only there";
+  }
+
   engine::World world_;
   std::unique_ptr<desktop::DesktopBackend> backend_;
   std::string screenshot_;
 };
 
-TEST_F(DesktopDrawing, CubeUiImageAndClearColourReachTheScreenshot) {
-  AddCamera();
-  AddCube({1, 0, 0, 1});
-  auto& image = world_.CreateObject("Badge", &AddCanvas().transform());
-  image.AddComponent<engine::ui::RectTransform>().PlaceAt({1, 1}, {0, 0}, {40, 30});  // top-right corner
-  image.AddComponent<engine::ui::Image>().color = {0, 1, 0, 1};
+// The same shaders serve a desktop core context and an ES one.
+class DesktopDrawingEs : public DesktopDrawing {
+ protected:
+  bool PreferEs() const override { return true; }
+};
 
-  backend_->Step(world_, 1.0 / 60);
-  desktop::RgbaImage png;
-  std::string error;
-  ASSERT_TRUE(desktop::LoadImageFile(screenshot_, png, &error)) << error;
-  ASSERT_EQ(png.width, kWidth);
-  ASSERT_EQ(png.height, kHeight);
+TEST_F(DesktopDrawing, CubeUiImageAndClearColourReachTheScreenshot) { CheckCubeUiImageAndClearColour(); }
 
-  const Pixel centre = At(png, kWidth / 2, kHeight / 2);
-  EXPECT_GT(centre.r, 120) << "the lit red cube fills the middle";
-  EXPECT_LT(centre.g, 10);
-  EXPECT_LT(centre.b, 10);
-  EXPECT_TRUE(Near(At(png, 2, kHeight - 3), kClear)) << "bottom-left corner shows the camera's clear colour";
-  EXPECT_TRUE(Near(At(png, kWidth - 5, 5), {0, 1, 0, 1})) << "the UI image sits over the top-right corner";
-  EXPECT_TRUE(Near(At(png, kWidth - 45, 5), kClear)) << "and only there";
+TEST_F(DesktopDrawingEs, CubeUiImageAndClearColourReachTheScreenshot) {
+  EXPECT_TRUE(backend_->IsEs());
+  CheckCubeUiImageAndClearColour();
 }
 
 TEST_F(DesktopDrawing, TransparentMaterialBlendsOverWhatIsBehind) {
@@ -198,6 +214,29 @@ TEST_F(DesktopDrawing, RewardedVideoCoversTheGameUntilItEnds) {
   for (int i = 0; i < 5; ++i) backend_->Step(world_, 1.0 / 60);
   EXPECT_TRUE(watched);
   EXPECT_TRUE(Near(At(DrawOneFrame(), 2, kHeight - 3), kClear)) << "and is gone afterwards";
+}
+
+TEST_F(DesktopDrawing, AnimatorsScaleWidgetsAndFadeWhatIsBelowThem) {
+  auto controller = std::make_shared<engine::AnimatorController>();
+  controller->states.push_back({"Half", 0, 1, false, {{engine::AnimProperty::Scale, {{0, {0.5f, 0.5f, 1}}}}}});
+  controller->states.push_back({"Gone", 0, 1, false, {{engine::AnimProperty::Alpha, {{0, {0, 0, 0}}}}}});
+  auto& panel = world_.CreateObject("Panel", &AddCanvas().transform());
+  panel.AddComponent<engine::ui::RectTransform>().Stretch();
+  auto& animator = panel.AddComponent<engine::Animator>();
+  animator.SetController(controller);
+  auto& child = world_.CreateObject("Fill", &panel.transform());
+  child.AddComponent<engine::ui::RectTransform>().Stretch();
+  child.AddComponent<engine::ui::Image>().color = {1, 0, 1, 1};
+  world_.FlushAwake();  // an animator enters its default states when it wakes
+
+  animator.Play("Half");
+  desktop::RgbaImage frame = DrawOneFrame();
+  EXPECT_TRUE(Near(At(frame, kWidth / 2, kHeight / 2), {1, 0, 1, 1})) << "the middle stays covered";
+  EXPECT_TRUE(Near(At(frame, kWidth / 8, kHeight / 8), Color::Black())) << "the panel shrank about its centre";
+
+  animator.Play("Gone");
+  frame = DrawOneFrame();
+  EXPECT_TRUE(Near(At(frame, kWidth / 2, kHeight / 2), Color::Black())) << "the parent's alpha hides the child";
 }
 
 TEST_F(DesktopDrawing, TextIsDrawnInsideItsRectangle) {
