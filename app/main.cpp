@@ -1,12 +1,14 @@
 // Velmora's entry point: reads the command line, sets the game up and runs it headless or in a
 // window.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/GameContext.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
+#include "game/autoplay/AutoplayDriver.h"
 #include "game/progress/Settings.h"
 #include "game/progress/StoredKeys.h"
 #include "game/scenes/LevelScene.h"
@@ -83,8 +85,19 @@ int main(int argc, char** argv) {
       return 1;
     }
     engine::World& world = game.World();
-    if (options.song) {
-      Orvane::Velmora::Settings::SetTargetTrackID(*options.song);
+    std::unique_ptr<AutoplayDriver> autoplay;
+    if (options.autoplay) {
+      // The autoplay plays in the window through the same input a player has; the mouse is ignored.
+      AutoplayOptions autoplayOptions;
+      if (options.missAt) autoplayOptions.missAt = *options.missAt - 1;
+      autoplayOptions.pressContinue = options.pressContinue;
+      autoplay = std::make_unique<AutoplayDriver>(world, autoplayOptions);
+      backend.SetBeforeFrame([&] {
+        if (world.ActiveScene() == kLevelSceneIndex) autoplay->BeforeFrame();
+      });
+    }
+    if (options.song || options.autoplay) {
+      if (options.song) Orvane::Velmora::Settings::SetTargetTrackID(*options.song);
       if (options.colorSet) Orvane::Velmora::Settings::SetTargetBallID(*options.colorSet);
       world.LoadScene(kLevelSceneIndex);
     } else {

@@ -294,6 +294,8 @@ bool DesktopBackend::Step(engine::World& world, double dt) {
   if (ad_.Active() && !adWasActive_) input_.CancelAll();
   adWasActive_ = ad_.Active();
   input_.ApplyTo(world.input());
+  // A driver (autoplay) may take the input over after the player's own has been read.
+  if (beforeFrame_) beforeFrame_();
   world.Frame(dt);
   if (options_.audioEnabled) audio_.Pump(world.Service<engine::AudioMixer>(), dt);
   ++frame_;

@@ -10,6 +10,8 @@
 // swap -> sleep to the pacing target (vsync is often absent).
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <string>
 
@@ -67,6 +69,9 @@ class DesktopBackend {
   // The last drawn frame as it is in the back buffer (call between the world's frame and the
   // swap, e.g. from a render callback, or with swapping off).
   void ReadFrame(RgbaImage& out) const;
+  // Runs in every frame after the window's input has been read and before the world's frame:
+  // a driver such as autoplay writes the input here.
+  void SetBeforeFrame(std::function<void()> beforeFrame) { beforeFrame_ = std::move(beforeFrame); }
   // Keeps the frame in the back buffer after Step (no swap), so ReadFrame sees it.
   void SetSwapEnabled(bool enabled) { swapEnabled_ = enabled; }
 
@@ -106,6 +111,7 @@ class DesktopBackend {
   AudioOutput audio_;
   FramePacer pacer_;
   bool swapEnabled_ = true;
+  std::function<void()> beforeFrame_;
   bool showStats_ = false;
   bool focused_ = true;
   long frame_ = 0;
