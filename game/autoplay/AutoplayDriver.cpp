@@ -90,32 +90,37 @@ void AutoplayDriver::BeforeFrame() {
   input_.Apply();
 }
 
+engine::Vec2 AutoplayDriver::Home() const {
+  const engine::Vec2 screen = world_.input().ScreenSize();
+  return {options_.home.x * screen.x, options_.home.y * screen.y};
+}
+
 void AutoplayDriver::Tap() {
   if (input_.Held()) {
     input_.Release();  // a tap needs a fresh press
     return;
   }
-  input_.Press(options_.home);
+  input_.Press(Home());
   ++taps_;
 }
 
 void AutoplayDriver::HoldStill(const CatcherController& catcher) {
   // At the ring's last drag position: a spin ended by a road line keeps that position, and the
   // first drag step after it would otherwise turn the ring by the whole travel since.
-  if (input_.Held()) input_.MoveTo({catcher.oldPosition.x, options_.home.y});
+  if (input_.Held()) input_.MoveTo({catcher.oldPosition.x, Home().y});
 }
 
 bool AutoplayDriver::MoveHeldTo(float x) {
   const float width = world_.input().ScreenSize().x;
   if (!input_.Held()) {
-    input_.Press(options_.home);  // the press frame turns nothing
+    input_.Press(Home());  // the press frame turns nothing
     return false;
   }
   if (x < options_.edgeMarginPixels || x > width - options_.edgeMarginPixels) {
     input_.Release();  // lift the finger; it goes down at home next frame
     return false;
   }
-  input_.MoveTo({x, options_.home.y});
+  input_.MoveTo({x, Home().y});
   return true;
 }
 

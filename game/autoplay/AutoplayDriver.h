@@ -38,8 +38,9 @@ struct AutoplayOptions {
   int continueDelayFrames = 30;
   // Horizontal pointer travel per frame while swiping in a spin zone, in pixels.
   float swipeStepPixels = 40;
-  // Where the finger goes down, in pixels (x right, y up); away from the HUD's buttons.
-  engine::Vec2 home{540, 700};
+  // Where the finger goes down, as a fraction of the screen (x right, y up); away from the HUD's
+  // buttons. A fraction, so the same play works on a phone-sized and a window-sized screen.
+  engine::Vec2 home{0.5f, 0.365f};
   // How close to the screen's sides the finger may go before it is lifted and put down at home.
   float edgeMarginPixels = 60;
 };
@@ -66,6 +67,8 @@ class AutoplayDriver {
 
  private:
   void Tap();
+  // The home position in pixels on the current screen.
+  engine::Vec2 Home() const;
   void HoldStill(const CatcherController& catcher);
   // Moves the held finger to x, or puts it down at home when lifted, or lifts it near the screen's
   // sides (a finger cannot leave the screen); true when it moved.
