@@ -161,12 +161,19 @@ void World::Guard(Component& component, std::string_view what, F&& body) {
   try {
     body();
   } catch (const std::exception& e) {
-    Log::Error(component.TypeName() + "." + std::string(what) + " failed on '" + component.Object().Name() +
-               "': " + e.what());
+    ReportFailure(component, what, e.what());
   } catch (...) {
-    Log::Error(component.TypeName() + "." + std::string(what) + " failed on '" + component.Object().Name() +
-               "' with an unknown exception");
+    ReportFailure(component, what, "an unknown exception");
   }
+}
+
+void World::ReportFailure(const Component& component, std::string_view what, std::string_view reason) {
+  // A hook that fails the same way every frame is reported once, not once per frame.
+  std::string& last = lastFailures_[{&component, std::string(what)}];
+  if (last == reason) return;
+  last = reason;
+  Log::Error(component.TypeName() + "." + std::string(what) + " failed on '" + component.Object().Name() +
+             "': " + std::string(reason));
 }
 
 void World::OnAttached(Component& component) {
@@ -520,6 +527,8 @@ void World::ReleaseComponent(Component& c) {
   c.destroyed_ = true;
   CancelAll(c);
   StopRoutines(c);
+  if (!lastFailures_.empty())
+    std::erase_if(lastFailures_, [&](const auto& entry) { return entry.first.first == &c; });
 }
 
 void World::DestroyNow(GameObject& object) {

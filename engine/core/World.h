@@ -16,6 +16,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -174,6 +175,7 @@ class World {
   bool ResumeHandle(Component& owner, Routine::Handle handle, RoutineEntry& entry);
   template <class F>
   void Guard(Component& component, std::string_view what, F&& body);
+  void ReportFailure(const Component& component, std::string_view what, std::string_view reason);
 
   // Scheduling on behalf of Component.
   void Schedule(Component& component, std::string_view name, float delay);
@@ -208,6 +210,8 @@ class World {
   int pendingScene_ = -1;
   std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
   std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
+  // The last failure reported per component and hook, so a repeating one is logged once.
+  std::map<std::pair<const Component*, std::string>, std::string> lastFailures_;
   Preferences* prefs_ = nullptr;
   const Resources* resources_ = nullptr;
   uint64_t nextSequence_ = 1;

@@ -169,3 +169,18 @@ TEST(Lifecycle, DestroyingAComponentRemovesItAtFrameEndAndMarksItPendingUntilThe
   EXPECT_EQ(j.back(), "p.OnDestroy");
   EXPECT_NE(world.Find("host"), nullptr) << "the object itself stays";
 }
+
+TEST(Lifecycle, AHookFailingTheSameWayEveryFrameIsReportedOnce) {
+  struct Stuck : engine::ComponentOf<Stuck> {
+    int frames = 0;
+    void Update() override {
+      ++frames;
+      throw std::runtime_error(frames < 5 ? "link missing" : "something else");
+    }
+  };
+  engine::World world;
+  world.CreateObject("stuck").AddComponent<Stuck>();
+  engine::LogCapture log;
+  for (int i = 0; i < 10; ++i) world.Frame(1.0 / 60);
+  EXPECT_EQ(log.Count(engine::LogChannel::Error), 2) << "one per distinct failure";
+}
