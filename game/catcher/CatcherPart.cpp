@@ -109,7 +109,8 @@ void CatcherPart::TrueChip(engine::Collider& other) {
   // Destruction waits for the end of the frame, so the road object's position is read below.
   if (road) GetWorld().Destroy(*road);
   if (auto* touch = Object().GetComponent<engine::Animator>()) touch->Play("Touch_Section", 0, 0.0f);
-  partMaterial->SetColor(CatcherController::baseColorID, startColor * 1.4f);
+  // Without a material the part's start-up stopped early (its error is logged); the catch still counts.
+  if (partMaterial) partMaterial->SetColor(CatcherController::baseColorID, startColor * 1.4f);
   if (!koreo.chips.empty()) c.CheckPartState();
   c.MiddleAlphaUp();
   koreo.FrequencyForce();

@@ -169,3 +169,42 @@ INSTANTIATE_TEST_SUITE_P(Names, CatcherWalls,
                                            WallCase{"WallAlpha", "WallCage", 1, 0},
                                            WallCase{"Wall_alpha", "WallCage", 0, 1},  // case-sensitive
                                            WallCase{"Cage", "Alpha", 0, 1}));
+
+// A coloured-wall stage whose walls are not all there stops the wall set-up with a message naming
+// what is missing; later recolours of the walls then stop with a message instead of crashing.
+struct MissingWallCase {
+  bool withBackground;
+  int materials;  // on the first segment
+  const char* message;
+};
+
+class CatcherMissingWalls : public CatcherColors, public ::testing::WithParamInterface<MissingWallCase> {};
+
+TEST_P(CatcherMissingWalls, AreReportedNotCrashedOn) {
+  const MissingWallCase& c = GetParam();
+  if (c.withBackground) {
+    engine::GameObject& background = world.CreateTemplate("Background");
+    engine::GameObject& walls = world.CreateObject("Walls", &background.transform());
+    for (int g = 0; g < 2; ++g) {
+      engine::GameObject& group = world.CreateObject("Group", &walls.transform());
+      auto& mesh = world.CreateObject("Segment", &group.transform()).AddComponent<engine::MeshRenderer>();
+      if (g == 0 && c.materials == 1) mesh.SetSharedMaterials({std::make_shared<engine::Material>("WallCage")});
+      if (g == 0 && c.materials == 2) mesh.SetSharedMaterials({std::make_shared<engine::Material>("WallCage"), nullptr});
+    }
+    stage.background = background;
+  }
+  stage.coloredEQ = true;
+  AddChip(PartColor::blue, 40);
+  Begin();
+  EXPECT_TRUE(log.Contains(c.message)) << c.message;
+  catcher->spinPartsColor = {0.3f, 1, 0.5f, 1};
+  EXPECT_THROW(catcher->SwitchPartsColor(false), std::runtime_error);
+  EXPECT_THROW(catcher->CheckPartState(), std::runtime_error);
+  log.Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, CatcherMissingWalls,
+                         ::testing::Values(MissingWallCase{false, 0, "StagesSettings.background is empty"},
+                                           MissingWallCase{true, 0, "has 0 material slots"},
+                                           MissingWallCase{true, 1, "has 1 material slots"},
+                                           MissingWallCase{true, 2, "has 2 material slots (or an empty one)"}));
