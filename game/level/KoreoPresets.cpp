@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -39,11 +40,13 @@ void KoreoManager::Presets(int trackID, int colorSetID) {
 
   engine::GameObject& background =
       GetWorld().Instantiate(Linked(At(effects.stages, trackID, "stages").background, "StagesSettings", "background"));
-  auto* backgroundEQ = background.transform().GetChild(0).Object().GetComponent<IndependentEQ>();
+  // A background without an equalizer still gets its colours painted: the empty entry only stops
+  // the set-up where the equalizers are started, after the catcher and the chips are coloured.
+  IndependentEQ* backgroundEQ = background.transform().GetChild(0).Object().GetComponent<IndependentEQ>();
   if (!backgroundEQ)
-    throw std::runtime_error("the background '" + background.Name() + "' has no IndependentEQ on its first child '" +
-                             background.transform().GetChild(0).Object().Name() + "'; give the stage's template one");
-  eqs.emplace_back(*backgroundEQ);
+    engine::Log::Error("the background '" + background.Name() + "' has no IndependentEQ on its first child '" +
+                       background.transform().GetChild(0).Object().Name() + "'; give the stage's template one");
+  eqs.emplace_back(backgroundEQ);
 
   for (size_t k = 0; k < catcher.aimTransforms.size(); ++k) {
     engine::Transform& aim = Linked(catcher.aimTransforms[k], "CatcherController", "aimTransforms[" + std::to_string(k) + "]");

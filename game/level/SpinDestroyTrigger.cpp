@@ -18,11 +18,14 @@ void SpinDestroyTrigger::OnTriggerEnter(engine::Collider& /*other*/) {
   KoreoManager& koreo = Linked(_koreo, "SpinDestroyTrigger", "_koreo");
   engine::GameObject& root = zone->Object();
   KoreoManager::RemoveFrom(koreo.allObjectsOnRoad, &root);
-  // Stages without the spaceship have no turbines; stopping them is never allowed to fail.
+  // Stages without the spaceship have no turbines; stopping them is never allowed to fail. A
+  // missing left turbine ends the stopping there, as it ends their starting in the catcher.
   try {
     if (CatcherController* catcher = _catcherController.Get()) {
-      if (auto* left = catcher->leftTurbine.Get()) left->Stop();
-      if (auto* right = catcher->rightTurbine.Get()) right->Stop();
+      if (auto* left = catcher->leftTurbine.Get()) {
+        left->Stop();
+        if (auto* right = catcher->rightTurbine.Get()) right->Stop();
+      }
     }
   } catch (...) {
   }

@@ -15,7 +15,7 @@ namespace Tavrel {
 
 class AppLovinHandler : public AdsHandler {
  public:
-  // Without a key the network is initialised keyless, which it refuses: no video ever loads.
+  // Without a key the network is initialised keyless; the local network then serves test videos.
   AppLovinHandler(sdk::AdNetwork& network, std::optional<std::string> sdkKey)
       : network_(network), sdkKey_(std::move(sdkKey)) {}
 

@@ -2,8 +2,8 @@
 // delay a requested video counts as loaded, it reports that to its listener, and showing it goes
 // through an AdPresenter. Every event reaches the listener object (found by name in the world) as
 // a string, one frame later at the earliest, never from inside the call that caused it. What the
-// network receives is written to a JSON-lines file so a developer can see it. The SDK key is
-// required to initialise but is never written anywhere.
+// network receives is written to a JSON-lines file so a developer can see it. The SDK key is never
+// written anywhere; without one the network still serves local test videos and says so once.
 #pragma once
 
 #include <filesystem>
@@ -42,7 +42,7 @@ class AdNetwork : public engine::WorldService {
 
   // --- What a game calls ---
   void SetSdkKey(std::string key);
-  // Needs a non-empty SDK key; initialising again keeps a loaded video.
+  // Works without an SDK key too (local test videos); initialising again keeps a loaded video.
   void Initialize();
   bool IsInitialized() const { return initialized_; }
   // The name of the scene object whose AdEventListener receives the events.

@@ -124,3 +124,20 @@ TEST(Presets, WithNoEffectAtAllNothingIsRegistered) {
   EXPECT_EQ(rig.koreo->allObj, 2) << "the set-up ran through";
   EXPECT_FALSE(rig.world.Service<music::EventDispatcher>().HasListeners("SpecialEffect"));
 }
+
+TEST(Presets, ABackgroundWithoutAnEqualizerStillGetsTheStyleThenStopsAtTheEqualizers) {
+  RigOptions o;
+  o.customize = [](engine::World& w, KoreoManager&) {
+    engine::GameObject& bare = w.CreateTemplate("BareBackground");
+    w.CreateTemplate("Hills", &bare.transform());
+    w.FindComponent<EffectManager>()->stages[0].background = bare;
+  };
+  LevelRig rig(o);
+  engine::LogCapture log;
+  rig.Load();
+  EXPECT_TRUE(log.Contains("has no IndependentEQ on its first child 'Hills'"));
+  EXPECT_EQ(rig.catcher->redMiddleColor, rig.effects->styles[0].firstMiddleColor);
+  EXPECT_EQ(rig.effects->redChipsMat->GetColor(CatcherController::baseColorID), rig.effects->styles[0].firstPartColor);
+  EXPECT_EQ(rig.designerEQ->leftFrequencyMembers.size(), 3u) << "the designer's equalizer comes first and starts";
+  EXPECT_FALSE(rig.world.Service<music::EventDispatcher>().HasListeners("SpecialEffect")) << "the set-up stopped";
+}
