@@ -8,7 +8,7 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 game=build/release/app/velmora
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ] && [[ " $* " != *" --headless "* ]]; then
-  echo "play.sh: no display found, so this runs the headless build (autoplay, first song)."
+  echo "play.sh: no display found, so this runs the headless build with the autoplay."
   echo "play.sh: for a window run it from a desktop session, or: xvfb-run -a scripts/play.sh"
   exec "$game" --headless --autoplay "$@"
 fi
