@@ -94,6 +94,31 @@ class AutoplayDemoSong : public ::testing::TestWithParam<int> {
     ProgressStore::Unbind();
   }
 
+  struct Outcome {
+    int frames = 0;
+    int deaths = 0;
+  };
+  // Frames until the first miss, or until the result screen has had time to come up after the
+  // end of the road.
+  Outcome PlayUntilTheEndOrAMiss(AutoplayDriver& driver, engine::AudioMixer& mixer,
+                                 const engine::Ref<KoreoManager>& koreo, int maxFrames) {
+    Outcome out;
+    int afterEnd = -1;
+    for (; out.frames < maxFrames; ++out.frames) {
+      driver.BeforeFrame();
+      mixer.AdvanceSeconds(kFrameSeconds);
+      world.Frame(kFrameSeconds);
+      if (!koreo) break;
+      if (koreo->death) {
+        ++out.deaths;
+        break;
+      }
+      if (afterEnd < 0 && driver.RoadCleared()) afterEnd = out.frames;
+      if (afterEnd >= 0 && out.frames - afterEnd > 150) break;
+    }
+    return out;
+  }
+
   engine::LogCapture log;
   testing_support::TempFolder data;
   engine::Preferences prefs{data / "prefs.json"};
@@ -120,20 +145,8 @@ TEST_P(AutoplayDemoSong, PlaysToTheEndOfTheRoadWithEveryChipAndZone) {
   engine::AudioMixer& mixer = world.Service<engine::AudioMixer>();
   // The song's length plus the road's lead-in, with room to spare.
   const int maxFrames = static_cast<int>((stage.koreo->LengthSamples() / double(stage.koreo->SampleRate()) + 30) / kFrameSeconds);
-  int frames = 0, deaths = 0, afterEnd = -1;
-  for (; frames < maxFrames; ++frames) {
-    driver.BeforeFrame();
-    mixer.AdvanceSeconds(kFrameSeconds);
-    world.Frame(kFrameSeconds);
-    ASSERT_TRUE(koreo) << "the level scene went away at frame " << frames;
-    if (koreo->death) {
-      ++deaths;
-      break;
-    }
-    // Past the end of the road: let the result screen come up.
-    if (afterEnd < 0 && driver.RoadCleared()) afterEnd = frames;
-    if (afterEnd >= 0 && frames - afterEnd > 150) break;
-  }
+  const auto [frames, deaths] = PlayUntilTheEndOrAMiss(driver, mixer, koreo, maxFrames);
+  ASSERT_TRUE(koreo) << "the level scene went away at frame " << frames;
 
   EXPECT_EQ(deaths, 0) << "missed at frame " << frames << " after " << driver.ChipsMet() << " chips, hasSpin "
                        << koreo->hasSpin;
@@ -150,6 +163,23 @@ TEST_P(AutoplayDemoSong, PlaysToTheEndOfTheRoadWithEveryChipAndZone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Songs, AutoplayDemoSong, ::testing::Values(0, 1, 2, 3, 4));
+
+// The driver puts its finger down relative to the screen: a window-sized portrait screen and a
+// landscape one play as well as a phone-sized one.
+TEST_F(AutoplayDemoSong, PlaysOnWindowShapedScreensToo) {
+  for (const engine::Vec2 screen : {engine::Vec2{540, 960}, engine::Vec2{1280, 720}}) {
+    Settings::SetTargetTrackID(0);
+    world.LoadScene(kLevelSceneIndex);
+    world.input().SetScreenSize(screen);
+    engine::Ref<KoreoManager> koreo = KoreoManager::instance;
+    ASSERT_TRUE(koreo) << "the level scene did not build";
+    AutoplayDriver driver(world, {});
+    const auto [frames, deaths] =
+        PlayUntilTheEndOrAMiss(driver, world.Service<engine::AudioMixer>(), koreo, static_cast<int>(150 / kFrameSeconds));
+    EXPECT_EQ(deaths, 0) << "screen " << screen.x << "x" << screen.y << ", missed at frame " << frames;
+    EXPECT_TRUE(driver.RoadCleared()) << "screen " << screen.x << "x" << screen.y;
+  }
+}
 
 // A miss and the continue on the HUD's own button, pressed through the pointer: the run goes on
 // from three beats back and clears the road; the missed chip scores nothing and ends the streak.
