@@ -92,7 +92,8 @@ CatcherPart& BuildPart(engine::World& world, const CatcherData& data, Transform&
   const float angle = kPartStepDegrees * static_cast<float>(index);
   GameObject& object = world.CreateObject("Part " + std::to_string(index), &ring);
   Transform& t = object.transform();
-  t.SetLocalPosition(Quat::AngleAxis(angle, Vec3::Up()) * Vec3{0, 0, data.ringRadius});
+  t.SetLocalPosition(Quat::AngleAxis(angle, Vec3::Up()) * Vec3{0, 0, data.ringRadius} +
+                     Vec3{0, first ? 0.0f : data.alternateLift, 0});
   t.SetLocalRotation(Quat::AngleAxis(angle + 180.0f, Vec3::Up()));
   t.SetLocalScale({data.partSize, data.partSize, data.partSize});
 

@@ -87,12 +87,13 @@ CatcherData ParseCatcherData(const std::string& text, const std::string& file) {
   d.rightSpinPartsColor = ReadColor(controller, "right_spinPartsColor");
 
   const JsonFields ring = root.Object("ring");
-  ring.AllowOnly({"radius", "partSize", "partColliderHeight", "chipHalfWidth", "firstPartColor", "secondPartColor",
-                  "aim", "aimHeight", "middlePoint"});
+  ring.AllowOnly({"radius", "partSize", "partColliderHeight", "chipHalfWidth", "alternateLift", "firstPartColor",
+                  "secondPartColor", "aim", "aimHeight", "middlePoint"});
   d.ringRadius = ring.Float("radius");
   d.partSize = ring.Float("partSize");
   d.partColliderHeight = ring.Float("partColliderHeight");
   d.chipHalfWidth = ring.Float("chipHalfWidth");
+  d.alternateLift = ring.Float("alternateLift", 0.0f);
   d.firstPartColor = ReadColor(ring, "firstPartColor");
   d.secondPartColor = ReadColor(ring, "secondPartColor");
   d.aim = ReadSprite(ring.Object("aim"));

@@ -59,6 +59,9 @@ struct CatcherData {
   // The widest chip (half its collider's x size) the ring is laid out for: such a chip must touch
   // the part it is aimed at a physics test before any neighbour, beyond the perfect band.
   float chipHalfWidth = 0.4f;
+  // Odd parts sit this much higher: neighbouring cubes overlap at their corners, and faces of two
+  // cubes in one plane flicker on screen. A hair is enough; it changes nothing in play.
+  float alternateLift = 0.0f;
   engine::Color firstPartColor, secondPartColor;
   SpriteData aim;
   float aimHeight = 0.45f;  // above the part's centre
