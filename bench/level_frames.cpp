@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "bench/BenchArgs.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -51,16 +52,6 @@ void PrintHelp() {
       "  --help      this text");
 }
 
-bool ParsePositive(const char* flag, const char* text, int& out) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (!text[0] || *end || value <= 0 || value > 1'000'000) {
-    std::fprintf(stderr, "bench_level_frames: %s needs a whole number from 1 to 1000000, got '%s'\n", flag, text);
-    return false;
-  }
-  out = static_cast<int>(value);
-  return true;
-}
 
 void WriteSilentWav(const fs::path& file, int frames) {
   std::ofstream out(file, std::ios::binary);
@@ -170,7 +161,7 @@ int main(int argc, char** argv) {
     }
     if ((arg == "--short" || arg == "--long" || arg == "--frames") && i + 1 < argc) {
       int& target = arg == "--short" ? options.shortChips : arg == "--long" ? options.longChips : options.frames;
-      if (!ParsePositive(argv[i], argv[i + 1], target)) return 2;
+      if (!bench::ParsePositive("bench_level_frames", argv[i], argv[i + 1], 1'000'000, target)) return 2;
       ++i;
       continue;
     }

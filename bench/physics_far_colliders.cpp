@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchArgs.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -42,17 +43,6 @@ void PrintHelp() {
       "  --help       this text");
 }
 
-bool ParsePositive(const char* flag, const char* text, int& out) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (!text[0] || *end || value <= 0 || value > 10'000'000) {
-    std::fprintf(stderr, "bench_physics_far_colliders: %s needs a whole number from 1 to 10000000, got '%s'\n", flag,
-                 text);
-    return false;
-  }
-  out = static_cast<int>(value);
-  return true;
-}
 
 // The catcher (one body: its own volume and four parts around the ring), a road with a chip every
 // two units near the catcher, and `farCount` chips from 500 units on, which never come near.
@@ -131,7 +121,8 @@ int main(int argc, char** argv) {
       return 0;
     }
     if ((arg == "--steps" || arg == "--repeats") && i + 1 < argc) {
-      if (!ParsePositive(argv[i], argv[i + 1], arg == "--steps" ? options.steps : options.repeats)) return 2;
+      int& target = arg == "--steps" ? options.steps : options.repeats;
+      if (!bench::ParsePositive("bench_physics_far_colliders", argv[i], argv[i + 1], 10'000'000, target)) return 2;
       ++i;
       continue;
     }
