@@ -30,6 +30,7 @@
 #include "music/Song.h"
 #include "services/ServicesTestKit.h"
 #include "storage/TempFolder.h"
+#include "support/GameWorld.h"
 
 using catcher_test::ExpectedScore;
 using catcher_test::Met;
@@ -80,12 +81,7 @@ ChartFigures FromChart(const music::EventTrack& track) {
 class AutoplayDemoSong : public ::testing::TestWithParam<int> {
  protected:
   AutoplayDemoSong() {
-    ProgressStore::Bind(prefs, resources, "Velmora");
-    world.SetPreferences(&prefs);
-    world.SetResources(&resources);
-    Tavrel::InstallServices(world, {data / "user", {}, services_test::FixedEnvironment({})});
-    Tavrel::TavrelManager::AddToScene(world);
-    world.FlushAwake();
+    testing_support::WireGameWorld(world, prefs, resources, data / "user");
     world.RegisterScene(kLevelSceneIndex, BuildLevelScene);
     prefs.SetInt(Keys::First, 1);  // the tutorial was done: the first tap starts the level
   }

@@ -33,6 +33,7 @@
 #include "game/services/TavrelManager.h"
 #include "services/ServicesTestKit.h"
 #include "storage/TempFolder.h"
+#include "support/GameWorld.h"
 
 namespace hud_test {
 
@@ -63,12 +64,7 @@ class HudRig : public ::testing::Test {
   engine::Ref<engine::Transform> road;
 
   HudRig() {
-    ProgressStore::Bind(prefs, resources, "Velmora");
-    world.SetPreferences(&prefs);
-    world.SetResources(&resources);
-    Tavrel::InstallServices(world, {data / "user", {}, services_test::FixedEnvironment({})});
-    Tavrel::TavrelManager::AddToScene(world);
-    world.FlushAwake();
+    testing_support::WireGameWorld(world, prefs, resources, data / "user");
     // Initialised analytics send at once, so every event lands in the service's record file.
     Tavrel::TavrelManager::Instance()->analyticsManager->RefreshActivation();
     world.RegisterScene(0, [this](engine::World& w) {
