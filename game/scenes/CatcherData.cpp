@@ -7,6 +7,7 @@
 
 #include "engine/render/AnimatorData.h"
 #include "engine/storage/JsonFields.h"
+#include "game/scenes/ParticleShapeField.h"
 
 namespace catcher_scene {
 
@@ -38,16 +39,6 @@ SpriteData ReadSprite(const JsonFields& f) {
   return s;
 }
 
-engine::ParticleShape ReadShape(const JsonFields& f, std::string_view field) {
-  const std::string name = f.String(field, "sphere");
-  if (name == "point") return engine::ParticleShape::Point;
-  if (name == "sphere") return engine::ParticleShape::Sphere;
-  if (name == "cone") return engine::ParticleShape::Cone;
-  if (name == "circle") return engine::ParticleShape::Circle;
-  if (name == "box") return engine::ParticleShape::Box;
-  f.Fail(field, "must be one of point, sphere, cone, circle, box (found \"" + name + "\")");
-}
-
 EffectData ReadEffect(const JsonFields& f) {
   f.AllowOnly({"offset", "duration", "startLifetime", "startSpeed", "startSize", "emissionRate", "burstCount", "loop",
                "startColor", "shape", "shapeRadius"});
@@ -61,7 +52,7 @@ EffectData ReadEffect(const JsonFields& f) {
   e.burstCount = f.Int("burstCount", e.burstCount);
   e.loop = f.Bool("loop", e.loop);
   if (f.Has("startColor")) e.startColor = ReadColor(f, "startColor");
-  e.shape = ReadShape(f, "shape");
+  e.shape = ReadParticleShape(f, "shape");
   e.shapeRadius = f.Float("shapeRadius", e.shapeRadius);
   return e;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/storage/JsonFields.h"
 #include "engine/storage/Resources.h"
+#include "game/scenes/ParticleShapeField.h"
 
 namespace level_scene {
 
@@ -122,13 +123,7 @@ ParticleData ReadParticles(const JsonFields& f) {
   p.emissionRate = f.Float("emissionRate", p.emissionRate);
   p.burstCount = f.Int("burstCount", p.burstCount);
   if (f.Has("startColor")) p.startColor = ReadColor(f, "startColor");
-  const std::string shape = f.String("shape", "sphere");
-  if (shape == "point") p.shape = engine::ParticleShape::Point;
-  else if (shape == "sphere") p.shape = engine::ParticleShape::Sphere;
-  else if (shape == "cone") p.shape = engine::ParticleShape::Cone;
-  else if (shape == "circle") p.shape = engine::ParticleShape::Circle;
-  else if (shape == "box") p.shape = engine::ParticleShape::Box;
-  else f.Fail("shape", "must be \"point\", \"sphere\", \"cone\", \"circle\" or \"box\" (found \"" + shape + "\")");
+  p.shape = ReadParticleShape(f, "shape");
   p.shapeRadius = f.Float("shapeRadius", p.shapeRadius);
   return p;
 }
