@@ -20,7 +20,10 @@ AudioMixer::AudioMixer(World& /*world*/) : voices_(std::make_shared<AudioMixerVo
 void AudioMixer::Render(float* out, int frames) {
   if (frames <= 0) return;
   std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f);
-  for (AudioSource* source : voices_->Sources()) source->MixInto(out, frames, kOutputRate);
+  for (AudioSource* source : voices_->Sources()) {
+    source->RecordBlock(framesRendered_, kOutputRate);
+    source->MixInto(out, frames, kOutputRate);
+  }
   const float master = std::clamp(masterVolume, 0.0f, 1.0f);
   for (size_t i = 0; i < static_cast<size_t>(frames) * kChannels; ++i) out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
   framesRendered_ += frames;

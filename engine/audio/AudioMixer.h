@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,12 @@ class AudioMixer : public WorldService {
 
   float masterVolume = 1;
 
+  // Where the listener is on the output timeline, in output frames (fractional). The device output
+  // sets a source (frames the device consumed minus its latency and the player's offset); without
+  // one the listener hears exactly what has been rendered, as in headless runs.
+  void SetHeardFrameSource(std::function<double()> source) { heardFrame_ = std::move(source); }
+  double HeardFrame() const { return heardFrame_ ? heardFrame_() : static_cast<double>(framesRendered_); }
+
   int64_t FramesRendered() const { return framesRendered_; }
   MixerClock& Clock() { return clock_; }
   size_t SourceCount() const { return voices_->Sources().size(); }
@@ -61,6 +68,7 @@ class AudioMixer : public WorldService {
   std::vector<float> scratch_;
   std::vector<float>* capture_ = nullptr;
   int64_t framesRendered_ = 0;
+  std::function<double()> heardFrame_;
 };
 
 }  // namespace engine

@@ -84,6 +84,18 @@ void AudioSource::SetTime(double seconds) {
   SetTimeSamples(static_cast<int>(std::clamp(seconds * clip_->Frequency(), 0.0, static_cast<double>(clip_->FrameCount()))));
 }
 
+std::optional<double> AudioSource::HeardTimeSamples() const {
+  const auto* mixer = GetWorld().FindService<AudioMixer>();
+  if (!mixer) return std::nullopt;
+  return timeline_.ClipFrameAt(mixer->HeardFrame());
+}
+
+void AudioSource::RecordBlock(int64_t outputFrame, int outputRate) {
+  const bool advancing = !paused_ && playing_ && main_.active && clip_ && pitch > 0;
+  const double step = advancing ? static_cast<double>(pitch) * clip_->Frequency() / outputRate : 0.0;
+  timeline_.Record(outputFrame, main_.position, step);
+}
+
 void AudioSource::MixInto(float* out, int frames, int outputRate) {
   if (paused_) return;
   if (playing_) {
@@ -107,6 +119,7 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() {
   if (auto voices = registry_.lock()) voices->Remove(this);
   registry_.reset();
+  timeline_.Clear();
 }
 
 }  // namespace engine

@@ -36,6 +36,8 @@ class FollowClock {
     position_ = position;
     rate_ = 1;
   }
+  // Moves to `position` and keeps the learnt rate (the follower was moved by someone else).
+  void MoveTo(double position) { position_ = position; }
   double Position() const { return position_; }
   // The reference's rate against frame time as learnt so far.
   double Rate() const { return rate_; }

@@ -88,7 +88,16 @@ KoreoManager& CatcherController::Koreo() const { return Linked(_koreo, "CatcherC
 
 UI_Manager& CatcherController::Hud() const { return Linked(_uiManager, "CatcherController", "_uiManager"); }
 
-void CatcherController::Update() { RotateControl(); }
+void CatcherController::FixedUpdate() { RotateOncePerFrame(); }
+
+void CatcherController::Update() { RotateOncePerFrame(); }
+
+void CatcherController::RotateOncePerFrame() {
+  const int64_t frame = GetWorld().time().frameCount;
+  if (frame == rotatedFrame_) return;
+  rotatedFrame_ = frame;
+  RotateControl();
+}
 
 void CatcherController::RotateControl() {
   const engine::Input& input = GetWorld().input();

@@ -12,6 +12,7 @@
 #include "game/level/EffectManager.h"
 #include "game/level/IndependentEQ.h"
 #include "game/level/Linked.h"
+#include "game/level/RoadTiming.h"
 #include "game/level/UI_Manager.h"
 #include "game/progress/ProgressStore.h"
 #include "game/progress/Settings.h"
@@ -47,6 +48,12 @@ const engine::CallTable& KoreoManager::Calls() const {
   return table;
 }
 
+void KoreoManager::FixedUpdate() {
+  if (!playing) return;
+  BeginRoadFrame();
+  MoveRoad(roadClock_.TakeUntil(GetWorld().time().fixedStepFrameOffset));
+}
+
 void KoreoManager::Update() {
   if (!playing) {
     const engine::Input& input = GetWorld().input();
@@ -66,9 +73,34 @@ void KoreoManager::Update() {
     }
     if (!playing) return;
   }
+  BeginRoadFrame();
+  MoveRoad(roadClock_.TakeRest());
+}
+
+void KoreoManager::BeginRoadFrame() {
+  const engine::Time& time = GetWorld().time();
+  roadClock_.BeginFrame(time.frameCount, time.deltaTime, HeardSongSeconds());
+}
+
+void KoreoManager::MoveRoad(double seconds) {
+  if (seconds == 0) return;
   // The whole road moves through its one parent; no road object is visited per frame.
   engine::Transform& road = Linked(chipsParent, "KoreoManager", "chipsParent");
-  road.SetPosition(road.Position() - (engine::Vec3::Forward() * speed) * GetWorld().time().deltaTime);
+  road.SetPosition(road.Position() - (engine::Vec3::Forward() * speed) * static_cast<float>(seconds));
+}
+
+double KoreoManager::SongSeconds(double sample) const {
+  // The layout's own arithmetic, so the road and the objects on it agree on where a sample lies.
+  if (!koreo) return 0;
+  return RoadTiming::Of(*koreo, speed, startMusicDelay, overDistance).Seconds(static_cast<float>(sample));
+}
+
+std::optional<double> KoreoManager::HeardSongSeconds() const {
+  const music::MusicPlayer* player = musicPlayer.Get();
+  if (!player) return std::nullopt;
+  const std::optional<double> heard = player->HeardSampleTime();
+  if (!heard) return std::nullopt;
+  return SongSeconds(*heard);
 }
 
 void KoreoManager::LateUpdate() {
@@ -78,15 +110,30 @@ void KoreoManager::LateUpdate() {
     if (source.pitch == 0.0f) source.Pause();
   }
   if (!source.IsPlaying()) source.pitch = 1;
-  if (!death) toEvent = Linked(musicPlayer, "KoreoManager", "musicPlayer").SampleTime();
+  if (!death) {
+    // The position the player hears, which the road is in step with: a continue rewinds from what
+    // was heard at the miss, not from what the mixer had already rendered ahead of it.
+    const music::MusicPlayer& player = Linked(musicPlayer, "KoreoManager", "musicPlayer");
+    const std::optional<double> heard = player.HeardSampleTime();
+    toEvent = heard ? static_cast<int>(*heard) : player.SampleTime();
+  }
 }
 
-void KoreoManager::PlayMusic() { Linked(musicPlayer, "KoreoManager", "musicPlayer").Play(); }
+void KoreoManager::PlayMusic() {
+  Linked(musicPlayer, "KoreoManager", "musicPlayer").Play();
+  // The layout puts sample s at startMusicDelay + t(s) seconds of road: that relation, exactly,
+  // whatever frame the delayed start fell in. The music joins a moving road.
+  roadClock_.Follow(startMusicDelay, false);
+}
 
 void KoreoManager::StartAfterDeath() {
   Linked(audioSource, "KoreoManager", "audioSource").pitch = 1;
   playing = true;
-  Linked(musicPlayer, "KoreoManager", "musicPlayer").Play();
+  music::MusicPlayer& player = Linked(musicPlayer, "KoreoManager", "musicPlayer");
+  player.Play();
+  // The road stood since the continue put it and the music where they are: keep that relation
+  // (the continue's extra 0.3 included) and start both together when the sound is heard.
+  roadClock_.Follow(roadClock_.RoadSeconds() - SongSeconds(player.SampleTime()), true);
 }
 
 namespace {
