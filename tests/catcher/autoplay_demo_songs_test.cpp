@@ -4,6 +4,7 @@
 // worked out from the chart alone, and the gold 2 per road line.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,21 +97,26 @@ class AutoplayDemoSong : public ::testing::TestWithParam<int> {
   };
   // Frames until the first miss, or until the result screen has had time to come up after the
   // end of the road.
+  // `frameSeconds` gives each frame's time by its index (the game's steady rate by default); the
+  // mixer renders that much sound, as a device would play it while the frame took that long.
   Outcome PlayUntilTheEndOrAMiss(AutoplayDriver& driver, engine::AudioMixer& mixer,
-                                 const engine::Ref<KoreoManager>& koreo, int maxFrames) {
+                                 const engine::Ref<KoreoManager>& koreo, int maxFrames,
+                                 const std::function<double(int)>& frameSeconds = {}) {
     Outcome out;
     int afterEnd = -1;
+    const int settleFrames = frameSeconds ? static_cast<int>(2.5 / frameSeconds(1)) : 150;
     for (; out.frames < maxFrames; ++out.frames) {
+      const double dt = frameSeconds ? frameSeconds(out.frames) : kFrameSeconds;
       driver.BeforeFrame();
-      mixer.AdvanceSeconds(kFrameSeconds);
-      world.Frame(kFrameSeconds);
+      mixer.AdvanceSeconds(dt);
+      world.Frame(dt);
       if (!koreo) break;
       if (koreo->death) {
         ++out.deaths;
         break;
       }
       if (afterEnd < 0 && driver.RoadCleared()) afterEnd = out.frames;
-      if (afterEnd >= 0 && out.frames - afterEnd > 150) break;
+      if (afterEnd >= 0 && out.frames - afterEnd > settleFrames) break;
     }
     return out;
   }
@@ -159,6 +165,50 @@ TEST_P(AutoplayDemoSong, PlaysToTheEndOfTheRoadWithEveryChipAndZone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Songs, AutoplayDemoSong, ::testing::Values(0, 1, 2, 3, 4));
+
+// However the frames come, slow, fast or with stalls up to the engine's clamp, every chip is
+// judged by the part the ring shows: the road moves up to each physics step before its test and
+// follows the music rendered meanwhile. The score is the chart's, as at the steady rate.
+struct FramePattern {
+  const char* name;
+  std::function<double(int)> seconds;
+};
+const FramePattern kFramePatterns[] = {
+    {"30fps", [](int) { return 1.0 / 30; }},
+    {"144fps", [](int) { return 1.0 / 144; }},
+    {"240fps", [](int) { return 1.0 / 240; }},
+    {"a100msFrameEverySecond", [](int i) { return i % 60 == 59 ? 0.1 : 1.0 / 60; }},
+    {"stallsOf200msAnd1s", [](int i) { return i % 240 == 239 ? (i % 960 == 959 ? 1.0 : 0.2) : 1.0 / 60; }},
+};
+
+class AutoplayFramePattern : public AutoplayDemoSong {};
+
+TEST_P(AutoplayFramePattern, EveryChipAndZoneOfTheSongIsMetAsAtTheSteadyRate) {
+  const FramePattern& pattern = kFramePatterns[GetParam()];
+  for (const int song : {0, 2}) {
+    Settings::SetTargetTrackID(song);
+    world.LoadScene(kLevelSceneIndex);
+    engine::Ref<KoreoManager> koreo = KoreoManager::instance;
+    ASSERT_TRUE(koreo && EffectManager::instance);
+    const StagesSettings& stage = EffectManager::instance->stages.at(static_cast<size_t>(song));
+    const ChartFigures chart = FromChart(stage.koreo->Track(stage.eventID));
+    AutoplayOptions options;
+    options.plainEvery = kPlainEvery;
+    AutoplayDriver driver(world, options);
+    const double length = stage.koreo->LengthSamples() / double(stage.koreo->SampleRate()) + 30;
+    const auto [frames, deaths] = PlayUntilTheEndOrAMiss(driver, world.Service<engine::AudioMixer>(), koreo,
+                                                         static_cast<int>(length / pattern.seconds(1)), pattern.seconds);
+    ASSERT_TRUE(koreo);
+    EXPECT_EQ(deaths, 0) << pattern.name << ", song " << song << ": missed at frame " << frames << " after "
+                         << driver.ChipsMet() << " chips";
+    EXPECT_EQ(driver.ChipsMet(), chart.chips) << pattern.name << ", song " << song;
+    EXPECT_EQ(driver.SpinsStarted(), chart.spinZones) << pattern.name << ", song " << song;
+    EXPECT_EQ(koreo->scores, ExpectedScore(chart.run)) << pattern.name << ", song " << song;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, AutoplayFramePattern, ::testing::Range(0, static_cast<int>(std::size(kFramePatterns))),
+                         [](const ::testing::TestParamInfo<int>& info) { return kFramePatterns[info.param].name; });
 
 // The driver puts its finger down relative to the screen: a window-sized portrait screen and a
 // landscape one play as well as a phone-sized one.
