@@ -8,6 +8,7 @@
 
 #include "app/GameContext.h"
 #include "app/Options.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/GameObject.h"
 #include "engine/storage/JsonFields.h"
 #include "game/autoplay/AutoplayDriver.h"
@@ -66,6 +67,8 @@ int RunHeadlessAutoplay(GameContext& game, const Options& options) {
   StartServicesAsTheMenuDoes(game);
 
   const auto wallStart = std::chrono::steady_clock::now();
+  // Before the level is built, so the music does not even start decoding when nobody listens.
+  world.Service<engine::AudioMixer>().SetRendering(options.renderAudio);
   world.LoadScene(kLevelSceneIndex);
   StartBridge();
   auto koreo = KoreoManager::instance;
@@ -80,7 +83,7 @@ int RunHeadlessAutoplay(GameContext& game, const Options& options) {
   autoplayOptions.pressContinue = options.pressContinue;
   AutoplayDriver driver(world, autoplayOptions);
 
-  HeadlessBackend backend(world, {.frameSeconds = 1.0 / options.fps});
+  HeadlessBackend backend(world, {.frameSeconds = 1.0 / options.fps, .renderAudio = options.renderAudio});
   backend.SetBeforeFrame([&] { driver.BeforeFrame(); });
 
   int deaths = 0, continues = 0;

@@ -37,6 +37,8 @@ Plays Velmora. Without --headless it opens a window (SDL2 + OpenGL) with sound.
   --prefs PATH        preferences file (default: $VELMORA_PREFS, else <data folder>/prefs.json)
   --max-seconds S     headless: give up after S seconds of game time (default 900)
   --fps N             headless frame rate (default 60)
+  --render-audio      headless: decode and mix the sound as well (by default only the music's
+                      clock advances, exactly as mixing would move it; scores are the same)
   -h, --help          this text
 
 Environment: VELMORA_DATA_DIR (data folder), VELMORA_PREFS (preferences file),
@@ -80,6 +82,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--headless") o.headless = true;
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--continue") o.pressContinue = true;
+    else if (a == "--render-audio") o.renderAudio = true;
     else if (a == "--song") { if (!intValue("--song", o.song)) return std::nullopt; }
     else if (a == "--colorset") { if (!intValue("--colorset", o.colorSet)) return std::nullopt; }
     else if (a == "--miss-at") {

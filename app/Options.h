@@ -17,6 +17,7 @@ struct Options {
   std::optional<std::string> prefs;
   double maxSeconds = 900;
   int fps = 60;
+  bool renderAudio = false;  // headless: decode and mix the sound too (otherwise only its clock runs)
 };
 
 // Offered every argument the game does not know (the desktop backend's window flags); returns

@@ -26,7 +26,7 @@ namespace {
 int RunHeadlessSmoke(GameContext& game, const Options& options) {
   engine::World& world = game.World();
   world.LoadScene(kMenuSceneIndex);
-  HeadlessBackend backend(world, {.frameSeconds = 1.0 / options.fps});
+  HeadlessBackend backend(world, {.frameSeconds = 1.0 / options.fps, .renderAudio = options.renderAudio});
   backend.RunUntil({}, options.fps * 3);
   std::printf("velmora: ran the menu headless for %lld frames; add --autoplay to play a level\n",
               static_cast<long long>(backend.Frames()));

@@ -3,7 +3,9 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/World.h"
 
-HeadlessBackend::HeadlessBackend(engine::World& world, HeadlessOptions options) : world_(world), options_(options) {}
+HeadlessBackend::HeadlessBackend(engine::World& world, HeadlessOptions options) : world_(world), options_(options) {
+  world_.Service<engine::AudioMixer>().SetRendering(options_.renderAudio);
+}
 
 void HeadlessBackend::Step() {
   if (beforeFrame_) beforeFrame_();

@@ -1,0 +1,23 @@
+// Checks of an audio file's container made before the decoder sees it: a file cut short is an
+// error (a decoder would quietly play a shorter song), lengths in headers are weighed against the
+// bytes that are there, and only the codecs the game means to read get through.
+#pragma once
+
+#include <string>
+
+#include "engine/audio/ByteSource.h"
+
+namespace engine {
+
+enum class ContainerKind { Wav, Ogg, Other };
+
+struct ContainerReport {
+  ContainerKind kind = ContainerKind::Other;
+  std::string problem;  // empty when the container is sound; otherwise "truncated: ...", "malformed: ..."
+};
+
+// `walkEveryPage`: an Ogg stream is checked page by page (damage in the middle is found); without
+// it only the first and the last page are read, which costs the same for any length of song.
+ContainerReport CheckContainer(const ByteSource& bytes, bool walkEveryPage);
+
+}  // namespace engine
