@@ -22,26 +22,35 @@ void PlaybackTimeline::Clear() {
 }
 
 std::optional<double> PlaybackTimeline::ClipFrameAt(double heardFrame) const {
+  const std::optional<Found> found = Find(heardFrame);
+  if (!found || !found->advancing) return std::nullopt;
+  return found->position;
+}
+
+std::optional<double> PlaybackTimeline::PositionAt(double frame) const {
+  const std::optional<Found> found = Find(frame);
+  if (!found) return std::nullopt;
+  return found->position;
+}
+
+std::optional<PlaybackTimeline::Found> PlaybackTimeline::Find(double frame) const {
   for (int attempt = 0; attempt < 64; ++attempt) {
     const uint64_t before = sequence_.load(std::memory_order_acquire);
     if (before % 2 != 0) continue;
     const int64_t n = count_.load(std::memory_order_relaxed);
     const int64_t oldest = n > kBlocks ? n - kBlocks : 0;
-    std::optional<double> found;
-    bool outside = true;
-    // Newest first: the heard frame is usually in one of the last few blocks.
+    std::optional<Found> found;
+    // Newest first: the frame asked for is usually in one of the last few blocks.
     for (int64_t i = n - 1; i >= oldest; --i) {
       const Block& block = blocks_[static_cast<size_t>(i % kBlocks)];
       const double start = static_cast<double>(block.outputFrame.load(std::memory_order_relaxed));
-      if (start > heardFrame) continue;
-      outside = false;
+      if (start > frame) continue;
       const double step = block.step.load(std::memory_order_relaxed);
-      if (step > 0) found = block.clipFrame.load(std::memory_order_relaxed) + step * (heardFrame - start);
+      found = Found{block.clipFrame.load(std::memory_order_relaxed) + step * (frame - start), step > 0};
       break;
     }
     std::atomic_thread_fence(std::memory_order_acquire);
     if (sequence_.load(std::memory_order_relaxed) != before) continue;
-    if (outside) return std::nullopt;
     return found;
   }
   return std::nullopt;  // the writer never let go: report nothing rather than a torn reading

@@ -26,8 +26,17 @@ class PlaybackTimeline {
   // The clip position heard at output frame `heardFrame`, while it is advancing there; nothing when
   // the clip does not play at that frame or the frame lies outside the history.
   std::optional<double> ClipFrameAt(double heardFrame) const;
+  // The clip position at output frame `frame`, also where the clip stands still; nothing outside
+  // the history.
+  std::optional<double> PositionAt(double frame) const;
 
  private:
+  struct Found {
+    double position = 0;
+    bool advancing = false;
+  };
+  std::optional<Found> Find(double frame) const;
+
   struct Block {
     std::atomic<int64_t> outputFrame{0};
     std::atomic<double> clipFrame{0};

@@ -357,6 +357,7 @@ int DesktopBackend::Run(engine::World& world) {
   std::snprintf(line, sizeof(line), "Desktop: %ld frames; average work %.2f ms (drawing %.2f ms), %.2f ms between frames",
                 t.frames, t.frameWork, t.draw, t.interval);
   engine::Log::Info(line);
+  audio_.Detach();  // the world's mixer goes with the world
   world.Quit();
   // The window goes with the backend: later videos (if any) fall back to the immediate presenter.
   if (auto* ads = world.FindService<sdk::AdNetwork>()) ads->SetPresenter(nullptr);

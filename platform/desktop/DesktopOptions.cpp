@@ -40,7 +40,10 @@ bool ParseDesktopArgument(const std::vector<std::string>& args, size_t& i, Deskt
   else if (a == "--gles") o.preferEs = true;
   else if (a == "--stats") o.showStats = true;
   else if (a == "--no-audio") o.audioEnabled = false;
-  else if (a == "--audio-follow-frames") o.audio.followFrameTime = true;
+  else if (a == "--audio-follow-frames") {
+    o.audio.followFrameTime = true;
+    o.audio.deviceThread = false;  // the main thread renders each frame's share into a queue
+  }
   // Flags with a path.
   else if (a == "--screenshot" || a == "--font") {
     if (i + 1 >= args.size() || args[i + 1].empty()) {
