@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/GameContext.h"
+#include "app/LevelRunTools.h"
 #include "app/Options.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/GameObject.h"
@@ -84,7 +85,11 @@ int RunHeadlessAutoplay(GameContext& game, const Options& options) {
   AutoplayDriver driver(world, autoplayOptions);
 
   HeadlessBackend backend(world, {.frameSeconds = 1.0 / options.fps, .renderAudio = options.renderAudio});
-  backend.SetBeforeFrame([&] { driver.BeforeFrame(); });
+  LevelRunTools tools(options);
+  backend.SetBeforeFrame([&] {
+    tools.BeforeFrame();
+    driver.BeforeFrame();
+  });
 
   int deaths = 0, continues = 0;
   bool wasDead = false;
@@ -138,6 +143,7 @@ int RunHeadlessAutoplay(GameContext& game, const Options& options) {
   report["simSeconds"] = backend.SimulatedSeconds();
   report["wallMs"] = wallMs;
   std::printf("%s\n", report.dump().c_str());
+  if (!tools.Finish()) return 1;
   if (!resultShownTime) {
     std::fprintf(stderr, "velmora: the result screen did not show within %.0f s of game time\n", options.maxSeconds);
     return 1;

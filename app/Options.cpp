@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -20,6 +21,24 @@ bool ParseDouble(const std::string& text, double& out) {
   }
 }
 
+// "200@20,1000@40": 200 ms at 20 s, 1000 ms at 40 s.
+bool ParseSleeps(const std::string& text, std::vector<Options::Sleep>& out) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    const std::string item = text.substr(start, comma - start);
+    const size_t at = item.find('@');
+    int ms = 0;
+    double seconds = 0;
+    if (at == std::string::npos || !ParseInt(item.substr(0, at), ms) || ms <= 0 ||
+        !ParseDouble(item.substr(at + 1), seconds) || seconds < 0)
+      return false;
+    out.push_back({seconds, ms});
+    start = comma + 1;
+  }
+  return !out.empty();
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -37,6 +56,10 @@ Plays Velmora. Without --headless it opens a window (SDL2 + OpenGL) with sound.
   --prefs PATH        preferences file (default: $VELMORA_PREFS, else <data folder>/prefs.json)
   --max-seconds S     headless: give up after S seconds of game time (default 900)
   --fps N             headless frame rate (default 60)
+  --audio-offset MS   the sound comes MS milliseconds late on this machine (overrides the stored
+                      calibration for this run; negative when it comes early)
+  --sync-report FILE  with --autoplay: write per frame the song time the road shows and the one
+                      heard, and print mean, p99 and max of their difference at the end
   --render-audio      headless: decode and mix the sound as well (by default only the music's
                       clock advances, exactly as mixing would move it; scores are the same)
   -h, --help          this text
@@ -95,6 +118,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
     else if (a == "--prefs") { const std::string* v = value("--prefs"); if (!v) return std::nullopt; o.prefs = *v; }
     else if (a == "--max-seconds") { if (!doubleValue("--max-seconds", o.maxSeconds)) return std::nullopt; }
+    else if (a == "--audio-offset") { if (!intValue("--audio-offset", o.audioOffsetMs)) return std::nullopt; }
+    else if (a == "--sync-report") {
+      const std::string* v = value("--sync-report");
+      if (!v) return std::nullopt;
+      o.syncReport = *v;
+    }
+    // Debug aids, not in --help: --debug-sleep MS@SECONDS[,MS@SECONDS...], --debug-slow-frame MS.
+    else if (a == "--debug-sleep") {
+      const std::string* v = value("--debug-sleep");
+      if (!v || !ParseSleeps(*v, o.debugSleeps)) {
+        if (v) error = "--debug-sleep expects MS@SECONDS[,MS@SECONDS...], not '" + *v + "'";
+        return std::nullopt;
+      }
+    }
+    else if (a == "--debug-slow-frame") { if (!intValue("--debug-slow-frame", o.debugSlowFrameMs)) return std::nullopt; }
     else if (extra && extra(args, i, &error)) {
       if (!error.empty()) return std::nullopt;
     } else {

@@ -7,9 +7,11 @@
 
 #include "app/GameContext.h"
 #include "app/HeadlessRun.h"
+#include "app/LevelRunTools.h"
 #include "app/Options.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/progress/Settings.h"
+#include "game/progress/SoundSettings.h"
 #include "game/progress/StoredKeys.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MenuScene.h"
@@ -73,6 +75,8 @@ int main(int argc, char** argv) {
       return 2;
     }
 
+  Orvane::Velmora::SoundSettings::ApplyAudioOffset(game.World(), options.audioOffsetMs ? &*options.audioOffsetMs : nullptr);
+
   int code = 0;
   if (options.headless) {
     code = options.autoplay ? RunHeadlessAutoplay(game, options) : RunHeadlessSmoke(game, options);
@@ -86,6 +90,8 @@ int main(int argc, char** argv) {
     }
     engine::World& world = game.World();
     std::unique_ptr<AutoplayDriver> autoplay;
+    LevelRunTools tools(options);
+    backend.SetBeforeFrame([&] { tools.BeforeFrame(); });
     if (options.autoplay) {
       // The autoplay plays in the window through the same input a player has; the mouse is ignored.
       AutoplayOptions autoplayOptions;
@@ -93,6 +99,7 @@ int main(int argc, char** argv) {
       autoplayOptions.pressContinue = options.pressContinue;
       autoplay = std::make_unique<AutoplayDriver>(world, autoplayOptions);
       backend.SetBeforeFrame([&] {
+        tools.BeforeFrame();
         if (world.ActiveScene() == kLevelSceneIndex) autoplay->BeforeFrame();
       });
     }
@@ -104,6 +111,7 @@ int main(int argc, char** argv) {
       world.LoadScene(kMenuSceneIndex);
     }
     code = backend.Run(world);
+    if (!tools.Finish() && code == 0) code = 1;
 #else
     std::fprintf(stderr, "velmora: this build has no desktop backend (SDL2 was not found); use --headless\n");
     return 1;

@@ -3,6 +3,7 @@
 #include "game/level/KoreoManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -120,9 +121,14 @@ void KoreoManager::LateUpdate() {
 }
 
 void KoreoManager::PlayMusic() {
-  Linked(musicPlayer, "KoreoManager", "musicPlayer").Play();
-  // The layout puts sample s at startMusicDelay + t(s) seconds of road: that relation, exactly,
-  // whatever frame the delayed start fell in. The music joins a moving road.
+  music::MusicPlayer& player = Linked(musicPlayer, "KoreoManager", "musicPlayer");
+  // The layout puts sample s at startMusicDelay + t(s) seconds of road: that relation, exactly.
+  // The delayed start runs in the first frame past its time, after that frame's road travel, so
+  // the road is already up to a frame further: the music starts that far in rather than the road
+  // waiting for it.
+  const double late = roadClock_.RoadSeconds() - startMusicDelay;
+  if (late > 0 && koreo) player.Seek(player.SampleTime() + static_cast<int>(std::lround(late * koreo->SampleRate())));
+  player.Play();
   roadClock_.Follow(startMusicDelay, false);
 }
 
