@@ -87,7 +87,7 @@ int RunHeadlessAutoplay(GameContext& game, const Options& options) {
   HeadlessBackend backend(world, {.frameSeconds = 1.0 / options.fps, .renderAudio = options.renderAudio});
   LevelRunTools tools(options);
   backend.SetBeforeFrame([&] {
-    tools.BeforeFrame();
+    tools.BeforeFrame(world);
     driver.BeforeFrame();
   });
 

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     engine::World& world = game.World();
     std::unique_ptr<AutoplayDriver> autoplay;
     LevelRunTools tools(options);
-    backend.SetBeforeFrame([&] { tools.BeforeFrame(); });
+    backend.SetBeforeFrame([&] { tools.BeforeFrame(world); });
     if (options.autoplay) {
       // The autoplay plays in the window through the same input a player has; the mouse is ignored.
       AutoplayOptions autoplayOptions;
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
       autoplayOptions.pressContinue = options.pressContinue;
       autoplay = std::make_unique<AutoplayDriver>(world, autoplayOptions);
       backend.SetBeforeFrame([&] {
-        tools.BeforeFrame();
+        tools.BeforeFrame(world);
         if (world.ActiveScene() == kLevelSceneIndex) autoplay->BeforeFrame();
       });
     }
