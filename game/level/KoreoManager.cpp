@@ -50,12 +50,13 @@ const engine::CallTable& KoreoManager::Calls() const {
 }
 
 void KoreoManager::FixedUpdate() {
-  if (!playing) return;
+  if (!playing || held_) return;
   BeginRoadFrame();
   MoveRoad(roadClock_.TakeUntil(GetWorld().time().fixedStepFrameOffset));
 }
 
 void KoreoManager::Update() {
+  if (held_) return;  // paused: no tap starts or resumes anything, and the road stands
   if (!playing) {
     const engine::Input& input = GetWorld().input();
     UI_Manager& ui = Linked(_uiManager, "KoreoManager", "_uiManager");
@@ -76,6 +77,23 @@ void KoreoManager::Update() {
   }
   BeginRoadFrame();
   MoveRoad(roadClock_.TakeRest());
+}
+
+void KoreoManager::HoldLevel() {
+  if (held_) return;
+  held_ = true;
+  music::MusicPlayer& player = Linked(musicPlayer, "KoreoManager", "musicPlayer");
+  musicWasPlaying_ = player.IsPlaying();
+  if (musicWasPlaying_) player.Pause();
+}
+
+void KoreoManager::ReleaseLevel() {
+  if (!held_) return;
+  held_ = false;
+  if (!musicWasPlaying_) return;
+  Linked(musicPlayer, "KoreoManager", "musicPlayer").Play();
+  // The road stood where the sound stopped; the same relation carries on from the resume.
+  if (roadClock_.Following()) roadClock_.Follow(roadClock_.Offset(), true);
 }
 
 void KoreoManager::BeginRoadFrame() {

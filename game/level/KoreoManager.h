@@ -90,6 +90,12 @@ class KoreoManager : public engine::ComponentOf<KoreoManager> {
   // Removes one object from a road list (no-op when absent); shared by the catching code.
   static void RemoveFrom(std::deque<engine::Ref<engine::GameObject>>& list, const engine::GameObject* object);
 
+  // A pause of the whole level (LevelPause): the road stands and the music waits where it is; the
+  // resume starts both together when the music is heard again, so it adds no travel of its own.
+  void HoldLevel();
+  void ReleaseLevel();
+  bool LevelHeld() const { return held_; }
+
   // The road's time and how it follows the heard music (sync reports and the debug overlay).
   const RoadClock& Road() const { return roadClock_; }
   // Seconds of song the player hears now, while the music is heard playing.
@@ -101,4 +107,6 @@ class KoreoManager : public engine::ComponentOf<KoreoManager> {
   double SongSeconds(double sample) const;
 
   RoadClock roadClock_;
+  bool held_ = false;
+  bool musicWasPlaying_ = false;
 };

@@ -30,6 +30,7 @@ bool MapKey(SDL_Keycode key, engine::Key& out) {
   switch (key) {
     case SDLK_a: out = engine::Key::A; return true;
     case SDLK_r: out = engine::Key::R; return true;
+    case SDLK_p: out = engine::Key::P; return true;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK: out = engine::Key::Escape; return true;  // a phone's back button
     case SDLK_SPACE: out = engine::Key::Space; return true;

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "catcher/ExpectedScore.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/storage/Preferences.h"
@@ -29,6 +31,8 @@
 #include "game/services/BridgeSetup.h"
 #include "game/services/TavrelManager.h"
 #include "music/Song.h"
+#include "sdk/ads/AdNetwork.h"
+#include "sdk/ads/AdPresenter.h"
 #include "services/ServicesTestKit.h"
 #include "storage/TempFolder.h"
 #include "support/GameWorld.h"
@@ -272,6 +276,91 @@ TEST_F(AutoplayDemoSong, AfterAMissTheContinueButtonLetsTheRunFinish) {
   EXPECT_EQ(driver.ChipsMet(), chart.chips);
   EXPECT_EQ(koreo->scores, ExpectedScore(run));
   for (const std::string& error : log.Texts(engine::LogChannel::Error)) ADD_FAILURE() << "error logged: " << error;
+}
+
+// A pause of the player's in the middle of the song (P, then P again): road and music stand,
+// the count-in plays, and both go on together in the same relation; the run still clears.
+TEST_F(AutoplayDemoSong, APauseHoldsRoadAndMusicAndResumesThemTogetherAfterTheCountIn) {
+  Settings::SetTargetTrackID(0);
+  world.LoadScene(kLevelSceneIndex);
+  engine::Ref<KoreoManager> koreo = KoreoManager::instance;
+  ASSERT_TRUE(koreo);
+  AutoplayDriver driver(world, {});
+  engine::AudioMixer& mixer = world.Service<engine::AudioMixer>();
+  auto frame = [&](std::optional<engine::Key> key = std::nullopt) {
+    driver.BeforeFrame();
+    if (key) world.input().PressKey(*key);
+    mixer.AdvanceSeconds(kFrameSeconds);
+    world.Frame(kFrameSeconds);
+  };
+  for (int i = 0; i < 60 * 20; ++i) frame();
+  ASSERT_TRUE(koreo->playing);
+  const double leadBefore = *koreo->Road().RoadSongSeconds() - *koreo->HeardSongSeconds();
+  frame(engine::Key::P);
+  frame();  // the pause takes hold from the next frame on
+  const float road = koreo->chipsParent->Position().z;
+  const int music = koreo->audioSource->TimeSamples();
+  for (int i = 0; i < 120; ++i) frame();
+  EXPECT_EQ(koreo->chipsParent->Position().z, road);
+  EXPECT_EQ(koreo->audioSource->TimeSamples(), music);
+  EXPECT_EQ(world.time().timeScale, 0.0f);
+  frame(engine::Key::P);
+  for (int i = 0; i < 60; ++i) frame();
+  EXPECT_EQ(koreo->chipsParent->Position().z, road) << "the count-in runs before anything moves";
+  EXPECT_TRUE(koreo->counter->ActiveSelf());
+  for (int i = 0; i < 120; ++i) frame();
+  EXPECT_LT(koreo->chipsParent->Position().z, road);
+  const double leadAfter = *koreo->Road().RoadSongSeconds() - *koreo->HeardSongSeconds();
+  EXPECT_NEAR(leadAfter, leadBefore, 0.002) << "no extra travel from the resume";
+  const auto [frames, deaths] = PlayUntilTheEndOrAMiss(driver, mixer, koreo, 60 * 150);
+  EXPECT_EQ(deaths, 0) << "missed at frame " << frames;
+  EXPECT_TRUE(driver.RoadCleared());
+}
+
+// A rewarded video paid for a continue holds the level while it is on screen: world time and
+// music stand still; the reward and the events come as before, and play goes on after it closes.
+TEST_F(AutoplayDemoSong, ARewardedVideoOnScreenHoldsTheLevelUntilItCloses) {
+  struct HeldVideo : sdk::AdPresenter {
+    ClosedCallback close;
+    void Show(float, ClosedCallback onClosed) override { close = std::move(onClosed); }
+  } presenter;
+  auto* ads = world.FindService<sdk::AdNetwork>();
+  ASSERT_TRUE(ads);
+  ads->SetPresenter(&presenter);
+  Settings::SetTargetTrackID(0);
+  world.LoadScene(kLevelSceneIndex);
+  prefs.SetInt(Keys::Ad, 1);
+  if (auto* bridge = Tavrel::TavrelManager::Instance()) {
+    bridge->adsManager->InitializeAds();
+    bridge->adsManager->RequestRewardedVideo();
+  }
+  engine::Ref<KoreoManager> koreo = KoreoManager::instance;
+  ASSERT_TRUE(koreo);
+  AutoplayOptions options;
+  options.missAt = 5;
+  options.pressContinue = true;
+  AutoplayDriver driver(world, options);
+  engine::AudioMixer& mixer = world.Service<engine::AudioMixer>();
+  auto frame = [&] {
+    driver.BeforeFrame();
+    mixer.AdvanceSeconds(kFrameSeconds);
+    world.Frame(kFrameSeconds);
+  };
+  for (int i = 0; i < 60 * 60 && !presenter.close; ++i) frame();
+  ASSERT_TRUE(presenter.close) << "the continue showed a video";
+  frame();
+  const double gameTime = world.time().time;
+  const int music = koreo->audioSource->TimeSamples();
+  for (int i = 0; i < 120; ++i) frame();
+  EXPECT_EQ(world.time().time, gameTime) << "world time stands under the video";
+  EXPECT_EQ(koreo->audioSource->TimeSamples(), music);
+  EXPECT_FALSE(koreo->audioSource->IsPlaying());
+  auto close = std::move(presenter.close);
+  close(true);
+  const auto [frames, deaths] = PlayUntilTheEndOrAMiss(driver, mixer, koreo, 60 * 150);
+  EXPECT_EQ(deaths, 0) << "missed again at frame " << frames;
+  EXPECT_TRUE(driver.RoadCleared());
+  ads->SetPresenter(nullptr);
 }
 
 // The level driver paints the ring and lays out the chips before the catcher and its parts start:
