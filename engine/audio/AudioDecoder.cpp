@@ -28,6 +28,7 @@ bool DecodeBlocks(std::shared_ptr<const ByteSource> bytes, std::string_view name
   }
   const int channels = file->Channels();
   const int64_t promised = file->FrameCount();
+  const bool exact = file->LengthIsExact();
   started({channels, file->Frequency(), file->FrameCount(), file->FormatName()});
   std::vector<float> buffer(static_cast<size_t>(kReadFrames) * channels);
   int64_t frames = 0;
@@ -39,14 +40,14 @@ bool DecodeBlocks(std::shared_ptr<const ByteSource> bytes, std::string_view name
     }
     if (got == 0) break;
     frames += got;
-    if (frames > promised) {
+    if (frames > promised && exact) {
       error = where + ": malformed: the file holds more audio than its headers say (" + std::to_string(promised) +
               " frames); export or encode it again";
       return false;
     }
     block(std::span<const float>(buffer.data(), static_cast<size_t>(got) * channels));
   }
-  if (frames < promised) {
+  if (frames < promised && exact) {
     error = where + ": truncated: the headers promise " + std::to_string(promised) + " frames but the file holds " +
             std::to_string(frames) + "; export or encode it again";
     return false;

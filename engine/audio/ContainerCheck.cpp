@@ -129,7 +129,7 @@ OggPage ReadPage(const ByteSource& bytes, int64_t offset) {
   return page;
 }
 
-std::string CheckFirstOggPage(const ByteSource& bytes) {
+std::string CheckFirstOggPage(const ByteSource& bytes, ContainerCodec& codec) {
   const OggPage first = ReadPage(bytes, 0);
   if (!first.problem.empty()) return first.problem;
   if (!(first.flags & kPageBeginsStream)) return "malformed: the first page does not begin a stream";
@@ -140,6 +140,7 @@ std::string CheckFirstOggPage(const ByteSource& bytes) {
   const bool vorbis = got >= 7 && packet[0] == 1 && std::memcmp(packet + 1, "vorbis", 6) == 0;
   const bool opus = got >= 8 && std::memcmp(packet, "OpusHead", 8) == 0;
   if (!vorbis && !opus) return "unsupported: the Ogg stream is neither Vorbis nor Opus (other codecs are not read)";
+  codec = vorbis ? ContainerCodec::Vorbis : ContainerCodec::Opus;
   return {};
 }
 
@@ -188,7 +189,7 @@ ContainerReport CheckContainer(const ByteSource& bytes, bool walkEveryPage) {
     report.problem = CheckWav(bytes);
   } else if (StartsWith(bytes, 0, "OggS")) {
     report.kind = ContainerKind::Ogg;
-    report.problem = CheckFirstOggPage(bytes);
+    report.problem = CheckFirstOggPage(bytes, report.codec);
     if (report.problem.empty()) report.problem = walkEveryPage ? WalkOggPages(bytes) : CheckLastOggPage(bytes);
     if (!report.problem.empty()) report.problem += kOggAdvice;
   }

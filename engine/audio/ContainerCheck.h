@@ -10,9 +10,11 @@
 namespace engine {
 
 enum class ContainerKind { Wav, Ogg, Other };
+enum class ContainerCodec { Vorbis, Opus, Other };  // what the first Ogg packet announces
 
 struct ContainerReport {
   ContainerKind kind = ContainerKind::Other;
+  ContainerCodec codec = ContainerCodec::Other;
   std::string problem;  // empty when the container is sound; otherwise "truncated: ...", "malformed: ..."
 };
 

@@ -1,5 +1,6 @@
-// A decoder for one audio file, through libsndfile: WAV (8, 16, 24, 32-bit PCM, 32 and 64-bit
-// float), FLAC, Ogg Vorbis, Ogg Opus, MP3 and the other formats libsndfile reads. Opening checks
+// A decoder for one audio file: WAV (8, 16, 24, 32-bit PCM, 32 and 64-bit float), FLAC, Ogg
+// Opus, MP3 and the other formats libsndfile reads, and Ogg Vorbis through libvorbisfile
+// (AudioCodec.h says why). Opening checks
 // the container first (ContainerCheck.h) and weighs the length the headers claim against the
 // bytes that are there, so a lying header is refused before anything is allocated for it.
 #pragma once
@@ -10,8 +11,6 @@
 #include <string_view>
 
 #include "engine/audio/ByteSource.h"
-
-struct sf_private_tag;
 
 namespace engine {
 
@@ -38,6 +37,9 @@ class SoundFile {
   int Frequency() const { return frequency_; }
   // Frames the headers promise (checked to fit an int and the file's size).
   int FrameCount() const { return frames_; }
+  // False when FrameCount is the decoder's estimate (MP3 without a frame index): the real length
+  // is known only once the whole file has been decoded.
+  bool LengthIsExact() const { return lengthIsExact_; }
   // A short name of the format ("WAV 16-bit PCM", "Ogg Vorbis", ...).
   const std::string& FormatName() const { return formatName_; }
 
@@ -49,11 +51,10 @@ class SoundFile {
   const std::string& Error() const { return error_; }
 
  private:
-  struct Reader;
   SoundFile() = default;
 
-  std::unique_ptr<Reader> reader_;
-  sf_private_tag* file_ = nullptr;
+  std::unique_ptr<class AudioCodec> codec_;
+  bool lengthIsExact_ = true;
   int channels_ = 0;
   int frequency_ = 0;
   int frames_ = 0;
