@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Compares what the game plays (songtool decode) with each format's reference decoder, sample for
-# sample, at 16 bits: oggdec (Vorbis), flac -d (FLAC), opusdec --no-dither (Opus), mpg123 -w (MP3).
+# sample, at 16 bits: oggdec (Vorbis), flac -d (FLAC), opusdec --no-dither (Opus, at its
+# own 48 kHz), mpg123 -w (MP3). 24-bit sources differ only by sox's own rounding to 16 bits.
 # WAV files are compared with sox's plain read (same depth, no dither) when they are 16-bit.
 #   scripts/compare-decoders.sh [--songtool PATH] FILE...
 # Prints one line per file (identical / DIFFERENT / skipped and why) and a summary; exits 1 when
