@@ -172,6 +172,14 @@ std::string CheckLastOggPage(const ByteSource& bytes) {
       const OggPage page = ReadPage(bytes, at);
       if (page.problem.empty() && at + page.length == size) {
         if (!(page.flags & kPageEndsStream)) return "truncated: the stream stops before its last page";
+        uint8_t field[8];
+        bytes.ReadAt(at + 6, field, 8);
+        uint64_t granule = 0;
+        for (int b = 7; b >= 0; --b) granule = (granule << 8) | field[b];
+        // All ones: no packet ends on the page. Anything else counts the stream's frames.
+        if (granule != ~uint64_t{0} && granule / kMaxFramesPerByte > static_cast<uint64_t>(size))
+          return "malformed: the last page claims " + std::to_string(granule) + " frames, more than a file of " +
+                 std::to_string(size) + " bytes can hold";
         return {};
       }
     }
@@ -190,7 +198,8 @@ ContainerReport CheckContainer(const ByteSource& bytes, bool walkEveryPage) {
   } else if (StartsWith(bytes, 0, "OggS")) {
     report.kind = ContainerKind::Ogg;
     report.problem = CheckFirstOggPage(bytes, report.codec);
-    if (report.problem.empty()) report.problem = walkEveryPage ? WalkOggPages(bytes) : CheckLastOggPage(bytes);
+    if (report.problem.empty() && walkEveryPage) report.problem = WalkOggPages(bytes);
+    if (report.problem.empty()) report.problem = CheckLastOggPage(bytes);
     if (!report.problem.empty()) report.problem += kOggAdvice;
   }
   return report;

@@ -21,10 +21,6 @@ struct SoundFileOpenOptions {
 
 class SoundFile {
  public:
-  // The most frames a byte of any compressed format can stand for (silence in Opus or Vorbis packs
-  // a few thousand frames into a byte); a header that claims more is lying.
-  static constexpr int64_t kMaxFramesPerByte = 8192;
-
   // Null with `error` set to "<what>: <detail>" (without the file's name) when the file cannot be
   // read as audio.
   static std::unique_ptr<SoundFile> Open(std::shared_ptr<const ByteSource> bytes, SoundFileOpenOptions options,
