@@ -99,6 +99,13 @@ AudioLoadResult OpenStreamedClip(const std::filesystem::path& path) {
   if (!bytes) return {nullptr, where + ": " + error};
   std::unique_ptr<SoundFile> file = SoundFile::Open(bytes, {.checkEveryPage = false}, error);
   if (!file) return {nullptr, where + ": " + error};
+  // Where the headers' length is exact, its last frame must decode: one seek finds a file cut short
+  // (a FLAC file has no end marker of its own) at the same cost for any length of song.
+  float last[64];
+  if (file->LengthIsExact() && file->FrameCount() > 0 &&
+      !(file->Seek(file->FrameCount() - 1) && file->Read(last, 1) == 1))
+    return {nullptr, where + ": truncated: the headers promise " + std::to_string(file->FrameCount()) +
+                         " frames but the last of them cannot be decoded; export or encode it again"};
   return {std::make_shared<AudioClip>(path.stem().string(), file->Channels(), file->Frequency(), file->FrameCount(),
                                       std::move(bytes)),
           {}};

@@ -108,6 +108,33 @@ TEST_F(Streaming, TheClockMovesTheSameWithoutMixing) {
   }
 }
 
+TEST(StreamedOpening, ACutOffFileIsTruncatedAtOpenForEveryFormatWithAnExactLength) {
+  struct Case {
+    const char* file;
+    int format;
+    int rate;
+  };
+  const std::vector<Case> cases = {
+      {"cut.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100},
+      {"cut.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 44100},
+      {"cut.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100},
+      {"cut.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000},
+  };
+  ScratchFolder folder("stream-cut");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto path = folder.path() / c.file;
+    ASSERT_TRUE(WriteSndfile(path, c.format, StereoTones(c.rate * 2, c.rate), 2, c.rate));
+    ASSERT_TRUE(engine::OpenStreamedClip(path)) << "the whole file opens";
+    auto bytes = ReadBytes(path);
+    bytes.resize(bytes.size() * 6 / 10);
+    WriteBytes(path, bytes);
+    const auto opened = engine::OpenStreamedClip(path);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(opened.error.find(path.string() + ": truncated"), 0u) << opened.error;
+  }
+}
+
 TEST_F(Streaming, ARendererOnAnotherThreadRunsWhileTheFrameThreadCommands) {
   const auto streamed = engine::OpenStreamedClip(path());
   ASSERT_TRUE(streamed) << streamed.error;
