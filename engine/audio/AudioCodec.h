@@ -1,6 +1,7 @@
 // The decoders behind SoundFile: libvorbisfile for Ogg Vorbis (it trims a stream's first and last
 // frames by their granule positions exactly as oggdec does, which libsndfile does not for older
-// files) and libsndfile for everything else.
+// files), libopusfile for Ogg Opus (what opusdec decodes with; libsndfile's Opus reader leaks on
+// some damaged headers) and libsndfile for everything else.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,7 @@ class AudioCodec {
 // Each returns null with `error` set ("malformed: ..." or "unsupported: ...") when it cannot open
 // the bytes; `bytes` stays alive while the codec does.
 std::unique_ptr<AudioCodec> OpenVorbisFile(std::shared_ptr<const ByteSource> bytes, CodecInfo& info, std::string& error);
+std::unique_ptr<AudioCodec> OpenOpusFile(std::shared_ptr<const ByteSource> bytes, CodecInfo& info, std::string& error);
 std::unique_ptr<AudioCodec> OpenSndfile(std::shared_ptr<const ByteSource> bytes, bool knownContainer, CodecInfo& info,
                                         std::string& error);
 

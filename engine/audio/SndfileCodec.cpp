@@ -57,12 +57,6 @@ class SndfileCodec final : public AudioCodec {
                                "decoder says: " + why + "); convert it to one of those";
       return false;
     }
-    // Opus is decoded at its own 48 kHz, as opusdec plays it, whatever rate the encoder was fed.
-    if ((sf.format & SF_FORMAT_SUBMASK) == SF_FORMAT_OPUS && sf.samplerate != 48000) {
-      int rate = 48000;
-      if (sf_command(file_, SFC_SET_ORIGINAL_SAMPLERATE, &rate, sizeof rate) == SF_TRUE)
-        sf_command(file_, SFC_GET_CURRENT_SF_INFO, &sf, sizeof sf);
-    }
     info.channels = sf.channels;
     info.frequency = sf.samplerate;
     info.frames = sf.frames == SF_COUNT_MAX ? -1 : sf.frames;

@@ -20,9 +20,12 @@ std::unique_ptr<SoundFile> SoundFile::Open(std::shared_ptr<const ByteSource> byt
   }
   const int64_t size = bytes->Size();
   CodecInfo info;
-  std::unique_ptr<AudioCodec> codec = container.codec == ContainerCodec::Vorbis
-                                          ? OpenVorbisFile(std::move(bytes), info, error)
-                                          : OpenSndfile(std::move(bytes), container.kind != ContainerKind::Other, info, error);
+  std::unique_ptr<AudioCodec> codec;
+  switch (container.codec) {
+    case ContainerCodec::Vorbis: codec = OpenVorbisFile(std::move(bytes), info, error); break;
+    case ContainerCodec::Opus: codec = OpenOpusFile(std::move(bytes), info, error); break;
+    case ContainerCodec::Other: codec = OpenSndfile(std::move(bytes), container.kind != ContainerKind::Other, info, error); break;
+  }
   if (!codec) return nullptr;
   if (info.channels <= 0 || info.channels > 64 || info.frequency <= 0 || info.frequency > 768000) {
     error = "malformed: the headers declare " + std::to_string(info.channels) + " channels at " +

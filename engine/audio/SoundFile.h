@@ -1,6 +1,6 @@
-// A decoder for one audio file: WAV (8, 16, 24, 32-bit PCM, 32 and 64-bit float), FLAC, Ogg
-// Opus, MP3 and the other formats libsndfile reads, and Ogg Vorbis through libvorbisfile
-// (AudioCodec.h says why). Opening checks
+// A decoder for one audio file: WAV (8, 16, 24, 32-bit PCM, 32 and 64-bit float), FLAC, MP3 and
+// the other formats libsndfile reads, Ogg Vorbis through libvorbisfile and Ogg Opus through
+// libopusfile (AudioCodec.h says why). Opening checks
 // the container first (ContainerCheck.h) and weighs the length the headers claim against the
 // bytes that are there, so a lying header is refused before anything is allocated for it.
 #pragma once
