@@ -108,6 +108,27 @@ TEST_F(Streaming, TheClockMovesTheSameWithoutMixing) {
   }
 }
 
+size_t ThreadsOfThisProcess() {
+  size_t n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) n += entry.is_directory();
+  return n;
+}
+
+TEST_F(Streaming, NothingDecodesWhileTheMixerOnlyCountsFrames) {
+  const auto streamed = engine::OpenStreamedClip(path());
+  ASSERT_TRUE(streamed) << streamed.error;
+  const size_t before = ThreadsOfThisProcess();
+  Rig rig(streamed.clip, false);
+  rig.source->Play();
+  rig.source->SetTimeSamples(kFrames / 3);
+  for (int frame = 0; frame < 120; ++frame) rig.mixer().AdvanceSeconds(1.0 / 60);
+  EXPECT_EQ(rig.source->TimeSamples(), kFrames / 3 + 2 * 48000);
+  EXPECT_EQ(ThreadsOfThisProcess(), before) << "no decoder worker was started";
+  rig.mixer().SetRendering(true);
+  rig.mixer().AdvanceSeconds(1.0 / 60);
+  EXPECT_EQ(ThreadsOfThisProcess(), before + 1) << "rendering starts one";
+}
+
 TEST(StreamedOpening, ACutOffFileIsTruncatedAtOpenForEveryFormatWithAnExactLength) {
   struct Case {
     const char* file;
