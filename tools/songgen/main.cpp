@@ -23,13 +23,12 @@ constexpr int kSampleRate = 44100;
 constexpr const char* kAudioFile = "music.ogg";
 
 constexpr const char* kDescription =
-    "Usage: songgen --song NAME --out FOLDER [options]\n"
-    "       songgen --all --out SONGS_FOLDER [options]\n"
-    "       songgen --list\n"
-    "\n"
-    "Synthesises a demo song and writes FOLDER/chart.json and FOLDER/music.ogg (44100 Hz stereo).\n"
-    "With --all every song goes to SONGS_FOLDER/<name>/. The chart is checked against the road's\n"
-    "rules before it is written; a song that breaks them is an error.";
+    "Synthesises a demo song and writes FOLDER/chart.json and FOLDER/music.ogg (44100 Hz stereo):\n"
+    "  songgen --song NAME --out FOLDER    one song\n"
+    "  songgen --all --out SONGS_FOLDER    every song, each to SONGS_FOLDER/<name>/\n"
+    "  songgen --list                      the songs there are\n"
+    "The chart is checked against the road's rules before it is written; a song that breaks them\n"
+    "is an error.";
 
 int Generate(const songgen::SongPlan& plan, const fs::path& folder, double minSpinSeconds, float quality) {
   const auto began = std::chrono::steady_clock::now();
