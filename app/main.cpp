@@ -58,7 +58,7 @@ int PlayInWindow(GameContext& game, const Choices& choices) {
   std::string error;
   if (!backend.Open(&error)) {
     if (backend.DisplayMissing()) {
-      std::printf("%s (%s)\n", kNoDisplayNotice, error.c_str());
+      std::puts(NoDisplayNotice(error).c_str());
       return PlayHeadless(game, Demo(choices.game));
     }
     std::fprintf(stderr, "velmora: %s\n(try --headless, or run under xvfb-run)\n", error.c_str());
@@ -77,7 +77,7 @@ int PlayInWindow(GameContext& game, const Choices& choices) {
 int Play(GameContext& game, const Choices& choices) {
   if (choices.game.headless) return PlayHeadless(game, choices.game);
   if (!DisplayNamed()) {
-    std::puts(kNoDisplayNotice);
+    std::puts(NoDisplayNotice("DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset").c_str());
     return PlayHeadless(game, Demo(choices.game));
   }
   return PlayInWindow(game, choices);

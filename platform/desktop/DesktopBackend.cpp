@@ -120,6 +120,15 @@ bool DesktopBackend::Open(std::string* error) {
     return false;
   }
   videoUp_ = true;
+  // With a display named but out of reach, SDL quietly takes its offscreen driver: a window
+  // nobody sees. Only a driver asked for by name (tests, screenshots) may be one without a screen.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+    displayMissing_ = true;
+    if (error) *error = "SDL reached no screen and offered only its '" + driver + "' video driver";
+    return false;
+  }
   if (!CreateWindowAndContext(error)) return false;
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
   if (SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0) != 0 && options_.vsync)

@@ -142,11 +142,15 @@ TEST(HeadlessCommand, PreferencesThatCannotBeSavedAreOneErrorAndAFailedExit) {
 }
 
 TEST(HeadlessCommand, WithoutADisplayTheGameSaysSoAndPlaysTheHeadlessDemo) {
-  testing_support::TempFolder data;
-  const RunResult run = Velmora(data, "--song 1 --prefs '" + (data / "prefs.json").string() + "'",
-                                "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
-  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
-  EXPECT_EQ(CountLines(run.out, "velmora: no display"), 1) << run.out;
-  EXPECT_EQ(run.report["song"], 1);
-  EXPECT_TRUE(run.report["resultScreen"].get<bool>());
+  // No display named at all, and one named that nothing answers on (SDL would quietly fall back
+  // to a window without a screen).
+  for (const char* environment : {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                                  "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:987"}) {
+    testing_support::TempFolder data;
+    const RunResult run = Velmora(data, "--song 1 --prefs '" + (data / "prefs.json").string() + "'", environment);
+    ASSERT_EQ(run.exitCode, 0) << environment << "\n" << run.err << run.out;
+    EXPECT_EQ(CountLines(run.out, "velmora: no display"), 1) << run.out;
+    EXPECT_EQ(run.report["song"], 1) << environment;
+    EXPECT_TRUE(run.report["resultScreen"].get<bool>());
+  }
 }
