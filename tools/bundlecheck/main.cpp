@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
   if (auto stop = cli.Parse(argc, argv)) return *stop;
 
   // The per-entry lines are the routine's own log; a build only wants them when asked.
+  if (options.verbose) engine::Log::SetTerminalLevel(engine::LogChannel::Info);
   const int sink = engine::Log::AddSink([](engine::LogChannel, std::string_view) {}, options.verbose);
 
   Tavrel::TavrelInfoHolder holder;
