@@ -41,7 +41,8 @@ class GameSetup {
   int Song() const;
   int ColorSet() const;
 
-  // Loads the first scene and, with --autoplay, lets the driver play through `backend`'s input.
+  // Loads the first scene and, with --autoplay, lets the driver play through `backend`'s input
+  // (in a window the same input a player has; the player's own mouse is then overridden).
   void Start(platform::Backend& backend);
 
  private:
