@@ -71,6 +71,8 @@ CommandLine::CommandLine(std::string program, std::string description)
   app_.set_help_flag("-h,--help", "show this text and exit");
   app_.set_version_flag("--version", program_ + " " + VersionText(), "show the version and the commit it was built from");
   app_.get_formatter()->column_width(34);
+  // An option given twice keeps its last value, as a script that appends to a command line expects.
+  app_.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
 std::optional<int> CommandLine::Parse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

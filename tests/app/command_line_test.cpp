@@ -44,6 +44,9 @@ TEST(GameCommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(p.options.prefs, "p.json");
     EXPECT_TRUE(p.options.headless && p.options.autoplay && p.options.pressContinue && p.options.verbose);
   }
+  const Parsed twice = Parse({"--song", "1", "--song=3", "--headless", "--headless"});
+  ASSERT_FALSE(twice.stop.has_value()) << twice.err;
+  EXPECT_EQ(twice.options.song, 3) << "the last value given counts";
   const Parsed defaults = Parse({});
   ASSERT_FALSE(defaults.stop.has_value());
   EXPECT_FALSE(defaults.options.song.has_value());
