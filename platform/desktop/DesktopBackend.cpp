@@ -112,7 +112,12 @@ bool DesktopBackend::Open(std::string* error) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  // Trying a display that does not answer leaves allocations in the window system's libraries.
+  const bool videoFailed = [] {
+    DriverLeakScope driverAllocations;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0;
+  }();
+  if (videoFailed) {
     displayMissing_ = true;
     if (error)
       *error = std::string("could not start SDL video: ") + SDL_GetError() +
