@@ -4,7 +4,9 @@
 
 using engine::cli::Number;
 
-const char* const kGameDescription = "Plays Velmora. Without --headless it opens a window (SDL2 + OpenGL) with sound.";
+const char* const kGameDescription =
+    "Plays Velmora. Without --headless it opens a window (SDL2 + OpenGL) with sound; without a display\n"
+    "it says so and plays the headless demo.";
 
 const char* const kGameFooter =
     "Environment: VELMORA_DATA_DIR (data folder), VELMORA_PREFS (preferences file),\n"
