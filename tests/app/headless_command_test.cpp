@@ -154,3 +154,15 @@ TEST(HeadlessCommand, WithoutADisplayTheGameSaysSoAndPlaysTheHeadlessDemo) {
     EXPECT_TRUE(run.report["resultScreen"].get<bool>());
   }
 }
+
+TEST(HeadlessCommand, InformationReachesTheTerminalOnlyWhenVerbose) {
+  testing_support::TempFolder data;
+  const auto prefs = " --prefs '" + (data / "prefs.json").string() + "'";
+  const RunResult quiet = Velmora(data, "--headless" + prefs);
+  ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+  EXPECT_EQ(CountLines(quiet.err, "[info]"), 0) << quiet.err;
+  const RunResult verbose = Velmora(data, "--headless --verbose" + prefs);
+  ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
+  EXPECT_GT(CountLines(verbose.err, "[info]"), 0) << verbose.err;
+  EXPECT_EQ(CountLines(verbose.err, "[info] Assets from "), 1) << "the game says where its assets are";
+}
