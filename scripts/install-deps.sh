@@ -10,6 +10,7 @@ packages=(
   libsndfile1-dev libopusfile-dev libcli11-dev
   vorbis-tools flac opus-tools mpg123 sox file
   libsdl2-dev libgl-dev libgles-dev libegl-dev
+  libcli11-dev
   fonts-dejavu-core xvfb xauth
 )
 
