@@ -52,14 +52,10 @@ double Since(std::chrono::steady_clock::time_point start) {
 
 int main(int argc, char** argv) {
   int minutes = 2;
-  for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) == "--minutes" && i + 1 < argc) {
-      if (!bench::ParsePositive(argv[0], "--minutes", argv[++i], 600, minutes)) return 2;
-    } else {
-      std::fprintf(stderr, "usage: %s [--minutes M]\n", argv[0]);
-      return 2;
-    }
-  }
+  engine::cli::CommandLine cli("bench_audio_stream_memory",
+                               "Peak memory and start-up of a streamed song of M minutes (run it for 2 and 60).");
+  bench::AddCount(cli.App(), "--minutes", minutes, 600, "the song's length in minutes");
+  if (auto stop = cli.Parse(argc, argv)) return *stop;
   const auto path = std::filesystem::temp_directory_path() / ("velmora-bench-song-" + std::to_string(minutes) + "min.flac");
   if (!std::filesystem::exists(path) && !WriteSong(path, minutes)) {
     std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path.c_str());
