@@ -28,6 +28,7 @@ bool DecodeBlocks(std::shared_ptr<const ByteSource> bytes, std::string_view name
   }
   const int channels = file->Channels();
   const int64_t promised = file->FrameCount();
+  const bool exact = file->LengthIsExact();
   started({channels, file->Frequency(), file->FrameCount(), file->FormatName()});
   std::vector<float> buffer(static_cast<size_t>(kReadFrames) * channels);
   int64_t frames = 0;
@@ -39,14 +40,14 @@ bool DecodeBlocks(std::shared_ptr<const ByteSource> bytes, std::string_view name
     }
     if (got == 0) break;
     frames += got;
-    if (frames > promised) {
+    if (frames > promised && exact) {
       error = where + ": malformed: the file holds more audio than its headers say (" + std::to_string(promised) +
               " frames); export or encode it again";
       return false;
     }
     block(std::span<const float>(buffer.data(), static_cast<size_t>(got) * channels));
   }
-  if (frames < promised) {
+  if (frames < promised && exact) {
     error = where + ": truncated: the headers promise " + std::to_string(promised) + " frames but the file holds " +
             std::to_string(frames) + "; export or encode it again";
     return false;
@@ -98,6 +99,13 @@ AudioLoadResult OpenStreamedClip(const std::filesystem::path& path) {
   if (!bytes) return {nullptr, where + ": " + error};
   std::unique_ptr<SoundFile> file = SoundFile::Open(bytes, {.checkEveryPage = false}, error);
   if (!file) return {nullptr, where + ": " + error};
+  // Where the headers' length is exact, its last frame must decode: one seek finds a file cut short
+  // (a FLAC file has no end marker of its own) at the same cost for any length of song.
+  float last[64];
+  if (file->LengthIsExact() && file->FrameCount() > 0 &&
+      !(file->Seek(file->FrameCount() - 1) && file->Read(last, 1) == 1))
+    return {nullptr, where + ": truncated: the headers promise " + std::to_string(file->FrameCount()) +
+                         " frames but the last of them cannot be decoded; export or encode it again"};
   return {std::make_shared<AudioClip>(path.stem().string(), file->Channels(), file->Frequency(), file->FrameCount(),
                                       std::move(bytes)),
           {}};

@@ -27,6 +27,7 @@ void AudioSource::SetClip(ClipHandle clip) {
     playing_ = false;
     paused_ = false;
     PublishLocked();
+    PrefetchLocked();  // the first sound is ready long before Play
   }
 }
 
@@ -116,7 +117,7 @@ void AudioSource::SetTimeSamples(int frame) {
   std::lock_guard lock(mutex_);
   main_.position = std::clamp(frame, 0, length);
   PublishLocked();
-  if (playing_) PrefetchLocked();
+  PrefetchLocked();
 }
 
 double AudioSource::Time() const { return clip_ ? published_.load(std::memory_order_acquire) / clip_->Frequency() : 0.0; }

@@ -90,7 +90,8 @@ class AudioSource : public ComponentOf<AudioSource> {
   bool IsPlayingLocked() const { return !paused_ && playing_ && main_.active; }
   bool IsSoundingLocked() const;
   void PublishLocked() { published_.store(main_.position, std::memory_order_release); }
-  // Lets a streamed main clip decode ahead from where it will play (only when the mixer renders).
+  // Lets a streamed main clip decode ahead from where it will play (only when the mixer renders,
+  // so a run that never renders never decodes).
   void PrefetchLocked();
 
   mutable std::mutex mutex_;

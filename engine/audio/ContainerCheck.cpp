@@ -129,7 +129,7 @@ OggPage ReadPage(const ByteSource& bytes, int64_t offset) {
   return page;
 }
 
-std::string CheckFirstOggPage(const ByteSource& bytes) {
+std::string CheckFirstOggPage(const ByteSource& bytes, ContainerCodec& codec) {
   const OggPage first = ReadPage(bytes, 0);
   if (!first.problem.empty()) return first.problem;
   if (!(first.flags & kPageBeginsStream)) return "malformed: the first page does not begin a stream";
@@ -140,6 +140,7 @@ std::string CheckFirstOggPage(const ByteSource& bytes) {
   const bool vorbis = got >= 7 && packet[0] == 1 && std::memcmp(packet + 1, "vorbis", 6) == 0;
   const bool opus = got >= 8 && std::memcmp(packet, "OpusHead", 8) == 0;
   if (!vorbis && !opus) return "unsupported: the Ogg stream is neither Vorbis nor Opus (other codecs are not read)";
+  codec = vorbis ? ContainerCodec::Vorbis : ContainerCodec::Opus;
   return {};
 }
 
@@ -171,6 +172,14 @@ std::string CheckLastOggPage(const ByteSource& bytes) {
       const OggPage page = ReadPage(bytes, at);
       if (page.problem.empty() && at + page.length == size) {
         if (!(page.flags & kPageEndsStream)) return "truncated: the stream stops before its last page";
+        uint8_t field[8];
+        bytes.ReadAt(at + 6, field, 8);
+        uint64_t granule = 0;
+        for (int b = 7; b >= 0; --b) granule = (granule << 8) | field[b];
+        // All ones: no packet ends on the page. Anything else counts the stream's frames.
+        if (granule != ~uint64_t{0} && granule / kMaxFramesPerByte > static_cast<uint64_t>(size))
+          return "malformed: the last page claims " + std::to_string(granule) + " frames, more than a file of " +
+                 std::to_string(size) + " bytes can hold";
         return {};
       }
     }
@@ -188,8 +197,9 @@ ContainerReport CheckContainer(const ByteSource& bytes, bool walkEveryPage) {
     report.problem = CheckWav(bytes);
   } else if (StartsWith(bytes, 0, "OggS")) {
     report.kind = ContainerKind::Ogg;
-    report.problem = CheckFirstOggPage(bytes);
-    if (report.problem.empty()) report.problem = walkEveryPage ? WalkOggPages(bytes) : CheckLastOggPage(bytes);
+    report.problem = CheckFirstOggPage(bytes, report.codec);
+    if (report.problem.empty() && walkEveryPage) report.problem = WalkOggPages(bytes);
+    if (report.problem.empty()) report.problem = CheckLastOggPage(bytes);
     if (!report.problem.empty()) report.problem += kOggAdvice;
   }
   return report;

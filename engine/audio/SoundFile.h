@@ -1,5 +1,6 @@
-// A decoder for one audio file, through libsndfile: WAV (8, 16, 24, 32-bit PCM, 32 and 64-bit
-// float), FLAC, Ogg Vorbis, Ogg Opus, MP3 and the other formats libsndfile reads. Opening checks
+// A decoder for one audio file: WAV (8, 16, 24, 32-bit PCM, 32 and 64-bit float), FLAC, MP3 and
+// the other formats libsndfile reads, Ogg Vorbis through libvorbisfile and Ogg Opus through
+// libopusfile (AudioCodec.h says why). Opening checks
 // the container first (ContainerCheck.h) and weighs the length the headers claim against the
 // bytes that are there, so a lying header is refused before anything is allocated for it.
 #pragma once
@@ -11,8 +12,6 @@
 
 #include "engine/audio/ByteSource.h"
 
-struct sf_private_tag;
-
 namespace engine {
 
 struct SoundFileOpenOptions {
@@ -22,10 +21,6 @@ struct SoundFileOpenOptions {
 
 class SoundFile {
  public:
-  // The most frames a byte of any compressed format can stand for (silence in Opus or Vorbis packs
-  // a few thousand frames into a byte); a header that claims more is lying.
-  static constexpr int64_t kMaxFramesPerByte = 8192;
-
   // Null with `error` set to "<what>: <detail>" (without the file's name) when the file cannot be
   // read as audio.
   static std::unique_ptr<SoundFile> Open(std::shared_ptr<const ByteSource> bytes, SoundFileOpenOptions options,
@@ -38,6 +33,9 @@ class SoundFile {
   int Frequency() const { return frequency_; }
   // Frames the headers promise (checked to fit an int and the file's size).
   int FrameCount() const { return frames_; }
+  // False when FrameCount is the decoder's estimate (MP3 without a frame index): the real length
+  // is known only once the whole file has been decoded.
+  bool LengthIsExact() const { return lengthIsExact_; }
   // A short name of the format ("WAV 16-bit PCM", "Ogg Vorbis", ...).
   const std::string& FormatName() const { return formatName_; }
 
@@ -49,11 +47,10 @@ class SoundFile {
   const std::string& Error() const { return error_; }
 
  private:
-  struct Reader;
   SoundFile() = default;
 
-  std::unique_ptr<Reader> reader_;
-  sf_private_tag* file_ = nullptr;
+  std::unique_ptr<class AudioCodec> codec_;
+  bool lengthIsExact_ = true;
   int channels_ = 0;
   int frequency_ = 0;
   int frames_ = 0;

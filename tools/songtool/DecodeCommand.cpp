@@ -32,7 +32,9 @@ int RunDecode(const DecodeArgs& args) {
     info = i;
     writing = writer.Open(partial, i.channels, i.frequency, error);
   };
+  int64_t frames = 0;
   auto block = [&](std::span<const float> samples) {
+    frames += static_cast<int64_t>(samples.size()) / info.channels;
     if (writing) writing = writer.Write(samples, error);
   };
   const bool decoded = engine::DecodeFileInBlocks(args.in, started, block, error);
@@ -52,9 +54,10 @@ int RunDecode(const DecodeArgs& args) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   if (!args.quiet) {
-    const double audio = static_cast<double>(info.frames) / info.frequency;
-    std::printf("%s: %s, %d Hz, %d channel%s, %d frames (%.2f s) -> %s in %.3f s (%.0fx real time)\n", args.in.c_str(),
-                info.format.c_str(), info.frequency, info.channels, info.channels == 1 ? "" : "s", info.frames, audio,
+    const double audio = static_cast<double>(frames) / info.frequency;
+    std::printf("%s: %s, %d Hz, %d channel%s, %lld frames (%.2f s) -> %s in %.3f s (%.0fx real time)\n", args.in.c_str(),
+                info.format.c_str(), info.frequency, info.channels, info.channels == 1 ? "" : "s",
+                static_cast<long long>(frames), audio,
                 args.out.c_str(), seconds, seconds > 0 ? audio / seconds : 0.0);
   }
   return 0;

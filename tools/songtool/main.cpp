@@ -1,18 +1,12 @@
 // songtool: decode (and, as they come, the other song commands); `songtool --help` lists them.
-#include <CLI/CLI.hpp>
-
+#include "engine/cli/CommandLine.h"
 #include "tools/songtool/Commands.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"songtool: work with a song's audio and chart"};
-  app.require_subcommand(1);
+  engine::cli::CommandLine cli("songtool", "Works with a song's audio and chart.");
+  cli.App().require_subcommand(1);
   int exitCode = 0;
-  songtool::AddDecodeCommand(app, exitCode);
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    const int code = app.exit(e);
-    return code == 0 ? 0 : 2;
-  }
+  songtool::AddDecodeCommand(cli.App(), exitCode);
+  if (auto stop = cli.Parse(argc, argv)) return *stop;
   return exitCode;
 }
