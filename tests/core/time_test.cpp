@@ -106,12 +106,18 @@ TEST(DelayedCalls, EndWithTheirComponent) {
   Caller& kept = make("kept");
   Caller& objectGone = make("objectGone");
   Caller& componentGone = make("componentGone");
+  Caller& heldGone = make("heldGone");
   engine::Ref<Caller> gone = objectGone;
+  // Something still holds this one after its destruction: its calls must end all the same.
+  const auto held = std::static_pointer_cast<Caller>(heldGone.shared_from_this());
   world.Frame(0.1);
-  for (Caller* c : {&kept, &objectGone, &componentGone}) c->Invoke("Ping", 0.1f);
+  for (Caller* c : {&kept, &objectGone, &componentGone, &heldGone}) c->Invoke("Ping", 0.1f);
   world.Destroy(objectGone.Object());
   world.Destroy(componentGone);
+  world.Destroy(*held);
   EXPECT_FALSE(gone) << "destroyed outside a frame: gone at once";
+  EXPECT_FALSE(held->IsInvoking("Ping")) << "its pending call was cancelled";
+  held->Invoke("Ping", 0.1f);  // asked for after its destruction
   world.Frame(0.5);
   EXPECT_EQ(journal, std::vector<std::string>{"kept.Ping"}) << "only the call whose component lives runs";
   EXPECT_TRUE(world.Find("componentGone")) << "its object stays";
