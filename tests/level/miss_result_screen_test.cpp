@@ -10,18 +10,14 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/storage/Preferences.h"
-#include "engine/storage/Resources.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/level/KoreoManager.h"
 #include "game/level/SpinField.h"
 #include "game/level/UI_Manager.h"
-#include "game/progress/ProgressStore.h"
 #include "game/progress/Settings.h"
 #include "game/progress/StoredKeys.h"
 #include "game/scenes/LevelScene.h"
-#include "storage/TempFolder.h"
-#include "support/GameWorld.h"
+#include "support/TempGame.h"
 
 namespace {
 
@@ -35,17 +31,12 @@ enum class MissKind { WrongChip, UnspunZone };
 // Names the case in test names and messages.
 void PrintTo(MissKind kind, std::ostream* os) { *os << (kind == MissKind::WrongChip ? "WrongChip" : "UnspunZone"); }
 
+// The game as the binary sets it up, with the tutorial done so that the first tap starts the level.
 class MissOnTheRealLevel : public ::testing::TestWithParam<MissKind> {
  protected:
   MissOnTheRealLevel() {
-    testing_support::WireGameWorld(world, prefs, resources, data / "user");
-    world.RegisterScene(kLevelSceneIndex, BuildLevelScene);
-    prefs.SetInt(Orvane::Velmora::StoredKeys::First, 1);  // the first tap starts the level
+    temp.game.Prefs().SetInt(Orvane::Velmora::StoredKeys::First, 1);
     Orvane::Velmora::Settings::SetTargetTrackID(0);
-  }
-  ~MissOnTheRealLevel() override {
-    world.Quit();
-    Orvane::Velmora::ProgressStore::Unbind();
   }
 
   void Frame() {
@@ -63,10 +54,8 @@ class MissOnTheRealLevel : public ::testing::TestWithParam<MissKind> {
   }
 
   engine::LogCapture log;
-  testing_support::TempFolder data;
-  engine::Preferences prefs{data / "prefs.json"};
-  engine::Resources resources{{VELMORA_SOURCE_ASSETS, VELMORA_GENERATED_ASSETS}};
-  engine::World world;
+  testing_support::TempGame temp;
+  engine::World& world = temp.game.World();
 };
 
 TEST_P(MissOnTheRealLevel, TheResultScreenComesSixAndAHalfSecondsAfterTheMiss) {
