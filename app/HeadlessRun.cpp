@@ -17,6 +17,7 @@
 #include "game/progress/StoredKeys.h"
 #include "game/progress/TrackScriptableObject.h"
 #include "game/scenes/LevelScene.h"
+#include "game/scenes/MenuScene.h"
 #include "game/services/AdsHandler.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/TavrelManager.h"
@@ -30,7 +31,7 @@ namespace {
 // What the menu would have done before the level: store its ads switch and start the services.
 void StartServicesAsTheMenuDoes(GameContext& game) {
   bool haveAd = true;
-  if (auto asset = game.Resources().Load("menu/start_menu.json")) {
+  if (auto asset = game.Resources().Load(kMenuAsset)) {
     const auto json = engine::ParseJson(asset->text, asset->file.string());
     haveAd = engine::JsonFields(json, asset->file.string()).Bool("haveAd");
   }
