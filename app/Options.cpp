@@ -34,6 +34,10 @@ Plays Velmora. Without --headless it opens a window (SDL2 + OpenGL) with sound.
   --colorset ID       catcher colour set (default: the stored selection)
   --miss-at N         autoplay meets the N-th chip (from 1) with the wrong colour
   --continue          autoplay presses continue on the second-chance panel
+  --script FILE       run a UI script from the menu (steps: wait, key, click, drag, fingers,
+                      play, expect-...; see docs/ui-scripts.md); headless: ends when it does
+  --dump-ui           with --script: print the visible widgets (paths, texts, states) as JSON
+                      when the script ends
   --prefs PATH        preferences file (default: $VELMORA_PREFS, else <data folder>/prefs.json)
   --max-seconds S     headless: give up after S seconds of game time (default 900)
   --fps N             headless frame rate (default 60)
@@ -80,6 +84,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--headless") o.headless = true;
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--continue") o.pressContinue = true;
+    else if (a == "--dump-ui") o.dumpUi = true;
+    else if (a == "--script") { const std::string* v = value("--script"); if (!v) return std::nullopt; o.script = *v; }
     else if (a == "--song") { if (!intValue("--song", o.song)) return std::nullopt; }
     else if (a == "--colorset") { if (!intValue("--colorset", o.colorSet)) return std::nullopt; }
     else if (a == "--miss-at") {
@@ -99,6 +105,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "unknown option '" + a + "' (see --help)";
       return std::nullopt;
     }
+  }
+  if (o.dumpUi && !o.script) {
+    error = "--dump-ui prints the widgets when a script ends: add --script FILE";
+    return std::nullopt;
+  }
+  if (o.script && o.autoplay) {
+    error = "--script and --autoplay do not go together (a script plays a level with its 'play' step)";
+    return std::nullopt;
   }
   return o;
 }

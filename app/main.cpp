@@ -8,11 +8,13 @@
 #include "app/GameContext.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
+#include "app/ScriptRun.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/progress/Settings.h"
 #include "game/progress/StoredKeys.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MenuScene.h"
+#include "game/uiscript/UiScriptRunner.h"
 #include "platform/headless/HeadlessBackend.h"
 
 #ifdef VELMORA_HAVE_DESKTOP
@@ -75,7 +77,10 @@ int main(int argc, char** argv) {
 
   int code = 0;
   if (options.headless) {
-    code = options.autoplay ? RunHeadlessAutoplay(game, options) : RunHeadlessSmoke(game, options);
+    if (options.script)
+      code = RunHeadlessScript(game, options);
+    else
+      code = options.autoplay ? RunHeadlessAutoplay(game, options) : RunHeadlessSmoke(game, options);
   } else {
 #ifdef VELMORA_HAVE_DESKTOP
     for (const auto& root : game.AssetRoots()) desktopOptions.assetRoots.push_back(root.string());
@@ -86,6 +91,21 @@ int main(int argc, char** argv) {
     }
     engine::World& world = game.World();
     std::unique_ptr<AutoplayDriver> autoplay;
+    std::unique_ptr<Orvane::Velmora::UiScriptRunner> script;
+    bool scriptFailed = false;
+    if (options.script) {
+      script = MakeWindowScript(game, options, scriptFailed);
+      if (!script) return 2;
+      backend.SetBeforeFrame([&] {
+        if (script->Finished()) return;
+        script->BeforeFrame();
+        if (script->Failed()) {
+          std::fprintf(stderr, "velmora: %s\n", script->Error().c_str());
+          scriptFailed = true;
+          world.RequestQuit();
+        }
+      });
+    }
     if (options.autoplay) {
       // The autoplay plays in the window through the same input a player has; the mouse is ignored.
       AutoplayOptions autoplayOptions;
@@ -104,6 +124,7 @@ int main(int argc, char** argv) {
       world.LoadScene(kMenuSceneIndex);
     }
     code = backend.Run(world);
+    if (scriptFailed && code == 0) code = 1;
 #else
     std::fprintf(stderr, "velmora: this build has no desktop backend (SDL2 was not found); use --headless\n");
     return 1;
