@@ -63,6 +63,7 @@ std::optional<UiScript> ParseUiScript(std::string_view text, const std::string& 
         unit = "s";
       }
       if (words.size() > 3 || amount.empty()) return fail("wait needs an amount: 'wait 2s' or 'wait 30 frames'");
+      if (unit.empty()) return fail("'" + amount + "' is not a number of seconds ('2s') or frames ('30 frames')");
       if (unit == "s" || unit == "seconds" || unit == "second") {
         step.kind = Kind::WaitSeconds;
         if (!ToDouble(amount, step.seconds) || step.seconds < 0) return fail("'" + amount + "' is not a number of seconds");
