@@ -23,6 +23,7 @@
 #include "game/menu/CustomizationController.h"
 #include "game/menu/DisplayGold.h"
 #include "game/menu/FreeCoin.h"
+#include "game/menu/LandscapeLayout.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MainMenuTransitionActions.h"
 #include "game/menu/PreviewRotation.h"
@@ -229,7 +230,7 @@ void BuildMenuScene(engine::World& world) {
   std::string fileName;
   const JsonFields file = LoadJson(world, kMenuAsset, json, fileName);
   file.AllowOnly({"haveAd", "DEVELOPER_MODE", "needHoldTime", "rotationSpeed", "transitionSeconds", "sprites",
-                  "colorSets", "animators", "fields", "songRowFields", "ballButtonFields", "colorSetSwatches", "menu",
+                  "colorSets", "animators", "landscape", "fields", "songRowFields", "ballButtonFields", "colorSetSwatches", "menu",
                   "songRow", "colorSet", "ballButton"});
   const ui_tree::AnimatorControllers animators =
       file.Has("animators") ? ui_tree::ReadAnimatorControllers(file.Object("animators")) : ui_tree::AnimatorControllers{};
@@ -242,6 +243,22 @@ void BuildMenuScene(engine::World& world) {
   camera.backgroundColor = {0.05f, 0.04f, 0.1f, 1};
 
   GameObject& root = ui_tree::Build(world, file.Object("menu"), animators, nullptr, false);
+  // A screen wider than tall (a desktop window) takes the designer's landscape placements.
+  if (file.Has("landscape")) {
+    auto& layout = root.AddComponent<LandscapeLayout>();
+    const JsonFields landscape = file.Object("landscape");
+    for (const auto& [path, value] : landscape.Json().items()) {
+      const JsonFields entry = landscape.Object(path);
+      entry.AllowOnly({"rect"});
+      auto& rect = ui_tree::FindPath(root, path, landscape, path).RequireComponent<ui::RectTransform>();
+      // The rect section reads on top of the portrait placement, which the widget keeps for now.
+      const LandscapeLayout::Placement portrait = LandscapeLayout::Of(rect);
+      ui_tree::ApplyRect(entry.Object("rect"), rect.Object());
+      const LandscapeLayout::Placement wide = LandscapeLayout::Of(rect);
+      LandscapeLayout::Put(rect, portrait);
+      layout.Add(rect, wide);
+    }
+  }
 
   auto& menu = root.AddComponent<MainMenu>();
   menu.haveAd = file.Bool("haveAd");

@@ -127,7 +127,7 @@ void ReadButton(const JsonFields& f, engine::GameObject& object) {
 
 void ReadLayout(const JsonFields& f, engine::GameObject& object) {
   f.AllowOnly({"type", "spacing", "padding", "cellSize", "columns", "childAlignment", "fitWidth", "fitHeight",
-               "controlChildSize", "forceExpand"});
+               "controlChildSize", "forceExpand", "useChildScale"});
   static constexpr std::array<std::pair<const char*, ui::ChildAlignment>, 9> kAlignments{
       {{"upperLeft", ui::ChildAlignment::UpperLeft},
        {"upperCenter", ui::ChildAlignment::UpperCenter},
@@ -156,6 +156,7 @@ void ReadLayout(const JsonFields& f, engine::GameObject& object) {
     linear->spacing = f.Float("spacing", linear->spacing);
     linear->controlChildSize = f.Bool("controlChildSize", linear->controlChildSize);
     linear->forceExpand = f.Bool("forceExpand", linear->forceExpand);
+    linear->useChildScale = f.Bool("useChildScale", linear->useChildScale);
     group = linear;
   } else {
     f.Fail("type", "is \"" + type + "\", which is not one of: grid, vertical, horizontal");
@@ -239,6 +240,12 @@ engine::GameObject& Build(engine::World& world, const JsonFields& node, const An
   ReadLinks(node, object);
   object.SetActive(node.Bool("active", true));
   return object;
+}
+
+void ApplyRect(const JsonFields& rect, engine::GameObject& object) {
+  auto* r = object.GetComponent<ui::RectTransform>();
+  if (!r) rect.Fail("", "is for '" + object.Name() + "', which has no rectangle");
+  ReadRect(rect, *r);
 }
 
 engine::GameObject& FindPath(engine::GameObject& root, std::string_view path, const JsonFields& where,

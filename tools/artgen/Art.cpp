@@ -54,9 +54,14 @@ uint32_t Seed(std::string_view name) {
   return h ? h : 1;
 }
 
-Canvas SongDisc(uint32_t seed, int size) {
+float SpreadHue(int index, float offset) {
+  const float h = offset + index * 0.618034f;
+  return h - std::floor(h);
+}
+
+Canvas SongDisc(uint32_t seed, float hue, int size) {
   Dice dice{seed};
-  const float hue = dice.Next(), hue2 = hue + 0.25f + dice.Next() * 0.5f;
+  const float hue2 = hue + 0.25f + dice.Next() * 0.5f;
   const int rings = 3 + static_cast<int>(dice.Next() * 5);
   const int petals = 3 + static_cast<int>(dice.Next() * 7);
   const float twist = (dice.Next() - 0.5f) * 6;
@@ -82,11 +87,10 @@ Canvas SongDisc(uint32_t seed, int size) {
   return c;
 }
 
-Canvas BallStyle(uint32_t seed, int size) {
+Canvas BallStyle(uint32_t seed, float hue, int size) {
   Dice dice{seed};
-  const float hue = dice.Next();
   const int stripes = 2 + static_cast<int>(dice.Next() * 6);
-  const bool dots = dice.Next() > 0.5f;
+  const bool dots = (seed >> 7) & 1;
   const Rgba base = Hsv(hue, 0.7f, 0.9f), second = Hsv(hue + 0.5f, 0.5f, 1.0f);
   Canvas c(size, size);
   c.Shape([](float u, float v) { return Radius(u, v) <= 0.96f; },

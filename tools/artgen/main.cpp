@@ -44,7 +44,7 @@ bool SafeRelative(const std::string& path) {
   return p.extension() == ".png";
 }
 
-// Draws one picture per catalogue entry; `draw` gets the seed.
+// Draws one picture per catalogue entry; `draw` gets the entry's seed and its place in the folder.
 template <class Draw>
 bool DrawCatalogue(const fs::path& folder, const fs::path& out, int& count, Draw draw) {
   if (!fs::is_directory(folder)) {
@@ -71,7 +71,7 @@ bool DrawCatalogue(const fs::path& folder, const fs::path& out, int& count, Draw
       return false;
     }
     // The picture follows the entry's file name, so editing a title does not repaint it.
-    if (!Write(draw(artgen::Seed(file.stem().string())), out / preview)) return false;
+    if (!Write(draw(artgen::Seed(file.stem().string()), count), out / preview)) return false;
     ++count;
   }
   return true;
@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   int songs = 0, balls = 0;
-  if (!DrawCatalogue(assets / "Tracks", out, songs, [](uint32_t s) { return artgen::SongDisc(s, 512); })) return 1;
-  if (!DrawCatalogue(assets / "Balls", out, balls, [](uint32_t s) { return artgen::BallStyle(s, 256); })) return 1;
+  if (!DrawCatalogue(assets / "Tracks", out, songs, [](uint32_t s, int i) { return artgen::SongDisc(s, artgen::SpreadHue(i, 0.0f), 512); })) return 1;
+  if (!DrawCatalogue(assets / "Balls", out, balls, [](uint32_t s, int i) { return artgen::BallStyle(s, artgen::SpreadHue(i, 0.3f), 256); })) return 1;
   artgen::Canvas icon(1, 1);
   for (const char* name : {"star-on", "star-off", "heart-on", "heart-off", "play", "pause", "coin"})
     if (!artgen::Icon(name, 128, icon) || !Write(icon, out / "Icons" / (std::string(name) + ".png"))) return 1;
