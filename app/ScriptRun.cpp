@@ -12,9 +12,7 @@
 
 using Orvane::Velmora::UiScriptRunner;
 
-namespace {
-
-std::unique_ptr<UiScriptRunner> Load(GameContext& game, const Options& options) {
+std::unique_ptr<UiScriptRunner> LoadScriptRunner(GameContext& game, const Options& options) {
   std::string error;
   auto script = Orvane::Velmora::LoadUiScript(*options.script, error);
   if (!script) {
@@ -23,6 +21,8 @@ std::unique_ptr<UiScriptRunner> Load(GameContext& game, const Options& options) 
   }
   return std::make_unique<UiScriptRunner>(game.World(), std::move(*script));
 }
+
+namespace {
 
 void PrintDump(engine::World& world, const UiScriptRunner& runner) {
   nlohmann::ordered_json dump;
@@ -36,7 +36,7 @@ void PrintDump(engine::World& world, const UiScriptRunner& runner) {
 }  // namespace
 
 int RunHeadlessScript(GameContext& game, const Options& options) {
-  auto runner = Load(game, options);
+  auto runner = LoadScriptRunner(game, options);
   if (!runner) return 2;
   engine::World& world = game.World();
   world.LoadScene(kMenuSceneIndex);
@@ -54,9 +54,4 @@ int RunHeadlessScript(GameContext& game, const Options& options) {
     return 1;
   }
   return 0;
-}
-
-std::unique_ptr<UiScriptRunner> MakeWindowScript(GameContext& game, const Options& options, bool& failed) {
-  failed = false;
-  return Load(game, options);
 }

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<Orvane::Velmora::UiScriptRunner> script;
     bool scriptFailed = false;
     if (options.script) {
-      script = MakeWindowScript(game, options, scriptFailed);
+      script = LoadScriptRunner(game, options);
       if (!script) return 2;
       backend.SetBeforeFrame([&] {
         if (script->Finished()) return;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Material.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/catcher/CatcherController.h"
 #include "game/level/EffectManager.h"
@@ -104,13 +105,16 @@ TEST(ScriptRunner, WillNotClickThroughTheSplash) {
   EXPECT_NE(runner.Error().find("'MainMenu/Splash/Backdrop' is on top of it"), std::string::npos) << runner.Error();
 }
 
-TEST(ScriptRunner, DragsAListAndHoldsFingers) {
+TEST(ScriptRunner, DragsTheSongListAndHoldsFingers) {
   MenuRig rig;
+  rig.world.input().SetScreenSize({1280, 720});  // a window: the list beside the preview scrolls
   const auto runner = RunScript(rig,
                                 "wait 2.1s\n"
-                                "drag 0 600 20 MainMenu/Column/Pages/AllSongs/SongList/Content/Song4\n"
-                                "wait 2 frames\nfingers 3 60\nexpect-shown MainMenu/DevConsole\n");
+                                "drag 0 120 6 MainMenu/Column/Pages/AllSongs/SongList/Content/Song3\n"
+                                "fingers 3 60\nexpect-shown MainMenu/DevConsole\n");
   EXPECT_FALSE(runner.Failed()) << runner.Error();
+  const auto& content = rig.Get<engine::ui::RectTransform>("Column/Pages/AllSongs/SongList/Content");
+  EXPECT_GT(content.anchoredPosition.y, 0) << "dragged up, the list shows its lower rows";
 }
 
 std::map<std::string, int> ReadPrefs(const std::filesystem::path& file) {
