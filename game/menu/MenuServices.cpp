@@ -1,5 +1,7 @@
 #include "game/menu/MenuServices.h"
 
+#include "engine/core/Component.h"
+#include "game/menu/MainMenu.h"
 #include "game/services/AdsHandler.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/TavrelManager.h"
@@ -16,6 +18,20 @@ void ShowRewardedVideo(std::initializer_list<std::string> events) {
   if (!bridge) return;
   bridge->adsManager->ShowRewardedVideo();
   for (const std::string& name : events) bridge->analyticsManager->TrackEvent(name);
+}
+
+void RewardForVideo(engine::Component& caller, std::initializer_list<std::string> events,
+                    const std::function<void()>& reward) {
+  constexpr float kReloadAdSeconds = 5;
+  const MainMenu* menu = MainMenu::instance.Get();
+  if (!menu || !menu->haveAd) {
+    reward();
+    return;
+  }
+  if (!RewardedVideoReady()) return;
+  ShowRewardedVideo(events);
+  reward();
+  caller.Invoke("ReloadAd", kReloadAdSeconds);
 }
 
 void ReloadAd() {

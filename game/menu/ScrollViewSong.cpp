@@ -19,8 +19,6 @@
 namespace Orvane::Velmora {
 
 namespace {
-constexpr float kReloadAdSeconds = 5;
-
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (auto* o = object.Get()) o->SetActive(shown);
 }
@@ -90,16 +88,7 @@ void ScrollViewSong::OnBuyButtonPress() {
 }
 
 void ScrollViewSong::OnFreeButtonPress() {
-  if (!Track) return;
-  MainMenu* menu = MainMenu::instance.Get();
-  if (menu && menu->haveAd) {
-    if (!MenuServices::RewardedVideoReady()) return;
-    MenuServices::ShowRewardedVideo({"show_rewarded", "unlock_" + Track->Title});
-    OnRewardUser();
-    Invoke("ReloadAd", kReloadAdSeconds);
-    return;
-  }
-  OnRewardUser();
+  if (Track) MenuServices::RewardForVideo(*this, {"show_rewarded", "unlock_" + Track->Title}, [this] { OnRewardUser(); });
 }
 
 void ScrollViewSong::OnRewardUser() {

@@ -8,7 +8,6 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/menu/MainMenu.h"
 #include "game/menu/MenuServices.h"
 #include "game/menu/PreviewClips.h"
 #include "game/menu/PreviewRotation.h"
@@ -20,10 +19,6 @@
 #include "game/progress/TrackScriptableObject.h"
 
 namespace Orvane::Velmora {
-
-namespace {
-constexpr float kReloadAdSeconds = 5;
-}
 
 void SongPreview::Start() {
   auto& tracks = Settings::Tracks();
@@ -154,16 +149,8 @@ void SongPreview::OnButtonBuyPress() {
 }
 
 void SongPreview::OnButtonFreePress() {
-  if (!Track) return;
-  MainMenu* menu = MainMenu::instance.Get();
-  if (menu && menu->haveAd) {
-    if (!MenuServices::RewardedVideoReady()) return;
-    MenuServices::ShowRewardedVideo({"show_rewarded", "unlock_" + Track->Title});
-    SongPrewievPurchase();
-    Invoke("ReloadAd", kReloadAdSeconds);
-    return;
-  }
-  SongPrewievPurchase();
+  if (Track)
+    MenuServices::RewardForVideo(*this, {"show_rewarded", "unlock_" + Track->Title}, [this] { SongPrewievPurchase(); });
 }
 
 void SongPreview::SongPrewievPurchase() {

@@ -53,6 +53,16 @@ E ReadChoice(const JsonFields& fields, std::string_view field, const std::array<
   fields.Fail(field, "is \"" + name + "\", which is not one of: " + known);
 }
 
+// Texts and layout groups name their nine alignments alike, in the same order.
+template <class E>
+constexpr std::array<std::pair<const char*, E>, 9> NineAlignments() {
+  constexpr std::array<const char*, 9> kNames{"upperLeft", "upperCenter", "upperRight", "middleLeft", "middleCenter",
+                                              "middleRight", "lowerLeft", "lowerCenter", "lowerRight"};
+  std::array<std::pair<const char*, E>, 9> out{};
+  for (size_t i = 0; i < kNames.size(); ++i) out[i] = {kNames[i], static_cast<E>(i)};
+  return out;
+}
+
 void ReadCanvas(const JsonFields& f, engine::GameObject& object) {
   f.AllowOnly({"referenceResolution", "match", "sortingOrder"});
   auto& canvas = object.AddComponent<ui::Canvas>();
@@ -96,16 +106,7 @@ void ReadImage(const JsonFields& f, engine::GameObject& object) {
 
 void ReadText(const JsonFields& f, engine::GameObject& object) {
   f.AllowOnly({"text", "fontSize", "alignment", "bold", "wrap", "font", "color", "raycastTarget"});
-  static constexpr std::array<std::pair<const char*, ui::TextAlignment>, 9> kAlignments{
-      {{"upperLeft", ui::TextAlignment::UpperLeft},
-       {"upperCenter", ui::TextAlignment::UpperCenter},
-       {"upperRight", ui::TextAlignment::UpperRight},
-       {"middleLeft", ui::TextAlignment::MiddleLeft},
-       {"middleCenter", ui::TextAlignment::MiddleCenter},
-       {"middleRight", ui::TextAlignment::MiddleRight},
-       {"lowerLeft", ui::TextAlignment::LowerLeft},
-       {"lowerCenter", ui::TextAlignment::LowerCenter},
-       {"lowerRight", ui::TextAlignment::LowerRight}}};
+  static constexpr auto kAlignments = NineAlignments<ui::TextAlignment>();
   auto& text = object.AddComponent<ui::Text>();
   text.text = f.String("text", "");
   text.fontSize = f.Float("fontSize", text.fontSize);
@@ -128,16 +129,7 @@ void ReadButton(const JsonFields& f, engine::GameObject& object) {
 void ReadLayout(const JsonFields& f, engine::GameObject& object) {
   f.AllowOnly({"type", "spacing", "padding", "cellSize", "columns", "childAlignment", "fitWidth", "fitHeight",
                "controlChildSize", "forceExpand", "useChildScale"});
-  static constexpr std::array<std::pair<const char*, ui::ChildAlignment>, 9> kAlignments{
-      {{"upperLeft", ui::ChildAlignment::UpperLeft},
-       {"upperCenter", ui::ChildAlignment::UpperCenter},
-       {"upperRight", ui::ChildAlignment::UpperRight},
-       {"middleLeft", ui::ChildAlignment::MiddleLeft},
-       {"middleCenter", ui::ChildAlignment::MiddleCenter},
-       {"middleRight", ui::ChildAlignment::MiddleRight},
-       {"lowerLeft", ui::ChildAlignment::LowerLeft},
-       {"lowerCenter", ui::ChildAlignment::LowerCenter},
-       {"lowerRight", ui::ChildAlignment::LowerRight}}};
+  static constexpr auto kAlignments = NineAlignments<ui::ChildAlignment>();
   const std::string type = f.String("type");
   ui::LayoutGroup* group = nullptr;
   if (type == "grid") {

@@ -162,39 +162,42 @@ struct FadeStarter : engine::ComponentOf<FadeStarter> {
   }
 };
 
-TEST(MenuMusic, FadesFromTheOppositeEndInEvenSteps) {
+// The menu music with its fades, started from a frame.
+struct MusicRig {
   engine::World world;
-  auto& object = world.CreateObject("Music");
-  auto& audio = object.AddComponent<engine::AudioSource>();
-  auto& music = object.AddComponent<MainMenuTransitionActions>();
-  music.Audio = audio;
-  auto& starter = object.AddComponent<FadeStarter>();
-  starter.music = music;
-  starter.seconds = 0.4f;
-  audio.volume = 0.3f;  // whatever it was, a fade to 0 starts at 1
+  engine::AudioSource* audio = nullptr;
+  FadeStarter* starter = nullptr;
+  MusicRig(float target, float seconds) {
+    auto& object = world.CreateObject("Music");
+    audio = &object.AddComponent<engine::AudioSource>();
+    auto& music = object.AddComponent<MainMenuTransitionActions>();
+    music.Audio = *audio;
+    starter = &object.AddComponent<FadeStarter>();
+    starter->music = music;
+    starter->target = target;
+    starter->seconds = seconds;
+  }
+};
+
+TEST(MenuMusic, FadesFromTheOppositeEndInEvenSteps) {
+  MusicRig rig(0, 0.4f);
+  rig.audio->volume = 0.3f;  // whatever it was, a fade to 0 starts at 1
   std::vector<float> volumes;
   for (int frame = 0; frame < 4; ++frame) {
-    world.Frame(0.1);
-    volumes.push_back(audio.volume);
+    rig.world.Frame(0.1);
+    volumes.push_back(rig.audio->volume);
   }
   for (size_t i = 0; i < volumes.size(); ++i) EXPECT_NEAR(volumes[i], 0.75f - 0.25f * i, 1e-5) << "frame " << i + 1;
-  world.Frame(0.1);  // the routine ends here
-  audio.volume = 0.6f;
-  world.Frame(0.1);
-  EXPECT_FLOAT_EQ(audio.volume, 0.6f) << "the fade has ended";
+  rig.world.Frame(0.1);  // the routine ends here
+  rig.audio->volume = 0.6f;
+  rig.world.Frame(0.1);
+  EXPECT_FLOAT_EQ(rig.audio->volume, 0.6f) << "the fade has ended";
 }
 
 TEST(MenuMusic, AFadeOfNoLengthLandsOnItsTarget) {
-  engine::World world;
-  auto& object = world.CreateObject("Music");
-  auto& audio = object.AddComponent<engine::AudioSource>();
-  auto& music = object.AddComponent<MainMenuTransitionActions>();
-  music.Audio = audio;
-  auto& starter = object.AddComponent<FadeStarter>();
-  starter.music = music;
-  starter.target = 1;
-  world.Frame(0.1);
-  EXPECT_FLOAT_EQ(audio.volume, 1.0f);
+  MusicRig rig(1, 0);
+  rig.world.Frame(0.1);
+  EXPECT_FLOAT_EQ(rig.audio->volume, 1.0f);
 }
 
 }  // namespace
