@@ -70,6 +70,7 @@ class MainMenu : public engine::ComponentOf<MainMenu> {
   // The routine that loads the level; start it with StartRoutine. A second one started while the
   // level is already loading ends at once, so the level is loaded once.
   engine::Routine AsyncLoad();
+  bool IsLoading() const { return m_loading; }
   // Loading progress (0..0.9 from the engine) as the bar's fill and the per-cent text.
   void ShowLoadProgress(float progress);
 

@@ -26,7 +26,8 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 
 void PlaySong(const TrackScriptableObject& track) {
   MainMenu* menu = MainMenu::instance.Get();
-  if (!menu) return;
+  // Once the level is loading, another play press must not change the song it loads.
+  if (!menu || menu->IsLoading()) return;
   Settings::SetTargetTrackID(track.ID);
   Settings::SetTargetBallID(ProgressStore::Preferences().GetInt(StoredKeys::Selected, 0));
   menu->StartRoutine(menu->AsyncLoad());

@@ -75,7 +75,8 @@ class ScrollViewSong : public engine::ComponentOf<ScrollViewSong> {
   void KeepRowsInStep();
 };
 
-// Stores the song and the selected colour set as the level's targets and loads the level.
+// Stores the song and the selected colour set as the level's targets and loads the level (once:
+// presses while it loads change nothing).
 void PlaySong(const TrackScriptableObject& track);
 
 }  // namespace Orvane::Velmora

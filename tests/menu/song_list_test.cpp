@@ -209,7 +209,7 @@ TEST(SongRows, PlayStoresTheSongAndTheSelectedColourSetAndLoadsTheLevel) {
   rig.Open();
   rig.prefs.SetInt(keys::Selected, 2);
   rig.Get<ScrollViewSong>(MenuRig::Row(1)).OnPlayButtonPress();
-  rig.Get<ScrollViewSong>(MenuRig::Row(1)).OnPlayButtonPress();  // a second press loads nothing more
+  rig.Get<ScrollViewSong>(MenuRig::Row(0)).OnPlayButtonPress();  // a press while it loads changes nothing
   EXPECT_EQ(rig.OnDisk().GetInt(keys::TargetTrackID), 1);
   EXPECT_EQ(rig.OnDisk().GetInt(keys::TargetBallID), 2);
   EXPECT_TRUE(rig.Shown("LoadPanel"));
