@@ -188,7 +188,8 @@ TEST_P(FreeUnlock, UnlocksAtOnceAndSendsTheVideosEventsOnlyWithAds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ads, FreeUnlock,
-                         ::testing::Values(FreeCase{false, {}}, FreeCase{true, {"show_rewarded", "unlock_Storm Run"}}));
+                         ::testing::Values(FreeCase{false, {}}, FreeCase{true, {"show_rewarded", "unlock_Storm Run"}}),
+                         [](const auto& info) { return info.param.haveAd ? "AdsOn" : "AdsOff"; });
 
 TEST(SongPreviewPanel, BuyingFromThePanelTakesTheGoldOnceAndUpdatesTheRow) {
   MenuRig rig;
