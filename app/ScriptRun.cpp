@@ -1,26 +1,17 @@
 #include "app/ScriptRun.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/GameContext.h"
+#include "app/GameSetup.h"
 #include "app/Options.h"
-#include "game/scenes/MenuScene.h"
+#include "engine/core/World.h"
 #include "game/uiscript/UiScriptRunner.h"
 #include "game/uiscript/WidgetPaths.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/Backend.h"
 
 using Orvane::Velmora::UiScriptRunner;
-
-std::unique_ptr<UiScriptRunner> LoadScriptRunner(GameContext& game, const Options& options) {
-  std::string error;
-  auto script = Orvane::Velmora::LoadUiScript(*options.script, error);
-  if (!script) {
-    std::fprintf(stderr, "velmora: %s\n", error.c_str());
-    return nullptr;
-  }
-  return std::make_unique<UiScriptRunner>(game.World(), std::move(*script));
-}
 
 namespace {
 
@@ -35,23 +26,24 @@ void PrintDump(engine::World& world, const UiScriptRunner& runner) {
 
 }  // namespace
 
-int RunHeadlessScript(GameContext& game, const Options& options) {
-  auto runner = LoadScriptRunner(game, options);
-  if (!runner) return 2;
-  engine::World& world = game.World();
-  world.LoadScene(kMenuSceneIndex);
-  HeadlessBackend backend(world, {.frameSeconds = 1.0 / options.fps});
-  backend.SetBeforeFrame([&] { runner->BeforeFrame(); });
-  backend.RunUntil([&] { return runner->Finished(); }, static_cast<int64_t>(options.maxSeconds * options.fps));
-  if (options.dumpUi) PrintDump(world, *runner);
-  if (runner->Failed()) {
-    std::fprintf(stderr, "velmora: %s\n", runner->Error().c_str());
+int RunHeadlessScript(engine::World& world, platform::Backend& backend, const GameSetup& setup, const Options& options) {
+  UiScriptRunner& runner = *setup.Script();
+  backend.RunUntil(world, [&] { return runner.Finished(); }, static_cast<int64_t>(options.maxSeconds * options.fps));
+  if (options.dumpUi) PrintDump(world, runner);
+  if (runner.Failed()) {
+    std::fprintf(stderr, "velmora: %s\n", runner.Error().c_str());
     return 1;
   }
-  if (!runner->Finished()) {
+  if (!runner.Finished()) {
     std::fprintf(stderr, "velmora: %s: the script did not end within %.0f s of game time (--max-seconds)\n",
                  options.script->c_str(), options.maxSeconds);
     return 1;
   }
   return 0;
+}
+
+int ReportWindowScript(const GameSetup& setup, int backendCode) {
+  if (!setup.ScriptFailed()) return backendCode;
+  std::fprintf(stderr, "velmora: %s\n", setup.Script()->Error().c_str());
+  return backendCode == 0 ? 1 : backendCode;
 }

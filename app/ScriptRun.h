@@ -1,18 +1,19 @@
-// `velmora --script FILE [--dump-ui]`: runs a UI script from the menu, headless (until the script
-// ends) or in the window (alongside the player's input, e.g. to reach a page for a screenshot).
+// `velmora --script FILE [--dump-ui]`: what a script run reports when it ends, headless or in a
+// window (the set-up path, GameSetup, hooks the script's runner to the backend).
 #pragma once
 
-#include <memory>
-
-class GameContext;
+class GameSetup;
 struct Options;
-namespace Orvane::Velmora {
-class UiScriptRunner;
+namespace engine {
+class World;
+}
+namespace platform {
+class Backend;
 }
 
-// Headless: returns the process exit code (0 done, 1 a step failed or time ran out, 2 bad script).
-int RunHeadlessScript(GameContext& game, const Options& options);
+// Headless: runs frames until the script ends, prints the widgets with --dump-ui, and returns the
+// exit code (0 done, 1 a step failed or time ran out).
+int RunHeadlessScript(engine::World& world, platform::Backend& backend, const GameSetup& setup, const Options& options);
 
-// The runner of --script, to call before every frame; null with the reason printed for a script
-// that cannot be read.
-std::unique_ptr<Orvane::Velmora::UiScriptRunner> LoadScriptRunner(GameContext& game, const Options& options);
+// In a window, after the backend has run: says why the script stopped, if it did; the exit code.
+int ReportWindowScript(const GameSetup& setup, int backendCode);

@@ -28,7 +28,7 @@ struct MenuRig {
   engine::Preferences prefs{data / "prefs.json"};
   engine::Resources resources{{VELMORA_SOURCE_ASSETS, VELMORA_GENERATED_ASSETS}};
   engine::World world;
-  HeadlessBackend backend{world};
+  HeadlessBackend backend;
 
   MenuRig() {
     testing_support::WireGameWorld(world, prefs, resources, data.Path());
@@ -36,15 +36,17 @@ struct MenuRig {
   }
   ~MenuRig() { Orvane::Velmora::ProgressStore::Unbind(); }
 
+  void Step() { backend.Step(world); }
+
   // Builds the menu and runs its first frame (every Start).
   MainMenu& Open() {
     world.LoadScene(kMenuSceneIndex);
-    backend.Step();
+    Step();
     EXPECT_TRUE(MainMenu::instance) << "the menu did not build";
     return *MainMenu::instance;
   }
   void Run(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) backend.Step();
+    for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) Step();
   }
 
   engine::GameObject& At(const std::string& path) {

@@ -49,7 +49,7 @@ void Hold(MenuRig& rig, int fingers, engine::TouchPhase phase, int frames) {
   for (int i = 0; i < fingers; ++i) touches.push_back({i, {100.0f * (i + 1), 500}, phase});
   for (int f = 0; f < frames; ++f) {
     rig.world.input().SetTouches(touches);
-    rig.backend.Step();
+    rig.Step();
   }
 }
 

@@ -28,7 +28,7 @@ const std::string kSets = "Column/Pages/Customization/ColourSets/";
 MainMenu& OpenCustomization(MenuRig& rig) {
   MainMenu& menu = rig.Open();
   rig.Get<ScrollViewContent>("").OnTabButtonPress(static_cast<int>(ScrollViewContent::Tabs::Customization));
-  rig.backend.Step();
+  rig.Step();
   return menu;
 }
 

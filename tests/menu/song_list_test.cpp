@@ -150,7 +150,7 @@ TEST(SongPreviewPanel, PlaysTheSelectedSongAndPausesAndResumesIt) {
   EXPECT_TRUE(preview.IsPlaying());
   // The music is decoded away from the frame; wait for it, then the next frame plays it.
   ASSERT_TRUE(rig.world.Service<PreviewClips>().Wait(preview.ClipPath()));
-  rig.backend.Step();
+  rig.Step();
   ASSERT_TRUE(preview.Audio->IsPlaying());
   EXPECT_EQ(preview.Audio->Clip()->FrameCount() > 0, true);
 
@@ -214,7 +214,7 @@ TEST(SongRows, PlayStoresTheSongAndTheSelectedColourSetAndLoadsTheLevel) {
   EXPECT_EQ(rig.OnDisk().GetInt(keys::TargetTrackID), 1);
   EXPECT_EQ(rig.OnDisk().GetInt(keys::TargetBallID), 2);
   EXPECT_TRUE(rig.Shown("LoadPanel"));
-  for (int i = 0; i < 120 && rig.world.ActiveScene() != 1; ++i) rig.backend.Step();
+  for (int i = 0; i < 120 && rig.world.ActiveScene() != 1; ++i) rig.Step();
   EXPECT_EQ(rig.world.ActiveScene(), 1);
 }
 

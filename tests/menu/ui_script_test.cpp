@@ -83,7 +83,7 @@ RunEnd RunScript(MenuRig& rig, const std::string& text, const std::function<void
   rig.world.LoadScene(kMenuSceneIndex);
   rig.backend.SetBeforeFrame([&] { runner.BeforeFrame(); });
   for (int i = 0; i < 60 * 600 && !runner.Finished(); ++i) {
-    rig.backend.Step();
+    rig.Step();
     if (eachFrame) eachFrame();
   }
   rig.backend.SetBeforeFrame({});
