@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/progress/Settings.h"
@@ -161,5 +163,20 @@ TEST_P(LoadingBar, ShowsProgressAgainstTheLoadsEnd) {
 INSTANTIATE_TEST_SUITE_P(Progress, LoadingBar,
                          ::testing::Values(LoadCase{0, 0, "0%"}, LoadCase{0.45f, 0.5f, "50%"},
                                            LoadCase{0.9f, 1, "100%"}));
+
+TEST(MenuLayout, AWideScreenPutsThePreviewBesideTheListAndATallOneAboveIt) {
+  MenuRig rig;
+  rig.world.input().SetScreenSize({1280, 720});
+  rig.Open();
+  const auto& panel = rig.Get<engine::ui::RectTransform>("Column/Pages/AllSongs/PreviewPanel");
+  const auto& list = rig.Get<engine::ui::RectTransform>("Column/Pages/AllSongs/SongList");
+  auto beside = [&] { return engine::ui::ScreenRectOf(list.Object()).min.x >= engine::ui::ScreenRectOf(panel.Object()).max.x; };
+  EXPECT_TRUE(beside()) << "landscape: the list right of the preview";
+  rig.world.input().SetScreenSize({540, 960});
+  rig.Step();
+  EXPECT_FALSE(beside());
+  EXPECT_GE(engine::ui::ScreenRectOf(panel.Object()).min.y, engine::ui::ScreenRectOf(list.Object()).max.y)
+      << "portrait: the preview above the list";
+}
 
 }  // namespace
