@@ -29,11 +29,12 @@ void SongPreview::Start() {
   if (prefs.GetInt(StoredKeys::FirstEnter, 0) != 0) {
     // A stored target from an older catalogue is no index into this one: show the first song.
     const int target = Settings::GetTargetTrackID();
-    SetSong(target >= 0 && target < static_cast<int>(tracks.size()) ? tracks[static_cast<size_t>(target)] : tracks[0]);
+    ShowSong(target >= 0 && target < static_cast<int>(tracks.size()) ? tracks[static_cast<size_t>(target)] : tracks[0]);
   } else {
-    SetSong(tracks[0]);
+    ShowSong(tracks[0]);
     prefs.SetInt(StoredKeys::FirstEnter, 1);
   }
+  // The panel shows the song silent: no clip is decoded until the player asks for the music.
   UnloadClip();
   SetRotating(false);
   if (auto* icon = PlayPauseImage.Get()) icon->sprite = PlaySprite;
@@ -47,19 +48,23 @@ void SongPreview::Update() {
 
 void SongPreview::SetSong(std::shared_ptr<TrackScriptableObject> track) {
   if (!track || m_clipPath == track->AudioClip) return;
+  ShowSong(std::move(track));
+  LoadClip(Track->AudioClip, true);
+  if (auto* icon = PlayPauseImage.Get()) icon->sprite = PauseSprite;
+  SetRotating(true);
+  // A song has been loaded: the next play press after a pause resumes it.
+  firstPick = false;
+}
+
+void SongPreview::ShowSong(std::shared_ptr<TrackScriptableObject> track) {
   Track = std::move(track);
   if (auto* art = Artwork.Get()) art->sprite = Track->Preview;
   if (auto* title = Title.Get()) title->text = Track->Title;
   if (auto* best = Best.Get()) best->text = BestText(Track->GetHighScore());
-  LoadClip(Track->AudioClip, true);
-  if (auto* icon = PlayPauseImage.Get()) icon->sprite = PauseSprite;
   ShowStars(Stars, Track->GetStars(), StarOn, StarOff);
   ShowSongButtons(*Track, Buttons());
   OnFavoriteOnPress();
   if (auto* rotation = PreviewRotation.Get()) rotation->RestoreDefaultRotation();
-  SetRotating(true);
-  // A song has been loaded: the next play press after a pause resumes it.
-  firstPick = false;
 }
 
 bool SongPreview::IsPlaying() const {

@@ -81,6 +81,8 @@ class SongPreview : public engine::ComponentOf<SongPreview> {
  private:
   // The row that stands for the shown song: the one last selected, else its all-songs row.
   ScrollViewSong* Row() const;
+  // Everything of the song but its music.
+  void ShowSong(std::shared_ptr<TrackScriptableObject> track);
   void LoadClip(const std::string& path, bool play);
   void TakeDecodedClip();
   void UnloadClip();

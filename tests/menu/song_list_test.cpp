@@ -126,6 +126,7 @@ TEST(SongPreviewPanel, FirstEntryShowsTheFirstSongSilentLaterOnesTheTargetSong) 
     EXPECT_EQ(preview.Track->ID, 0);
     EXPECT_FALSE(preview.IsPlaying());
     EXPECT_TRUE(preview.ClipPath().empty()) << "no clip is loaded";
+    EXPECT_FALSE(rig.world.FindService<PreviewClips>()) << "nor decoded";
     EXPECT_EQ(preview.PlayPauseImage->sprite, preview.PlaySprite);
     EXPECT_EQ(rig.prefs.GetInt(keys::FirstEnter), 1);
     EXPECT_FALSE(rig.prefs.HasKey(keys::TargetTrackID)) << "the target song stays unset";
