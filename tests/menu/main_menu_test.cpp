@@ -141,7 +141,8 @@ TEST_P(DeveloperKey, AddsGoldInEveryFixedStepOfTheFrame) {
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, DeveloperKey,
                          ::testing::Values(KeyCase{0.01, 0}, KeyCase{0.02, 100}, KeyCase{0.045, 200},
-                                           KeyCase{0.07, 300}));
+                                           KeyCase{0.07, 300}),
+                         [](const auto& info) { return std::to_string(info.param.gold / 100) + "FixedSteps"; });
 
 struct LoadCase {
   float progress;
@@ -162,7 +163,8 @@ TEST_P(LoadingBar, ShowsProgressAgainstTheLoadsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Progress, LoadingBar,
                          ::testing::Values(LoadCase{0, 0, "0%"}, LoadCase{0.45f, 0.5f, "50%"},
-                                           LoadCase{0.9f, 1, "100%"}));
+                                           LoadCase{0.9f, 1, "100%"}),
+                         [](const auto& info) { return "Percent" + std::to_string(static_cast<int>(info.param.fill * 100)); });
 
 TEST(MenuLayout, AWideScreenPutsThePreviewBesideTheListAndATallOneAboveIt) {
   MenuRig rig;

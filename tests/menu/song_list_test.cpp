@@ -49,7 +49,8 @@ TEST_P(SongPurchase, BuysOnlyWhenTheGoldCoversThePrice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gold, SongPurchase,
-                         ::testing::Values(BuyCase{150, true, 0}, BuyCase{149, false, 149}, BuyCase{400, true, 250}));
+                         ::testing::Values(BuyCase{150, true, 0}, BuyCase{149, false, 149}, BuyCase{400, true, 250}),
+                         [](const auto& info) { return "Gold" + std::to_string(info.param.gold); });
 
 struct OfferCase {
   int cost;
@@ -73,7 +74,12 @@ TEST_P(SongOffers, FollowTheCostAndThePurchase) {
 INSTANTIATE_TEST_SUITE_P(Costs, SongOffers,
                          ::testing::Values(OfferCase{0, false, SongOffer::Play}, OfferCase{150, false, SongOffer::Buy},
                                            OfferCase{-1, false, SongOffer::Free}, OfferCase{150, true, SongOffer::Play},
-                                           OfferCase{-1, true, SongOffer::Play}));
+                                           OfferCase{-1, true, SongOffer::Play}),
+                         [](const auto& info) {
+                           const OfferCase& c = info.param;
+                           return std::string(c.cost > 0 ? "Priced" : c.cost < 0 ? "ForVideo" : "Free") +
+                                  (c.purchased ? "Purchased" : "");
+                         });
 
 TEST(SongRows, ShowTheCatalogueWithPricesStarsAndBestScores) {
   MenuRig rig;

@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, ScriptReader,
                                            BadLine{"wait 3 hours", "'s' (seconds) or 'frames'"},
                                            BadLine{"fingers 3", "fingers N FRAMES"}, BadLine{"click", "needs a widget path"},
                                            BadLine{"expect-text A/B 12", "PATH = TEXT"},
-                                           BadLine{"drag 10 MainMenu", "drag DX DY"}));
+                                           BadLine{"drag 10 MainMenu", "drag DX DY"}),
+                         [](const auto& info) { return "Line" + std::to_string(info.index); });
 
 TEST(ScriptReader, ReadsEveryKindOfStep) {
   std::string error;
