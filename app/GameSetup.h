@@ -9,7 +9,8 @@
 // menu does before it loads a level: store the chosen song and colour set as the targets, store
 // the menu's ads switch as "Ad", and start the services (InitializeAds, RequestRewardedVideo,
 // RefreshActivation), so the level's rewarded continue works as after the menu. Otherwise the
-// menu starts and does all that itself.
+// menu starts and does all that itself. With --script the menu starts and the script's runner
+// drives the backend's input before every frame.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,9 @@
 class AutoplayDriver;
 class LevelRunTools;
 class GameContext;
+namespace Orvane::Velmora {
+class UiScriptRunner;
+}
 namespace platform {
 class Backend;
 }
@@ -50,6 +54,11 @@ class GameSetup {
   // After the run: writes the sync report and prints its figures; false when it could not be written.
   bool Finish();
 
+  // The --script runner once Start has run (null without --script).
+  Orvane::Velmora::UiScriptRunner* Script() const { return script_.get(); }
+  // The script stopped at a step that could not be done; the world was asked to quit.
+  bool ScriptFailed() const { return scriptFailed_; }
+
  private:
   void DoTheMenusDuties();
   void StartServices();
@@ -58,4 +67,7 @@ class GameSetup {
   Options options_;
   std::unique_ptr<AutoplayDriver> autoplay_;
   std::unique_ptr<LevelRunTools> tools_;
+  std::unique_ptr<Orvane::Velmora::UiScriptRunner> script_;
+  std::optional<std::string> scriptError_;  // the script could not be read
+  bool scriptFailed_ = false;
 };
