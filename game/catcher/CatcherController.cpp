@@ -116,12 +116,17 @@ void CatcherController::RotateControl() {
     if (aim) aim->SetRotation(Quat::Identity());
 }
 
+namespace {
+constexpr float kSpinStepsPerSecond = 60;
+}  // namespace
+
 void CatcherController::LateUpdate() {
   CameraControl();
   const float dt = GetWorld().time().deltaTime;
   if (spinning) {
-    // Whole degrees per frame, not scaled by frame time: the spin is as fast on every device frame.
-    Ring().Rotate(Vec3::Up(), std::trunc(spinDir * spinSpeed));
+    // The designed step is whole degrees per frame of the 60 Hz the level was tuned at; other
+    // frame rates turn the same angle per second (the truncation stays per 60 Hz step).
+    Ring().Rotate(Vec3::Up(), std::trunc(spinDir * spinSpeed) * dt * kSpinStepsPerSecond);
     return;
   }
   if (catcherMiddle) {
