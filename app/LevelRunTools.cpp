@@ -5,9 +5,27 @@
 #include <thread>
 
 #include "engine/core/GameObject.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/World.h"
+#include "game/progress/SoundSettings.h"
 #include "game/level/KoreoManager.h"
 #include "game/level/UI_Manager.h"
+
+std::string LevelTimingLine(engine::World& world) {
+  char line[200];
+  const double audioOffset = world.Service<engine::AudioMixer>().HeardOffsetSeconds() * 1000;
+  const int visualOffset = Orvane::Velmora::SoundSettings::VisualOffsetMs();
+  const KoreoManager* koreo = KoreoManager::instance.Get();
+  const std::optional<double> road = koreo ? koreo->Road().RoadSongSeconds() : std::nullopt;
+  const std::optional<double> heard = koreo ? koreo->HeardSongSeconds() : std::nullopt;
+  if (road && heard)
+    std::snprintf(line, sizeof(line), "heard - road %+.1f ms  audio offset %.0f ms  visual offset %d ms",
+                  (*heard - *road) * 1000, audioOffset, visualOffset);
+  else
+    std::snprintf(line, sizeof(line), "heard - road: no music playing  audio offset %.0f ms  visual offset %d ms",
+                  audioOffset, visualOffset);
+  return line;
+}
 
 LevelRunTools::LevelRunTools(const Options& options) : options_(options) {}
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/Options.h"
 #include "game/level/SyncReport.h"
@@ -13,6 +14,9 @@
 namespace engine {
 class World;
 }
+
+// One line for the debug overlay: heard minus road in the level, and the offset settings.
+std::string LevelTimingLine(engine::World& world);
 
 class LevelRunTools {
  public:
