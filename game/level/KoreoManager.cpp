@@ -17,6 +17,7 @@
 #include "game/level/UI_Manager.h"
 #include "game/progress/ProgressStore.h"
 #include "game/progress/Settings.h"
+#include "game/progress/SoundSettings.h"
 #include "game/progress/StoredKeys.h"
 #include "music/MusicPlayer.h"
 
@@ -38,6 +39,7 @@ void KoreoManager::Start() {
   // One finger turns the ring; a second touch must not become the primary pointer.
   GetWorld().input().SetMultiTouchEnabled(false);
   KoreoStart();
+  ApplySoundSettings();
   Linked(Linked(_uiManager, "KoreoManager", "_uiManager").finger, "UI_Manager", "finger").SetActive(true);
 }
 
@@ -96,9 +98,20 @@ void KoreoManager::ReleaseLevel() {
   if (roadClock_.Following()) roadClock_.Follow(roadClock_.Offset(), true);
 }
 
+void KoreoManager::ApplySoundSettings() {
+  using Orvane::Velmora::SoundSettings;
+  visualLeadSeconds_ = SoundSettings::VisualOffsetMs() / 1000.0;
+  if (engine::AudioSource* music = audioSource.Get()) music->volume = static_cast<float>(SoundSettings::MusicVolume()) / 100;
+  if (engine::AudioSource* effects = counterAS.Get())
+    effects->volume = static_cast<float>(SoundSettings::EffectsVolume()) / 100;
+}
+
 void KoreoManager::BeginRoadFrame() {
   const engine::Time& time = GetWorld().time();
-  roadClock_.BeginFrame(time.frameCount, time.deltaTime, HeardSongSeconds());
+  std::optional<double> heard = HeardSongSeconds();
+  // A display that shows frames late needs the picture that much ahead of the sound.
+  if (heard) *heard += visualLeadSeconds_;
+  roadClock_.BeginFrame(time.frameCount, time.deltaTime, heard);
 }
 
 void KoreoManager::MoveRoad(double seconds) {

@@ -96,6 +96,10 @@ class KoreoManager : public engine::ComponentOf<KoreoManager> {
   void ReleaseLevel();
   bool LevelHeld() const { return held_; }
 
+  // Reads the player's visual offset and the music and effect volumes (at start-up, and again
+  // when the settings change).
+  void ApplySoundSettings();
+
   // The road's time and how it follows the heard music (sync reports and the debug overlay).
   const RoadClock& Road() const { return roadClock_; }
   // Seconds of song the player hears now, while the music is heard playing.
@@ -107,6 +111,7 @@ class KoreoManager : public engine::ComponentOf<KoreoManager> {
   double SongSeconds(double sample) const;
 
   RoadClock roadClock_;
+  double visualLeadSeconds_ = 0;
   bool held_ = false;
   bool musicWasPlaying_ = false;
 };
