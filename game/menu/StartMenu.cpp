@@ -7,6 +7,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/SceneIndices.h"
 #include "game/progress/Settings.h"
 #include "game/progress/StoredKeys.h"
 #include "game/progress/TrackScriptableObject.h"
@@ -18,7 +19,6 @@ using Orvane::Velmora::Settings;
 namespace keys = Orvane::Velmora::StoredKeys;
 
 namespace {
-constexpr int kLevelScene = 1;
 
 std::shared_ptr<Orvane::Velmora::TrackScriptableObject> TrackByID(int id) {
   for (auto& t : Settings::Tracks())
@@ -126,7 +126,7 @@ void StartMenu::Play(int trackID) {
 }
 
 engine::Routine StartMenu::AsyncLoad() {
-  auto load = GetWorld().LoadSceneAsync(kLevelScene);
+  auto load = GetWorld().LoadSceneAsync(kLevelSceneIndex);
   while (!load->done) {
     if (loadingBar) loadingBar->SetFillAmount(load->progress);
     co_await engine::WaitFrame{};

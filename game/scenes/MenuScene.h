@@ -2,10 +2,10 @@
 // manager (created with the first scene and kept for the process).
 #pragma once
 
+#include "game/SceneIndices.h"
+
 namespace engine {
 class World;
 }
-
-inline constexpr int kMenuSceneIndex = 0;
 
 void BuildMenuScene(engine::World& world);
