@@ -8,16 +8,6 @@ endfunction()
 # keeps its spelling while a library that does not link the engine cannot find it.
 set(VELMORA_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include-roots)
 
-# Makes <build>/include-roots/<root>/<path> a relative link to <source>/<path> and returns the root.
-function(velmora_include_root root path out_var)
-  set(link ${VELMORA_INCLUDE_ROOTS}/${root}/${path})
-  get_filename_component(parent ${link} DIRECTORY)
-  file(MAKE_DIRECTORY ${parent})
-  file(RELATIVE_PATH target ${parent} ${PROJECT_SOURCE_DIR}/${path})
-  file(CREATE_LINK ${target} ${link} SYMBOLIC)
-  set(${out_var} ${VELMORA_INCLUDE_ROOTS}/${root} PARENT_SCOPE)
-endfunction()
-
 # Makes <build>/<path> a relative link to <to> (an absolute path), replacing what was there.
 function(velmora_build_link path to)
   set(link ${CMAKE_BINARY_DIR}/${path})
@@ -25,6 +15,12 @@ function(velmora_build_link path to)
   file(MAKE_DIRECTORY ${parent})
   file(RELATIVE_PATH target ${parent} ${to})
   file(CREATE_LINK ${target} ${link} SYMBOLIC)
+endfunction()
+
+# Makes <build>/include-roots/<root>/<path> a link to <source>/<path> and returns the root.
+function(velmora_include_root root path out_var)
+  velmora_build_link(include-roots/${root}/${path} ${PROJECT_SOURCE_DIR}/${path})
+  set(${out_var} ${VELMORA_INCLUDE_ROOTS}/${root} PARENT_SCOPE)
 endfunction()
 
 # A static library made of every .cpp below the given folders (so adding a file needs no CMake edit).
