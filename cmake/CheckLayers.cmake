@@ -26,9 +26,11 @@ endforeach()
 # Scenes and autoplay are built from the components.
 set(may_include_game/scenes game ${game_components} ${below_game})
 set(may_include_game/autoplay game ${game_components} ${below_game})
-set(may_include_platform/headless ${all_game} ${below_game})
-set(may_include_platform/desktop ${all_game} ${below_game})
-set(may_include_app platform/headless platform/desktop ${all_game} ${below_game})
+# Headers directly in platform/ are what both backends share (the backend interface).
+set(may_include_platform ${all_game} ${below_game})
+set(may_include_platform/headless platform ${all_game} ${below_game})
+set(may_include_platform/desktop platform ${all_game} ${below_game})
+set(may_include_app platform platform/headless platform/desktop ${all_game} ${below_game})
 set(may_include_tools ${all_game} ${below_game})
 # Tests and benchmarks may reach everything they link.
 set(may_include_tests ANY)
