@@ -9,6 +9,7 @@
 #include "app/GameContext.h"
 #include "app/GameSetup.h"
 #include "app/Options.h"
+#include "app/ScriptRun.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/GameObject.h"
 #include "game/level/KoreoManager.h"
@@ -42,6 +43,7 @@ int RunHeadless(GameContext& game, GameSetup& setup, const Options& options) {
   // Before the scene is built, so the music does not even start decoding when nobody listens.
   world.Service<engine::AudioMixer>().SetRendering(options.renderAudio);
   setup.Start(backend);
+  if (setup.Script()) return RunHeadlessScript(world, backend, setup, options);
   if (!options.autoplay) return RunSmoke(world, backend, options);
   const int song = setup.Song();
   auto koreo = KoreoManager::instance;
