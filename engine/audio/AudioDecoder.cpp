@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/audio/SoundFile.h"
@@ -40,6 +41,10 @@ bool DecodeBlocks(std::shared_ptr<const ByteSource> bytes, std::string_view name
     }
     if (got == 0) break;
     frames += got;
+    if (frames > std::numeric_limits<int>::max()) {
+      error = where + ": unsupported: longer than 2^31 frames";
+      return false;
+    }
     if (frames > promised && exact) {
       error = where + ": malformed: the file holds more audio than its headers say (" + std::to_string(promised) +
               " frames); export or encode it again";

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace engine {
@@ -44,6 +45,19 @@ size_t FileBytes::ReadAt(int64_t offset, void* out, size_t count) const {
     done += static_cast<size_t>(n);
   }
   return done;
+}
+
+size_t ByteCursor::Read(void* out, size_t count) {
+  const size_t n = bytes_->ReadAt(position_, out, count);
+  position_ += static_cast<int64_t>(n);
+  return n;
+}
+
+bool ByteCursor::Seek(int64_t offset, int whence) {
+  const int64_t base = whence == SEEK_CUR ? position_ : whence == SEEK_END ? bytes_->Size() : 0;
+  if (base + offset < 0) return false;
+  position_ = base + offset;
+  return true;
 }
 
 }  // namespace engine

@@ -48,4 +48,20 @@ class FileBytes final : public ByteSource {
   int64_t size_;
 };
 
+// A read position over a source, as the decoding libraries' stream callbacks want it.
+class ByteCursor {
+ public:
+  explicit ByteCursor(std::shared_ptr<const ByteSource> bytes) : bytes_(std::move(bytes)) {}
+  // Copies up to `count` bytes from the position on and moves past them; returns the count.
+  size_t Read(void* out, size_t count);
+  // whence is SEEK_SET, SEEK_CUR or SEEK_END; false (and no move) for a position before the start.
+  bool Seek(int64_t offset, int whence);
+  int64_t Tell() const { return position_; }
+  int64_t Size() const { return bytes_->Size(); }
+
+ private:
+  std::shared_ptr<const ByteSource> bytes_;
+  int64_t position_ = 0;
+};
+
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace {
 // gain applied, the pre-skip and end trimming taken from the granule positions.
 class OpusFileCodec final : public AudioCodec {
  public:
-  explicit OpusFileCodec(std::shared_ptr<const ByteSource> bytes) : bytes_(std::move(bytes)) {}
+  explicit OpusFileCodec(std::shared_ptr<const ByteSource> bytes) : cursor_(std::move(bytes)) {}
   ~OpusFileCodec() override {
     if (file_) op_free(file_);
   }
@@ -79,23 +79,14 @@ class OpusFileCodec final : public AudioCodec {
     }
   }
   static int ReadBytes(void* self, unsigned char* out, int count) {
-    auto* codec = static_cast<OpusFileCodec*>(self);
-    if (count <= 0) return 0;
-    const size_t n = codec->bytes_->ReadAt(codec->position_, out, static_cast<size_t>(count));
-    codec->position_ += static_cast<int64_t>(n);
-    return static_cast<int>(n);
+    return count > 0 ? static_cast<int>(static_cast<OpusFileCodec*>(self)->cursor_.Read(out, static_cast<size_t>(count))) : 0;
   }
   static int SeekBytes(void* self, opus_int64 offset, int whence) {
-    auto* codec = static_cast<OpusFileCodec*>(self);
-    const int64_t base = whence == SEEK_CUR ? codec->position_ : whence == SEEK_END ? codec->bytes_->Size() : 0;
-    if (base + offset < 0) return -1;
-    codec->position_ = base + offset;
-    return 0;
+    return static_cast<OpusFileCodec*>(self)->cursor_.Seek(offset, whence) ? 0 : -1;
   }
-  static opus_int64 TellBytes(void* self) { return static_cast<OpusFileCodec*>(self)->position_; }
+  static opus_int64 TellBytes(void* self) { return static_cast<OpusFileCodec*>(self)->cursor_.Tell(); }
 
-  std::shared_ptr<const ByteSource> bytes_;
-  int64_t position_ = 0;
+  ByteCursor cursor_;
   OggOpusFile* file_ = nullptr;
   int channels_ = 0;
   std::string error_;

@@ -41,7 +41,7 @@ std::string NameOfFormat(int format) {
 // decoder never sees more than the bytes that are there.
 class SndfileCodec final : public AudioCodec {
  public:
-  explicit SndfileCodec(std::shared_ptr<const ByteSource> bytes) : bytes_(std::move(bytes)) {}
+  explicit SndfileCodec(std::shared_ptr<const ByteSource> bytes) : cursor_(std::move(bytes)) {}
   ~SndfileCodec() override {
     if (file_) sf_close(file_);
   }
@@ -85,26 +85,18 @@ class SndfileCodec final : public AudioCodec {
   std::string Error() const override { return error_; }
 
  private:
-  static sf_count_t Length(void* self) { return static_cast<SndfileCodec*>(self)->bytes_->Size(); }
+  static SndfileCodec& Of(void* self) { return *static_cast<SndfileCodec*>(self); }
+  static sf_count_t Length(void* self) { return Of(self).cursor_.Size(); }
   static sf_count_t SeekTo(sf_count_t offset, int whence, void* self) {
-    auto* codec = static_cast<SndfileCodec*>(self);
-    const int64_t base = whence == SEEK_CUR ? codec->position_ : whence == SEEK_END ? codec->bytes_->Size() : 0;
-    if (base + offset < 0) return -1;
-    codec->position_ = base + offset;
-    return codec->position_;
+    return Of(self).cursor_.Seek(offset, whence) ? Of(self).cursor_.Tell() : -1;
   }
   static sf_count_t ReadInto(void* out, sf_count_t count, void* self) {
-    auto* codec = static_cast<SndfileCodec*>(self);
-    if (count <= 0) return 0;
-    const size_t n = codec->bytes_->ReadAt(codec->position_, out, static_cast<size_t>(count));
-    codec->position_ += static_cast<int64_t>(n);
-    return static_cast<sf_count_t>(n);
+    return count > 0 ? static_cast<sf_count_t>(Of(self).cursor_.Read(out, static_cast<size_t>(count))) : 0;
   }
   static sf_count_t Refuse(const void*, sf_count_t, void*) { return 0; }
-  static sf_count_t Tell(void* self) { return static_cast<SndfileCodec*>(self)->position_; }
+  static sf_count_t Tell(void* self) { return Of(self).cursor_.Tell(); }
 
-  std::shared_ptr<const ByteSource> bytes_;
-  int64_t position_ = 0;
+  ByteCursor cursor_;
   SNDFILE* file_ = nullptr;
   std::string error_;
 };

@@ -9,7 +9,7 @@ namespace {
 
 class VorbisFileCodec final : public AudioCodec {
  public:
-  explicit VorbisFileCodec(std::shared_ptr<const ByteSource> bytes) : bytes_(std::move(bytes)) {}
+  explicit VorbisFileCodec(std::shared_ptr<const ByteSource> bytes) : cursor_(std::move(bytes)) {}
   ~VorbisFileCodec() override {
     if (open_) ov_clear(&file_);
   }
@@ -82,22 +82,14 @@ class VorbisFileCodec final : public AudioCodec {
     }
   }
   static size_t ReadBytes(void* out, size_t size, size_t count, void* self) {
-    auto* codec = static_cast<VorbisFileCodec*>(self);
-    const size_t n = codec->bytes_->ReadAt(codec->position_, out, size * count);
-    codec->position_ += static_cast<int64_t>(n);
-    return size ? n / size : 0;
+    return size ? static_cast<VorbisFileCodec*>(self)->cursor_.Read(out, size * count) / size : 0;
   }
   static int SeekBytes(void* self, ogg_int64_t offset, int whence) {
-    auto* codec = static_cast<VorbisFileCodec*>(self);
-    const int64_t base = whence == SEEK_CUR ? codec->position_ : whence == SEEK_END ? codec->bytes_->Size() : 0;
-    if (base + offset < 0) return -1;
-    codec->position_ = base + offset;
-    return 0;
+    return static_cast<VorbisFileCodec*>(self)->cursor_.Seek(offset, whence) ? 0 : -1;
   }
-  static long TellBytes(void* self) { return static_cast<long>(static_cast<VorbisFileCodec*>(self)->position_); }
+  static long TellBytes(void* self) { return static_cast<long>(static_cast<VorbisFileCodec*>(self)->cursor_.Tell()); }
 
-  std::shared_ptr<const ByteSource> bytes_;
-  int64_t position_ = 0;
+  ByteCursor cursor_;
   OggVorbis_File file_{};
   bool open_ = false;
   int channels_ = 0;
