@@ -14,6 +14,8 @@
 #include "game/progress/ProgressStore.h"
 #include "game/progress/SoundSettings.h"
 #include "game/scenes/CalibrationBuilder.h"
+#include "engine/ui/Button.h"
+#include "menu/MenuRig.h"
 #include "storage/TempFolder.h"
 
 using Orvane::Velmora::OffsetCalibration;
@@ -77,4 +79,19 @@ TEST(CalibrationScreen, TapsAlongTheClicksGiveTheOffsetAndConfirmSavesIt) {
   EXPECT_NEAR(world.Service<engine::AudioMixer>().HeardOffsetSeconds(), *screen.Result() / 1000.0, 1e-9);
   world.Quit();
   Orvane::Velmora::ProgressStore::Unbind();
+}
+
+// The menu's settings lead to the calibration: its entry opens the screen over the menu.
+TEST(CalibrationScreen, TheMenusSettingsEntryOpensIt) {
+  menu_test::MenuRig rig;
+  rig.Open();
+  rig.Get<engine::ui::Button>("Column/TopBar/SettingsButton").Click();
+  rig.Get<engine::ui::Button>("SettingsPanel/Window/Calibration").Click();
+  rig.Step();
+  auto* screen = rig.world.FindComponent<Orvane::Velmora::CalibrationScreen>();
+  ASSERT_TRUE(screen);
+  EXPECT_TRUE(screen->IsOpen());
+  EXPECT_TRUE(screen->Panel->ActiveInHierarchy());
+  EXPECT_FALSE(rig.Shown("SettingsPanel/Window/CalibrationNote")) << "no 'not available' note";
+  screen->Close();
 }
