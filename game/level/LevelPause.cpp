@@ -28,7 +28,7 @@ void LevelPause::Update() {
   const bool key = input.KeyDown(engine::Key::Escape) || input.KeyDown(engine::Key::P);
   if (key) {
     TogglePause();
-  } else if ((reasons_ & kPlayer) && input.PointerDown()) {
+  } else if ((reasons_ & kPlayer) && input.PointerDown() && world.time().frameCount != pausedFrame_) {
     Resume(kPlayer);  // a tap anywhere goes on, as on a phone
   }
 }
@@ -49,6 +49,7 @@ void LevelPause::TogglePause() {
 
 void LevelPause::Pause(Reason reason) {
   if (reason != kVideo) needsCountIn_ = true;
+  if (reason == kPlayer) pausedFrame_ = GetWorld().time().frameCount;
   reasons_ |= reason;
   countingIn_ = false;
   Hold();

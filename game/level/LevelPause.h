@@ -35,6 +35,7 @@ class LevelPause : public engine::ComponentOf<LevelPause> {
   void Release();
 
   uint8_t reasons_ = 0;
+  int64_t pausedFrame_ = -1;  // the press that paused is not also the tap that resumes
   bool held_ = false;
   bool countingIn_ = false;
   bool needsCountIn_ = false;  // a pause of the player's (not only a video) since the hold began
