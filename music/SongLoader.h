@@ -12,7 +12,8 @@
 
 namespace music {
 
-inline constexpr int kSongFormatVersion = 1;
+// The newest chart version this game reads; every older one still loads.
+inline constexpr int kSongFormatVersion = 2;
 inline constexpr const char* kChartFileName = "chart.json";
 
 struct SongLoadResult {
