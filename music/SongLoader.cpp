@@ -25,6 +25,33 @@ struct ChartError {
 
 [[noreturn]] void Fail(std::string where, std::string problem) { throw ChartError{std::move(where), std::move(problem)}; }
 
+// Where problems of independent parts (tracks, events) go when every problem is wanted; without a
+// sink the first one ends the reading.
+class Problems {
+ public:
+  explicit Problems(bool collect) : collect_(collect) {}
+  // Runs `step`; a problem in it is kept (and false returned) or, when not collecting, thrown on.
+  template <class Step>
+  bool Try(Step&& step) {
+    if (!collect_) {
+      step();
+      return true;
+    }
+    try {
+      step();
+      return true;
+    } catch (const ChartError& e) {
+      list_.push_back(e);
+      return false;
+    }
+  }
+  const std::vector<ChartError>& List() const { return list_; }
+
+ private:
+  bool collect_;
+  std::vector<ChartError> list_;
+};
+
 // Names from the chart reach messages that must stay one line: control characters are escaped.
 std::string Printable(const std::string& text) {
   std::string out;
@@ -161,12 +188,13 @@ TempoMap ReadTempo(const json& chart, int sampleRate, int version) {
   return TempoMap(sampleRate, std::move(sections));
 }
 
-std::vector<EventTrack> ReadTracks(const json& chart, int version, const TempoMap& tempo) {
+std::vector<EventTrack> ReadTracks(const json& chart, int version, const TempoMap& tempo, Problems& problems) {
   const json& tracks = Require(chart, "", "tracks");
   if (!tracks.is_array()) Fail("tracks", std::string("must be an array of {id, events} tracks, not ") + KindOf(tracks));
   std::vector<EventTrack> out;
   std::unordered_set<std::string> ids;
   for (size_t t = 0; t < tracks.size(); ++t) {
+   problems.Try([&] {
     const std::string path = Index("tracks", t);
     const json& track = tracks[t];
     if (!track.is_object()) Fail(path, std::string("must be an object {id, events}, not ") + KindOf(track));
@@ -181,6 +209,7 @@ std::vector<EventTrack> ReadTracks(const json& chart, int version, const TempoMa
     std::vector<Event> list;
     list.reserve(events.size());
     for (size_t e = 0; e < events.size(); ++e) {
+     problems.Try([&] {
       const std::string ep = Index(eventsPath, e);
       const json& ev = events[e];
       if (!ev.is_object()) Fail(ep, std::string("must be an object {start, end, payload}, not ") + KindOf(ev));
@@ -213,8 +242,10 @@ std::vector<EventTrack> ReadTracks(const json& chart, int version, const TempoMa
                                       std::to_string(prev.endSample) + "; move it after that or shorten the previous event");
       }
       list.push_back(event);
+     });
     }
-    out.emplace_back(std::move(id), std::move(list));
+    if (!list.empty()) out.emplace_back(std::move(id), std::move(list));
+   });
   }
   return out;
 }
@@ -242,6 +273,8 @@ std::string SyntaxProblem(const json::parse_error& e, size_t textSize) {
     return "JSON syntax error (the file ends early; is it truncated?): " + what;
   return "JSON syntax error: " + what;
 }
+
+SongLoadResult Refused(std::string message) { return {nullptr, message, {message}}; }
 
 }  // namespace
 
@@ -328,13 +361,16 @@ SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongL
     if (!ResolveInsideFolder(folder, audioRef, audioPath, problem)) Fail("audio", problem);
 
     TempoMap tempo = ReadTempo(chart, sampleRate, version);
-    std::vector<EventTrack> tracks = ReadTracks(chart, version, tempo);
+    Problems problems(options.allProblems);
+    std::vector<EventTrack> tracks = ReadTracks(chart, version, tempo, problems);
 
     engine::ClipHandle clip;
     if (options.decodeAudio) {
       engine::AudioLoadResult audio = engine::LoadAudioClip(audioPath);
-      if (!audio) return {nullptr, file + ": audio: " + audio.error};
+      if (!audio) problems.Try([&] { Fail("audio", audio.error); });
       clip = audio.clip;
+    }
+    if (clip) {
       if (clip->Frequency() != sampleRate)
         Fail("sampleRate", std::to_string(sampleRate) + " does not match the audio's rate (" + std::to_string(clip->Frequency()) +
                                " Hz in " + audioPath.filename().string() + "); sample positions would drift");
@@ -342,14 +378,22 @@ SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongL
         const auto& events = tracks[t].Events();
         const Event& last = events.back();
         if (last.endSample > clip->FrameCount())
-          Fail(Index(Index("tracks", t) + ".events", events.size() - 1) + (last.IsSpan() ? ".end" : ".start"),
-               "(" + std::to_string(last.endSample) + ") is after the end of the audio (" + std::to_string(clip->FrameCount()) +
-                   " samples); the event would never play");
+          problems.Try([&] {
+            Fail(Index(Index("tracks", t) + ".events", events.size() - 1) + (last.IsSpan() ? ".end" : ".start"),
+                 "(" + std::to_string(last.endSample) + ") is after the end of the audio (" + std::to_string(clip->FrameCount()) +
+                     " samples); the event would never play");
+          });
       }
     }
-    return {std::make_shared<Song>(std::move(title), file, std::move(clip), std::move(tempo), std::move(tracks)), {}};
+    if (!problems.List().empty()) {
+      SongLoadResult failed;
+      for (const ChartError& e : problems.List()) failed.problems.push_back(file + ": " + e.where + ": " + e.problem);
+      failed.error = failed.problems.front();
+      return failed;
+    }
+    return {std::make_shared<Song>(std::move(title), file, std::move(clip), std::move(tempo), std::move(tracks)), {}, {}};
   } catch (const ChartError& e) {
-    return {nullptr, file + ": " + e.where + ": " + e.problem};
+    return Refused(file + ": " + e.where + ": " + e.problem);
   }
 }
 
@@ -358,9 +402,9 @@ SongLoadResult LoadSong(const fs::path& path, SongLoadOptions options) {
   fs::path chartPath = path;
   if (fs::is_directory(path, ec)) chartPath = path / kChartFileName;
   if (!fs::is_regular_file(chartPath, ec))
-    return {nullptr, chartPath.string() + ": cannot open: no such chart file (a song folder holds " + kChartFileName + ")"};
+    return Refused(chartPath.string() + ": cannot open: no such chart file (a song folder holds " + kChartFileName + ")");
   std::ifstream in(chartPath, std::ios::binary);
-  if (!in) return {nullptr, chartPath.string() + ": cannot open for reading (check its permissions)"};
+  if (!in) return Refused(chartPath.string() + ": cannot open for reading (check its permissions)");
   std::stringstream buffer;
   buffer << in.rdbuf();
   return ParseSong(buffer.str(), chartPath, options);
