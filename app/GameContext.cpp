@@ -6,6 +6,7 @@
 #include "game/progress/Settings.h"
 #include "game/progress/TrackScriptableObject.h"
 #include "game/scenes/GameScenes.h"
+#include "game/songs/LoadUserSongs.h"
 #include "game/services/BridgeSetup.h"
 
 namespace {
@@ -18,7 +19,7 @@ std::vector<std::filesystem::path> AssetRootsFromEnvironment() {
 }
 }  // namespace
 
-GameContext::GameContext(const std::optional<std::string>& prefsOverride)
+GameContext::GameContext(const std::optional<std::string>& prefsOverride, const std::vector<std::string>& songFolders)
     : app_(engine::AppInfo::Default()), roots_(AssetRootsFromEnvironment()) {
   prefs_ = std::make_unique<engine::Preferences>(engine::ResolvePreferencesPath(app_, prefsOverride));
   resources_ = std::make_unique<engine::Resources>(roots_);
@@ -26,6 +27,7 @@ GameContext::GameContext(const std::optional<std::string>& prefsOverride)
   world_->SetPreferences(prefs_.get());
   world_->SetResources(resources_.get());
   Orvane::Velmora::ProgressStore::Bind(*prefs_, *resources_, app_.productName);
+  Orvane::Velmora::LoadUserSongs(app_.dataFolder, {songFolders.begin(), songFolders.end()}, *resources_);
   Tavrel::InstallServices(*world_, {.dataFolder = app_.dataFolder, .resourceRoots = roots_});
   RegisterGameScenes(*world_);
 }

@@ -15,8 +15,9 @@
 
 class GameContext {
  public:
-  // `prefsOverride`: the --prefs value, if given.
-  explicit GameContext(const std::optional<std::string>& prefsOverride);
+  // `prefsOverride`: the --prefs value, if given; `songFolders`: the --song-dir values, scanned
+  // for the player's songs after <data folder>/Songs.
+  explicit GameContext(const std::optional<std::string>& prefsOverride, const std::vector<std::string>& songFolders = {});
   ~GameContext();
   GameContext(const GameContext&) = delete;
   GameContext& operator=(const GameContext&) = delete;

@@ -35,6 +35,8 @@ Plays Velmora. Without --headless it opens a window (SDL2 + OpenGL) with sound.
   --miss-at N         autoplay meets the N-th chip (from 1) with the wrong colour
   --continue          autoplay presses continue on the second-chance panel
   --prefs PATH        preferences file (default: $VELMORA_PREFS, else <data folder>/prefs.json)
+  --song-dir DIR      also take songs from the subfolders of DIR (repeatable); <data folder>/Songs
+                      is always scanned (see docs/songs.md)
   --max-seconds S     headless: give up after S seconds of game time (default 900)
   --fps N             headless frame rate (default 60)
   -h, --help          this text
@@ -91,6 +93,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (o.fps < 10 || o.fps > 1000) { error = "--fps must lie between 10 and 1000"; return std::nullopt; }
     }
     else if (a == "--prefs") { const std::string* v = value("--prefs"); if (!v) return std::nullopt; o.prefs = *v; }
+    else if (a == "--song-dir") { const std::string* v = value("--song-dir"); if (!v) return std::nullopt; o.songDirs.push_back(*v); }
     else if (a == "--max-seconds") { if (!doubleValue("--max-seconds", o.maxSeconds)) return std::nullopt; }
     else if (extra && extra(args, i, &error)) {
       if (!error.empty()) return std::nullopt;

@@ -15,6 +15,7 @@ struct Options {
   std::optional<int> missAt;
   bool pressContinue = false;
   std::optional<std::string> prefs;
+  std::vector<std::string> songDirs;  // extra folders of the player's songs
   double maxSeconds = 900;
   int fps = 60;
 };

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  GameContext game(options.prefs);
+  GameContext game(options.prefs, options.songDirs);
   if (options.song)
     if (auto bad = game.CheckSong(*options.song)) {
       std::fprintf(stderr, "velmora: %s\n", bad->c_str());

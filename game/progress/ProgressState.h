@@ -25,6 +25,7 @@ struct ProgressState {
   bool settingsInitialised = false;
   Event onGoldValueChanged;
   Settings::TrackList tracks;
+  Settings::TrackList userTracks;  // appended after the catalogue's songs
 
   std::optional<BallScriptableObject::List> balls;  // no list until Balls() is first called
 };

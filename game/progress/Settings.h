@@ -25,6 +25,9 @@ class Settings {
   // position in this list.
   static TrackList& Tracks();
   static int TracksCount();
+  // Songs from the player's song folders, in their lasting order: they join Tracks after the
+  // catalogue's songs, their IDs continuing from the catalogue's. Replaces any given before.
+  static void SetUserTracks(TrackList tracks);
 
   // Stored values; 0 when missing. Every Set saves the preferences at once. SetGold stores any
   // value (callers check the balance before subtracting).

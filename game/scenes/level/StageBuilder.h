@@ -21,6 +21,10 @@ namespace level_scene {
 std::vector<StagesSettings> BuildStages(engine::World& world, const engine::Resources& resources, const StagesData& data,
                                         int playedSong);
 
+// The stage of a song with no stage in stages.json (a song from the player's song folders): a look
+// picked by rule, the usual tracks.
+StageData StageForPlayerSong(const StagesData& data, int song);
+
 // The background template of one look (exposed for tests).
 engine::GameObject& BuildBackground(engine::World& world, const LookData& look);
 
