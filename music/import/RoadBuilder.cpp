@@ -49,12 +49,13 @@ RoadBuild BuildRoad(const ImportedChart& chart, int rate, int frames, const Road
   std::stable_sort(notes.begin(), notes.end(), [](const Note& a, const Note& b) { return a.seconds < b.seconds; });
   const double introEnd = rules.introSeconds * rate;
   const double spinMin = (rules.minSpinSeconds + settings.spinMarginSeconds) * rate;
-  // The median lane splits the colours: lower lanes red, higher blue, the middle one alternating.
+  // The middle of the lanes used splits the colours: lower lanes red, higher blue, a middle lane
+  // alternating.
   std::vector<int> lanes;
   for (const Note& n : notes)
     if (n.kind == Note::tap) lanes.push_back(n.lane);
   std::sort(lanes.begin(), lanes.end());
-  const int median = lanes.empty() ? 0 : lanes[lanes.size() / 2];
+  const double middle = lanes.empty() ? 0 : (lanes.front() + lanes.back()) / 2.0;
   const bool oneLane = lanes.empty() || lanes.front() == lanes.back();
 
   std::vector<Event> road;
@@ -103,7 +104,7 @@ RoadBuild BuildRoad(const ImportedChart& chart, int rate, int frames, const Road
       continue;
     }
     window.push_back(s);
-    int colour = n.lane < median ? chartcheck::kRedChip : n.lane > median ? chartcheck::kBlueChip
+    int colour = n.lane < middle ? chartcheck::kRedChip : n.lane > middle ? chartcheck::kBlueChip
                                                                           : (lastColour == chartcheck::kRedChip ? chartcheck::kBlueChip : chartcheck::kRedChip);
     if (oneLane) colour = lastColour == chartcheck::kRedChip ? chartcheck::kBlueChip : chartcheck::kRedChip;
     if (n.colour >= 0) colour = n.colour;
