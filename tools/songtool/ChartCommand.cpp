@@ -8,8 +8,6 @@
 
 namespace songtool {
 
-int ReportMadeChart(const music::import::ImportResult& result, const char* verb);
-
 namespace {
 struct ChartSettings {
   std::string audio, out, title;
@@ -23,21 +21,15 @@ void AddChartCommand(CLI::App& app, Action& run) {
   command->add_option("audio", s->audio, "the song's audio")->required()->check(CLI::ExistingFile);
   command->add_option("--out", s->out, "the song folder to write (chart.json, and the audio when it lies elsewhere)")->required();
   command->add_option("--title", s->title, "the song's title (default: the audio file's name)");
-  const std::map<std::string, music::import::Difficulty> difficulties = {
-      {"easy", music::import::Difficulty::easy}, {"normal", music::import::Difficulty::normal}, {"hard", music::import::Difficulty::hard}};
   command->add_option("--difficulty", s->difficulty, "how many chips: easy, normal or hard")
-      ->transform(CLI::CheckedTransformer(difficulties, CLI::ignore_case))
+      ->transform(CLI::CheckedTransformer(DifficultyNames(), CLI::ignore_case))
       ->default_str("normal");
   command->callback([s, &run] {
     run = [s] {
       music::autochart::AutoChartOptions options;
       options.difficulty = s->difficulty;
       options.title = s->title;
-      chartcheck::RoadRules rules;
-      std::string error;
-      if (!chartcheck::ReadLevelTuning(std::string(VELMORA_SOURCE_ASSETS) + "/level/tuning.json", rules, error)) rules.chipsOnScreen = 8;
-      rules.endAfterLastSpinZone = true;
-      options.road.rules = rules;
+      options.road.rules = LevelRules();
       std::printf("chart: analysing %s...\n", s->audio.c_str());
       std::fflush(stdout);
       return ReportMadeChart(music::autochart::AutoChart(s->audio, s->out, options), "charted");

@@ -4,6 +4,11 @@
 
 #include <CLI/CLI.hpp>
 #include <functional>
+#include <map>
+#include <string>
+
+#include "music/check/ChartRules.h"
+#include "music/import/Importer.h"
 
 namespace songtool {
 
@@ -20,6 +25,15 @@ void AddChartCommand(CLI::App& app, Action& run);
 
 // Parses and runs; exit 0 for --help, 2 for a bad command line, else the action's status.
 int Run(CLI::App& app, int argc, char** argv, const Action& run);
+
+// The road's rules with the level's own figures (chipsOnScreen from assets/level/tuning.json), as
+// the game applies them to a player's song.
+chartcheck::RoadRules LevelRules();
+// Prints what import or chart made (or why not) and checks it; the exit status.
+int ReportMadeChart(const music::import::ImportResult& result, const char* verb);
+
+// "easy", "normal", "hard" for --difficulty.
+const std::map<std::string, music::import::Difficulty>& DifficultyNames();
 
 // A number that is finite and at least `min` (CLI11's ranges let NaN through).
 CLI::Validator FiniteAtLeast(double min);

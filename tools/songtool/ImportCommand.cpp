@@ -9,23 +9,27 @@
 namespace songtool {
 
 namespace {
-const std::map<std::string, music::import::Difficulty> kDifficulties = {
-    {"easy", music::import::Difficulty::easy}, {"normal", music::import::Difficulty::normal}, {"hard", music::import::Difficulty::hard}};
-
 struct ImportSettings {
   std::string file, out, audio, track;
   music::import::Difficulty difficulty = music::import::Difficulty::normal;
 };
 
-// The level's own chipsOnScreen, so an import that passes here also plays.
+}  // namespace
+
+const std::map<std::string, music::import::Difficulty>& DifficultyNames() {
+  static const std::map<std::string, music::import::Difficulty> names = {
+      {"easy", music::import::Difficulty::easy}, {"normal", music::import::Difficulty::normal}, {"hard", music::import::Difficulty::hard}};
+  return names;
+}
+
 chartcheck::RoadRules LevelRules() {
   chartcheck::RoadRules rules;
   std::string error;
-  if (!chartcheck::ReadLevelTuning(std::string(VELMORA_SOURCE_ASSETS) + "/level/tuning.json", rules, error)) rules.chipsOnScreen = 8;
+  if (!chartcheck::ReadLevelTuning(std::string(VELMORA_SOURCE_ASSETS) + "/level/tuning.json", rules, error))
+    std::fprintf(stderr, "%s; taking chipsOnScreen as %d\n", error.c_str(), rules.chipsOnScreen = 8);
   rules.endAfterLastSpinZone = true;
   return rules;
 }
-}  // namespace
 
 int ReportMadeChart(const music::import::ImportResult& result, const char* verb) {
   if (!result.ok) {
@@ -51,7 +55,7 @@ void AddImportCommand(CLI::App& app, Action& run) {
   command->add_option("--audio", s->audio, "the audio to use (default: the one the chart names, else the one beside it)")
       ->check(CLI::ExistingFile);
   command->add_option("--difficulty", s->difficulty, "which of several charts: easy, normal or hard")
-      ->transform(CLI::CheckedTransformer(kDifficulties, CLI::ignore_case))
+      ->transform(CLI::CheckedTransformer(DifficultyNames(), CLI::ignore_case))
       ->default_str("normal");
   command->add_option("--track", s->track, "MIDI: the track to take, by name (default: the first with notes)");
   command->callback([s, &run] {
