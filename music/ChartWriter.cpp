@@ -1,6 +1,7 @@
 #include "music/ChartWriter.h"
 
-#include <chrono>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -81,13 +82,11 @@ bool WriteTextFileAtomically(const std::filesystem::path& path, const std::strin
 }
 
 bool StampOf(const std::filesystem::path& file, long long& size, long long& mtime) {
-  std::error_code ec;
-  const auto bytes = std::filesystem::file_size(file, ec);
-  if (ec) return false;
-  const auto time = std::filesystem::last_write_time(file, ec);
-  if (ec) return false;
-  size = static_cast<long long>(bytes);
-  mtime = std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
+  // stat's seconds since 1970: the file clock's own epoch differs between library versions.
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  size = static_cast<long long>(st.st_size);
+  mtime = static_cast<long long>(st.st_mtime);
   return true;
 }
 

@@ -75,8 +75,9 @@ Contents Look(const fs::path& folder) {
 }
 
 // Where a made chart goes: beside the song, or in the cache when the folder is read-only.
-fs::path ChartFolderFor(const fs::path& folder, const fs::path& dataFolder) {
-  if (::access(folder.c_str(), W_OK) == 0) return folder;
+fs::path ChartFolderFor(const fs::path& folder, const UserSongOptions& options) {
+  const fs::path& dataFolder = options.dataFolder;
+  if (options.writable ? options.writable(folder) : ::access(folder.c_str(), W_OK) == 0) return folder;
   const std::string name = folder.filename().string();
   return dataFolder / "SongCache" / (name + "-" + std::to_string(std::hash<std::string>{}(fs::absolute(folder).string()) % 1000000007));
 }
@@ -116,7 +117,7 @@ class SongRegistry {
 bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& song, bool& made, std::string& problem) {
   const Contents c = Look(folder);
   made = false;
-  const fs::path target = ChartFolderFor(folder, options.dataFolder);
+  const fs::path target = ChartFolderFor(folder, options);
   // A chart the player wrote (no source) is theirs and is never replaced.
   if (!c.chart.empty()) {
     const music::ChartSource source = SourceOf(c.chart);

@@ -34,6 +34,8 @@ struct UserSongOptions {
   std::filesystem::path dataFolder;            // holds user-songs.json and SongCache/
   std::vector<std::string> takenTitles;        // the catalogue's titles
   chartcheck::RoadRules rules;                 // what the level needs of a chart
+  // Whether a song's folder can take a made chart (default: the folder is writable for this user).
+  std::function<bool(const std::filesystem::path& folder)> writable;
   // Called before each song with the count done and the total; `what` names the song's folder.
   std::function<void(size_t done, size_t total, const std::string& what)> progress;
 };

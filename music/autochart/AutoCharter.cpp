@@ -62,6 +62,12 @@ std::vector<std::pair<double, double>> SpinStretches(const BeatAnalysis& a, doub
 const char* NameOf(Difficulty d) { return d == Difficulty::easy ? "easy" : d == Difficulty::normal ? "normal" : "hard"; }
 
 bool ChartFromAnalysis(const BeatAnalysis& a, double seconds, Difficulty difficulty, import::ImportedChart& chart, std::string& error) {
+  constexpr double kShortestSong = 20;
+  if (seconds < kShortestSong) {
+    error = "only " + std::to_string(static_cast<int>(seconds)) + " s long; a song to chart needs at least " +
+            std::to_string(static_cast<int>(kShortestSong)) + " s (is it a loop or a sound effect?)";
+    return false;
+  }
   if (!(a.bpm > 0) || a.trackedBeats < 8) {
     error = "no steady beat found (" + std::to_string(a.trackedBeats) + " beats tracked); chart this song by hand or import a chart";
     return false;

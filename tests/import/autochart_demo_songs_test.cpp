@@ -64,6 +64,10 @@ TEST(AutoChart, DensityGrowsWithDifficultyAndSilenceHasNoBeat) {
   const auto none = music::autochart::AutoChart(scratch.path() / "silence.wav", scratch.path() / "silent", {});
   EXPECT_FALSE(none.ok);
   EXPECT_NE(none.error.find("silence.wav: no steady beat found"), std::string::npos) << none.error;
+  engine::AudioClip blip("blip", 1, 44100, std::vector<float>(44100 * 5, 0.1f));
+  ASSERT_TRUE(engine::WriteWav16(blip, scratch.path() / "blip.wav", error)) << error;
+  const auto tooShort = music::autochart::AutoChart(scratch.path() / "blip.wav", scratch.path() / "blip", {});
+  EXPECT_NE(tooShort.error.find("blip.wav: only 5 s long"), std::string::npos) << tooShort.error;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <unistd.h>
 
 #include "audio/AudioTestFiles.h"
 #include "engine/storage/Preferences.h"
@@ -108,15 +107,17 @@ TEST_F(UserSongFolders, APlayersOwnChartIsUsedAsItIsAndTitlesNeverRepeat) {
 }
 
 TEST_F(UserSongFolders, AReadOnlySongFolderKeepsItsMadeChartInTheDataFolder) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   fs::create_directories(Songs() / "locked");
   fs::copy_file(kDemoAudio, Songs() / "locked/music.ogg");
-  fs::permissions(Songs() / "locked", fs::perms::owner_write, fs::perm_options::remove);
-  const auto scan = ScanUserSongs(Options());
-  fs::permissions(Songs() / "locked", fs::perms::owner_write, fs::perm_options::add);
+  UserSongOptions options = Options();
+  options.writable = [](const fs::path&) { return false; };  // as for a user without write access
+  const auto scan = ScanUserSongs(options);
   ASSERT_EQ(scan.songs.size(), 1u) << (scan.problems.empty() ? "" : scan.problems.front());
   EXPECT_EQ(scan.songs[0].chart.string().rfind((scratch_.path() / "data/SongCache").string(), 0), 0u) << scan.songs[0].chart;
   EXPECT_FALSE(fs::exists(Songs() / "locked/chart.json"));
+  const auto again = ScanUserSongs(options);
+  EXPECT_EQ(again.made, 0) << "the cached chart is found again";
+  EXPECT_EQ(again.songs.at(0).chart, scan.songs[0].chart);
 }
 
 TEST(UserTracks, JoinTheSongListAfterTheCatalogueWithIdsContinuingFromIt) {
