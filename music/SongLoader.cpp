@@ -135,8 +135,9 @@ double ReadNumber(const json& v, const std::string& where) {
 }
 
 // Reads one position of an object; `present` is false (and 0 returned) when none of the keys is there.
+// A beat counts from `originBeat`, which falls on `originSample` of `tempo` (0 and 0 for a whole map).
 int ReadPosition(const json& object, const std::string& path, const PositionKeys& keys, int version, int sampleRate,
-                 const TempoMap* tempo, bool& present) {
+                 const TempoMap* tempo, bool& present, double originBeat = 0, int originSample = 0) {
   const bool hasSample = object.contains(keys.sample);
   const bool hasBeat = version >= 2 && object.contains(keys.beat);
   const bool hasTime = version >= 2 && object.contains(keys.time);
@@ -152,7 +153,7 @@ int ReadPosition(const json& object, const std::string& path, const PositionKeys
   if (hasBeat) {
     const json& v = object[keys.beat];
     const double beat = ReadNumber(v, Join(path, keys.beat));
-    return ToSample(tempo->SampleAtBeat(beat), Join(path, keys.beat), v);
+    return ToSample(originSample + tempo->SampleAtBeat(beat - originBeat), Join(path, keys.beat), v);
   }
   return 0;
 }
@@ -162,6 +163,7 @@ TempoMap ReadTempo(const json& chart, int sampleRate, int version) {
   if (!tempo.is_array()) Fail("tempo", std::string("must be an array of {start, bpm} sections, not ") + KindOf(tempo));
   if (tempo.empty()) Fail("tempo", "has no sections; add {\"start\": 0, \"bpm\": ...}");
   std::vector<TempoSection> sections;
+  double lastStartBeat = 0;  // the beat at which the last section read starts
   for (size_t i = 0; i < tempo.size(); ++i) {
     const std::string path = Index("tempo", i);
     const json& s = tempo[i];
@@ -170,9 +172,12 @@ TempoMap ReadTempo(const json& chart, int sampleRate, int version) {
     else OnlyKnownKeys(s, path, {"start", "bpm"});
     TempoSection section;
     bool present = false;
-    // A section placed by beat counts beats through the sections before it.
-    const TempoMap sofar = sections.empty() ? TempoMap(sampleRate, {{0, 120}}) : TempoMap(sampleRate, sections);
-    section.startSample = ReadPosition(s, path, {"start", "beat", "time"}, version, sampleRate, &sofar, present);
+    // A section placed by beat counts beats through the sections before it: the last one holds
+    // from its start on.
+    const TempoMap sofar(sampleRate, {{0, sections.empty() ? 120.0 : sections.back().bpm}});
+    const double beatsBefore = sections.empty() ? 0 : lastStartBeat;
+    section.startSample = ReadPosition(s, path, {"start", "beat", "time"}, version, sampleRate, &sofar, present, beatsBefore,
+                                       sections.empty() ? 0 : sections.back().startSample);
     if (!present) Require(s, path, "start");
     const json& bpm = Require(s, path, "bpm");
     if (!bpm.is_number()) Fail(Join(path, "bpm"), std::string("must be a number, not ") + KindOf(bpm));
@@ -183,6 +188,8 @@ TempoMap ReadTempo(const json& chart, int sampleRate, int version) {
     if (i > 0 && section.startSample <= sections.back().startSample)
       Fail(Join(path, "start"), "(sample " + std::to_string(section.startSample) + ") must be after the previous section's start (" +
                                     std::to_string(sections.back().startSample) + "); list sections in timeline order");
+    if (!sections.empty())
+      lastStartBeat += (section.startSample - sections.back().startSample) / (sampleRate * 60.0 / sections.back().bpm);
     sections.push_back(section);
   }
   return TempoMap(sampleRate, std::move(sections));
@@ -201,6 +208,7 @@ std::vector<EventTrack> ReadTracks(const json& chart, int version, const TempoMa
     OnlyKnownKeys(track, path, {"id", "events"});
     std::string id = ReadString(Require(track, path, "id"), Join(path, "id"));
     if (id.empty()) Fail(Join(path, "id"), "is empty; give the track a name such as \"Chips\"");
+    if (Printable(id) != id) Fail(Join(path, "id"), "\"" + Printable(id) + "\" holds a control character (a line break?); track ids are names such as \"Chips\"");
     if (!ids.insert(id).second) Fail(Join(path, "id"), "\"" + Printable(id) + "\" is used by an earlier track; track ids must be unique");
     const json& events = Require(track, path, "events");
     const std::string eventsPath = Join(path, "events");

@@ -83,6 +83,7 @@ TEST_F(SongFolder, EachBrokenChartGivesOneMessageWithFileAndPosition) {
       {"huge payload", Chart(R"([{"id": "Chips", "events": [{"start": 1, "payload": 18446744073709551615}]}])"),
        "tracks[0].events[0].payload: must be a whole number (32-bit), not 18446744073709551615"},
       {"newline in a field name", Chart(R"([{"id": "Chips", "events": [{"start": 1, "a\nb": 2}]}])"), "events[0].a\\x0ab: unknown field"},
+      {"newline in a track id", Chart(R"([{"id": "Chi\nps", "events": [{"start": 1}]}])"), "tracks[0].id: \"Chi\\x0aps\" holds a control character"},
       {"tiny bpm", R"({"version": 1, "audio": "music.wav", "sampleRate": 44100, "tempo": [{"start": 0, "bpm": 5e-324}], "tracks": []})",
        "tempo[0].bpm: must be above 0 (at least 1)"},
       {"beats in version 1", Chart(R"([{"id": "Chips", "events": [{"beat": 1}]}])"), "tracks[0].events[0].beat: unknown field"},
