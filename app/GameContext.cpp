@@ -9,18 +9,9 @@
 #include "game/songs/LoadUserSongs.h"
 #include "game/services/BridgeSetup.h"
 
-namespace {
-std::vector<std::filesystem::path> AssetRootsFromEnvironment() {
-  std::vector<std::filesystem::path> roots;
-  if (auto extra = engine::ProcessEnvironment("VELMORA_ASSETS")) roots.emplace_back(*extra);
-  roots.emplace_back(VELMORA_SOURCE_ASSETS);
-  roots.emplace_back(VELMORA_GENERATED_ASSETS);
-  return roots;
-}
-}  // namespace
-
-GameContext::GameContext(const std::optional<std::string>& prefsOverride, const std::vector<std::string>& songFolders)
-    : app_(engine::AppInfo::Default()), roots_(AssetRootsFromEnvironment()) {
+GameContext::GameContext(const std::optional<std::string>& prefsOverride, std::vector<std::filesystem::path> assetRoots,
+                         const std::vector<std::string>& songFolders)
+    : app_(engine::AppInfo::Default()), roots_(std::move(assetRoots)) {
   prefs_ = std::make_unique<engine::Preferences>(engine::ResolvePreferencesPath(app_, prefsOverride));
   resources_ = std::make_unique<engine::Resources>(roots_);
   world_ = std::make_unique<engine::World>();
@@ -62,9 +53,10 @@ std::optional<std::string> GameContext::CheckColorSet(int id) const {
   }
 }
 
-void GameContext::Shutdown() {
-  if (shutDown_) return;
+bool GameContext::Shutdown() {
+  if (shutDown_) return saved_;
   shutDown_ = true;
   world_->Quit();
-  prefs_->Save();
+  saved_ = prefs_->Save();
+  return saved_;
 }

@@ -15,9 +15,11 @@
 
 class GameContext {
  public:
-  // `prefsOverride`: the --prefs value, if given; `songFolders`: the --song-dir values, scanned
-  // for the player's songs after <data folder>/Songs.
-  explicit GameContext(const std::optional<std::string>& prefsOverride, const std::vector<std::string>& songFolders = {});
+  // `prefsOverride`: the --prefs value, if given; `assetRoots`: the folders assets are read from,
+  // first first (see AssetRoots.h); `songFolders`: the --song-dir values, scanned for the
+  // player's songs after <data folder>/Songs.
+  GameContext(const std::optional<std::string>& prefsOverride, std::vector<std::filesystem::path> assetRoots,
+              const std::vector<std::string>& songFolders = {});
   ~GameContext();
   GameContext(const GameContext&) = delete;
   GameContext& operator=(const GameContext&) = delete;
@@ -33,8 +35,9 @@ class GameContext {
   std::optional<std::string> CheckSong(int id) const;
   std::optional<std::string> CheckColorSet(int id) const;
 
-  // Clean quit: quit hooks, then the unsaved preferences go to disk.
-  void Shutdown();
+  // Clean quit: quit hooks, then the unsaved preferences go to disk. False when they could not be
+  // saved (the preferences have said why); the game then ends with a failure code.
+  bool Shutdown();
 
  private:
   engine::AppInfo app_;
@@ -43,4 +46,5 @@ class GameContext {
   std::unique_ptr<engine::Resources> resources_;
   std::unique_ptr<engine::World> world_;
   bool shutDown_ = false;
+  bool saved_ = true;
 };

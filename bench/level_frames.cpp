@@ -40,17 +40,9 @@ struct Options {
   int frames = 1800;
 };
 
-void PrintHelp() {
-  std::puts(
-      "bench_level_frames: mean frame time of the level scene (layout, road, catcher, HUD, physics)\n"
-      "while a song plays, for a short and a long song.\n"
-      "\n"
-      "Usage: bench_level_frames [--short N] [--long N] [--frames N]\n"
-      "  --short N   chips of the short song (default 1000)\n"
-      "  --long N    chips of the long song (default 8000)\n"
-      "  --frames N  frames measured once the music plays (default 1800, 30 s at 60 fps)\n"
-      "  --help      this text");
-}
+constexpr const char* kDescription =
+    "Mean frame time of the level scene (layout, road, catcher, HUD, physics) while a song plays,\n"
+    "for a short and a long song.";
 
 
 void WriteSilentWav(const fs::path& file, int frames) {
@@ -153,21 +145,11 @@ Result Run(int chips, const Options& options) {
 
 int main(int argc, char** argv) {
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      PrintHelp();
-      return 0;
-    }
-    if ((arg == "--short" || arg == "--long" || arg == "--frames") && i + 1 < argc) {
-      int& target = arg == "--short" ? options.shortChips : arg == "--long" ? options.longChips : options.frames;
-      if (!bench::ParsePositive("bench_level_frames", argv[i], argv[i + 1], 1'000'000, target)) return 2;
-      ++i;
-      continue;
-    }
-    std::fprintf(stderr, "bench_level_frames: unknown or incomplete argument '%s'; see --help\n", argv[i]);
-    return 2;
-  }
+  engine::cli::CommandLine cli("bench_level_frames", kDescription);
+  bench::AddCount(cli.App(), "--short", options.shortChips, 1'000'000, "chips of the short song");
+  bench::AddCount(cli.App(), "--long", options.longChips, 1'000'000, "chips of the long song");
+  bench::AddCount(cli.App(), "--frames", options.frames, 1'000'000, "frames measured once the music plays (30 s at 60 fps)");
+  if (auto stop = cli.Parse(argc, argv)) return *stop;
   std::printf("%-10s %10s %12s %14s %12s\n", "chips", "objects", "build ms", "frame us", "taken");
   for (int chips : {options.shortChips, options.longChips}) {
     const Result r = Run(chips, options);

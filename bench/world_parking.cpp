@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "bench/BenchArgs.h"
@@ -36,23 +35,12 @@ double MicrosecondsPerObject(int count) {
 
 int main(int argc, char** argv) {
   int largest = 100000;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--help")) {
-      std::puts(
-          "bench_world_parking: microseconds per object to copy N road objects, park each one's chip and run the start pass,\n"
-          "at N/100, N/10 and N.\n"
-          "\n"
-          "Usage: bench_world_parking [--objects N]\n"
-          "  --objects N   the largest count (default 100000)");
-      return 0;
-    }
-    if (!std::strcmp(argv[i], "--objects") && i + 1 < argc) {
-      if (!bench::ParsePositive(argv[0], "--objects", argv[++i], 10000000, largest)) return 2;
-      continue;
-    }
-    std::fprintf(stderr, "%s: unknown option '%s' (see --help)\n", argv[0], argv[i]);
-    return 2;
-  }
+  engine::cli::CommandLine cli(
+      "bench_world_parking",
+      "Microseconds per object to copy N road objects, park each one's chip and run the start pass,\n"
+      "at N/100, N/10 and N.");
+  bench::AddCount(cli.App(), "--objects", largest, 10'000'000, "the largest count");
+  if (auto stop = cli.Parse(argc, argv)) return *stop;
   const int counts[] = {std::max(1, largest / 100), std::max(1, largest / 10), largest};
   double first = 0;
   double last = 0;

@@ -34,8 +34,8 @@ TEST(Songtool, BadCommandLinesExitWithTwoAndSayWhy) {
   const std::vector<Case> cases = {
       {"", "A subcommand is required"},
       {"check", "songs is required"},
-      {"check --min-spin-seconds nan " + kDemo, "must be a finite number"},
-      {"check --intro-seconds inf " + kDemo, "must be a finite number"},
+      {"check --min-spin-seconds nan " + kDemo, "expects a number of at least 0, not 'nan'"},
+      {"check --intro-seconds inf " + kDemo, "expects a number of at least 0, not 'inf'"},
       {"check --payloads 99999999999 " + kDemo, "--payloads"},
       {"chart /no/such.ogg --out /tmp/x", "File does not exist"},
       {"import " + kDemo + "/chart.json", "--out is required"},

@@ -1,9 +1,11 @@
 // chartcheck: the chart checker, the same as `songtool check`.
+#include "engine/cli/CommandLine.h"
 #include "tools/songtool/Commands.h"
 
 int main(int argc, char** argv) {
-  CLI::App app("chartcheck: checks songs against the song format and the road's rules", "chartcheck");
+  engine::cli::CommandLine cli("chartcheck", "Checks songs against the song format and the road's rules.");
   songtool::Action run;
-  songtool::AddCheckOptions(app, run);
-  return songtool::Run(app, argc, argv, run);
+  songtool::AddCheckOptions(cli.App(), run);
+  if (auto stop = cli.Parse(argc, argv)) return *stop;
+  return run();
 }

@@ -1,24 +1,25 @@
 // chartfixtures: writes a folder of four songs, one each imported from .osu, .sm, .chart and .mid,
 // over a copy of one audio file of known tempo (a demo song's), to try the song folder with.
-#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/audio/AudioDecoder.h"
+#include "engine/cli/CommandLine.h"
 #include "tools/chartfixtures/ForeignCharts.h"
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-  CLI::App app("chartfixtures: writes one .osu, .sm, .chart and .mid song over an audio file", "chartfixtures");
+  engine::cli::CommandLine cli("chartfixtures", "Writes one .osu, .sm, .chart and .mid song over an audio file of known tempo.");
+  CLI::App& app = cli.App();
   std::string audio, out;
   chartfixtures::Beats beats;
   app.add_option("--audio", audio, "the audio to chart over (copied into each song)")->required()->check(CLI::ExistingFile);
-  app.add_option("--bpm", beats.bpm, "its tempo")->required()->check(CLI::Range(20.0, 400.0));
-  app.add_option("--first-beat", beats.firstBeatSeconds, "where its beat 0 sits, in seconds")->check(CLI::Range(0.0, 60.0));
+  app.add_option("--bpm", beats.bpm, "its tempo")->required()->check(engine::cli::Number(20.0, 400.0));
+  app.add_option("--first-beat", beats.firstBeatSeconds, "where its beat 0 sits, in seconds")->check(engine::cli::Number(0.0, 60.0));
   app.add_option("--out", out, "the folder to write the four song folders into")->required();
-  CLI11_PARSE(app, argc, argv);
+  if (auto stop = cli.Parse(argc, argv)) return *stop;
 
   const engine::AudioLoadResult decoded = engine::LoadAudioClip(audio);
   if (!decoded) {

@@ -1,9 +1,9 @@
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/cli/CommandLine.h"
 #include "music/check/SongCheck.h"
 #include "tools/songtool/Commands.h"
 
@@ -45,39 +45,22 @@ int RunCheck(CheckSettings& s) {
 }
 }  // namespace
 
-CLI::Validator FiniteAtLeast(double min) {
-  return CLI::Validator(
-      [min](std::string& text) -> std::string {
-        double v = 0;
-        try {
-          size_t used = 0;
-          v = std::stod(text, &used);
-          if (used != text.size()) return "'" + text + "' is not a number";
-        } catch (...) {
-          return "'" + text + "' is not a number";
-        }
-        if (!std::isfinite(v) || v < min) return "must be a finite number of at least " + std::to_string(min) + ", not '" + text + "'";
-        return {};
-      },
-      "NUMBER");
-}
-
 void AddCheckOptions(CLI::App& command, Action& run) {
   auto s = std::make_shared<CheckSettings>();
   command.add_option("songs", s->songs, "song folders or chart files")->required();
   command.add_option("--min-spin-seconds", s->rules.minSpinSeconds, "shortest spin zone allowed")
-      ->check(FiniteAtLeast(0))->default_val(s->rules.minSpinSeconds);
+      ->check(engine::cli::Number(0.0))->default_val(s->rules.minSpinSeconds);
   command.add_option("--intro-seconds", s->rules.introSeconds, "road kept empty at the start")
-      ->check(FiniteAtLeast(0))->default_val(s->rules.introSeconds);
+      ->check(engine::cli::Number(0.0))->default_val(s->rules.introSeconds);
   command.add_option("--max-chips-per-second", s->rules.maxChipsPerSecond, "densest chips allowed in any one second")
-      ->check(FiniteAtLeast(0))->default_val(s->rules.maxChipsPerSecond);
+      ->check(engine::cli::Number(0.0))->default_val(s->rules.maxChipsPerSecond);
   command.add_option("--payloads", s->payloads, "payloads with a road object, comma separated (default 0,1,2,3,10,11)")
-      ->delimiter(',')->check(CLI::Range(-2147483648LL, 2147483647LL));
+      ->delimiter(',')->check(engine::cli::Number<long>(-2147483648L, 2147483647L));
   command.add_option("--road-track", s->rules.roadTrack, "track laid out on the road")->default_val(s->rules.roadTrack);
   command.add_option("--effect-track", s->rules.effectTrack, "track of the background effect, '' for none")
       ->default_val(s->rules.effectTrack);
   command.add_option("--chips-on-screen", s->chipsOnScreen, "chips the level keeps on screen (default: from --tuning)")
-      ->check(CLI::Range(0, 1000));
+      ->check(engine::cli::Number(0, 1000));
   command.add_option("--tuning", s->tuning, "the level's tuning.json (for chipsOnScreen)")->default_val(s->tuning);
   command.footer(
       "Checks each song: the chart's format (docs/song-format.md), its audio, and what the road needs\n"
@@ -91,20 +74,6 @@ void AddCheckOptions(CLI::App& command, Action& run) {
 
 void AddCheckCommand(CLI::App& app, Action& run) {
   AddCheckOptions(*app.add_subcommand("check", "check songs (chart, audio and the road's rules); also 'chartcheck'"), run);
-}
-
-int Run(CLI::App& app, int argc, char** argv, const Action& run) {
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    const int code = app.exit(e);
-    return code == 0 ? 0 : 2;
-  }
-  if (!run) {
-    std::fprintf(stderr, "%s", app.help().c_str());
-    return 2;
-  }
-  return run();
 }
 
 }  // namespace songtool

@@ -23,9 +23,6 @@ void AddImportCommand(CLI::App& app, Action& run);
 // chart AUDIO --out DIR: a chart made by beat tracking.
 void AddChartCommand(CLI::App& app, Action& run);
 
-// Parses and runs; exit 0 for --help, 2 for a bad command line, else the action's status.
-int Run(CLI::App& app, int argc, char** argv, const Action& run);
-
 // The road's rules with the level's own figures (chipsOnScreen from assets/level/tuning.json), as
 // the game applies them to a player's song.
 chartcheck::RoadRules LevelRules();
@@ -34,8 +31,5 @@ int ReportMadeChart(const music::import::ImportResult& result, const char* verb)
 
 // "easy", "normal", "hard" for --difficulty.
 const std::map<std::string, music::import::Difficulty>& DifficultyNames();
-
-// A number that is finite and at least `min` (CLI11's ranges let NaN through).
-CLI::Validator FiniteAtLeast(double min);
 
 }  // namespace songtool
