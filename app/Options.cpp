@@ -34,7 +34,7 @@ void AddGameOptions(CLI::App& app, Options& o) {
   app.add_option("--song-dir", o.songDirs,
                  "also take songs from the subfolders of DIR (repeatable);\n<data folder>/Songs is always scanned (docs/songs.md)")
       ->type_name("DIR")
-      ->take_first()
+      ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--max-seconds", o.maxSeconds, "headless: give up after S seconds of game time")
       ->check(Number(0.0))
