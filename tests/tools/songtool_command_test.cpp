@@ -37,7 +37,7 @@ TEST(Songtool, BadCommandLinesExitWithTwoAndSayWhy) {
       {"check --min-spin-seconds nan " + kDemo, "expects a number of at least 0, not 'nan'"},
       {"check --intro-seconds inf " + kDemo, "expects a number of at least 0, not 'inf'"},
       {"check --payloads 99999999999 " + kDemo, "--payloads"},
-      {"chart /no/such.ogg --out /tmp/x", "File does not exist"},
+      {"chart /no/such.ogg --out /tmp/x", "Path does not exist: /no/such.ogg"},
       {"import " + kDemo + "/chart.json", "--out is required"},
       {"import " + kDemo + "/music.ogg --out /tmp/x --difficulty extreme", "--difficulty"},
   };
@@ -84,6 +84,13 @@ TEST(Songtool, ChartAndImportWriteASongThatPassesTheCheck) {
   EXPECT_NE(charted.out.find("ok (\"Dawn\""), std::string::npos) << charted.out;
   EXPECT_TRUE(std::filesystem::exists(scratch.path() / "dawn/music.ogg")) << "the audio is copied beside the chart";
   EXPECT_EQ(Shell(kChartcheck + " " + (scratch.path() / "dawn").string()).code, 0);
+  // A folder with its audio alone is charted in place, named after the folder.
+  std::filesystem::create_directories(scratch.path() / "Dusk Song");
+  std::filesystem::copy_file(kDemo + "/music.ogg", scratch.path() / "Dusk Song/take.ogg");
+  const ShellRun inPlace = Shell(kSongtool + " chart '" + (scratch.path() / "Dusk Song").string() + "'");
+  EXPECT_EQ(inPlace.code, 0) << inPlace.out;
+  EXPECT_NE(inPlace.out.find("ok (\"Dusk Song\""), std::string::npos) << inPlace.out;
+  EXPECT_EQ(Shell(kSongtool + " chart " + kDemo + "/music.ogg").code, 2) << "an audio file needs --out";
 
   std::ofstream(scratch.path() / "tune.sm") << "#TITLE:Tune;\n#BPMS:0=112;\n#NOTES:\n dance-single:\n :\n Easy:\n 1:\n 0:\n"
                                             << [] {
