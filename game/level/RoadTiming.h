@@ -4,8 +4,9 @@
 //   z(s) = speed * startMusicDelay + (overDistance + speed * t(s))
 // spb and bpm are the song's samples per beat and tempo at one sample (0 unless asked): t(s) is
 // the seconds of s whatever the tempo, so the layout needs no tempo change, and a beat length
-// (ThreeBeatsBack) is the tempo's in force at that sample. The road starts at the first tap and the music startMusicDelay seconds later, so an
-// object at z(s) reaches z = overDistance when the music reaches sample s.
+// (ThreeBeatsBack) is the tempo's in force at that sample. The road starts at the first tap and
+// the music startMusicDelay seconds later, so an object at z(s) reaches z = overDistance when the
+// music reaches sample s.
 #pragma once
 
 #include <cmath>

@@ -148,8 +148,12 @@ std::vector<StagesSettings> BuildStages(engine::World& world, const engine::Reso
     s.coloredEQ = look.coloredEQ;
     s.withSpaceship = stage.withSpaceship;
     s.roadMaterials = made.road;
+    const bool playerSong = static_cast<size_t>(stage.song) < tracks.size() && tracks[static_cast<size_t>(stage.song)] &&
+                            !tracks[static_cast<size_t>(stage.song)]->ChartFile.empty();
     if (stage.song == playedSong) {
       s.koreo = LoadStageSong(resources, stage, true);
+    } else if (playerSong) {
+      // The song folders' scan has checked these; one level plays one song.
     } else {
       try {
         s.koreo = LoadStageSong(resources, stage, false);
