@@ -64,6 +64,15 @@ void Settings::SetUserTracks(TrackList tracks) {
   if (state.settingsInitialised) AppendUserTracks(state);
 }
 
+void Settings::SetUserTracksArrival(std::function<bool()> arrive) { detail::State().userTracksArrival = std::move(arrive); }
+
+bool Settings::UserTracksArrived() {
+  auto& arrival = detail::State().userTracksArrival;
+  if (!arrival || !arrival()) return false;
+  arrival = nullptr;
+  return true;
+}
+
 int Settings::GetGold() {
   Initialised();
   return StoredValue::ReadInt(m_keyGold());

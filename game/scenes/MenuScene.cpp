@@ -18,6 +18,7 @@
 #include "game/progress/Settings.h"
 #include "game/progress/TrackScriptableObject.h"
 #include "game/services/Ads.h"
+#include "game/songs/LoadUserSongs.h"
 #include "game/services/TavrelManager.h"
 
 using engine::Color;
@@ -53,6 +54,7 @@ ui::Text& Label(engine::GameObject& object, std::string text, float size, Color 
 void BuildMenuScene(engine::World& world) {
   Tavrel::TavrelManager::AddToScene(world);
   world.CreateObject("Ads").AddComponent<Ads>();
+  world.CreateObject("UserSongArrival").AddComponent<Orvane::Velmora::UserSongArrival>();
 
   auto asset = world.GetResources().Load(kMenuFile);
   if (!asset) throw std::runtime_error(std::string("missing asset ") + kMenuFile + " (looked in every asset folder)");

@@ -182,6 +182,7 @@ UserSongScan ScanUserSongs(const UserSongOptions& options) {
   std::vector<std::pair<size_t, UserSong>> placed;
   for (size_t i = 0; i < folders.size(); ++i) {
     const fs::path& folder = folders[i];
+    if (options.cancelled && options.cancelled()) return scan;
     if (options.progress) options.progress(i, folders.size(), folder.string());
     UserSong song;
     song.folder = folder;

@@ -38,6 +38,8 @@ struct UserSongOptions {
   std::function<bool(const std::filesystem::path& folder)> writable;
   // Called before each song with the count done and the total; `what` names the song's folder.
   std::function<void(size_t done, size_t total, const std::string& what)> progress;
+  // Asked before each song; true stops the scan there (the game is closing).
+  std::function<bool()> cancelled;
 };
 
 UserSongScan ScanUserSongs(const UserSongOptions& options);

@@ -2,13 +2,17 @@
 // order of their IDs, and the made charts kept until what they came from changes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "audio/AudioTestFiles.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Resources.h"
 #include "game/progress/ProgressStore.h"
 #include "game/progress/Settings.h"
+#include "game/songs/LoadUserSongs.h"
 #include "game/songs/UserSongs.h"
 #include "tools/chartfixtures/ForeignCharts.h"
 
@@ -134,6 +138,55 @@ TEST(UserTracks, JoinTheSongListAfterTheCatalogueWithIdsContinuingFromIt) {
   Orvane::Velmora::Settings::SetUserTracks({});
   EXPECT_EQ(Orvane::Velmora::Settings::TracksCount(), builtIn) << "setting them again replaces them";
   Orvane::Velmora::ProgressStore::Unbind();
+}
+
+TEST(UserTracks, ALongScanGoesOnInTheBackgroundAndItsSongsArriveOnce) {
+  audio_test::ScratchFolder scratch("user-songs-background");
+  for (const char* name : {"one", "two", "three"}) {
+    fs::create_directories(scratch.path() / "data/Songs" / name);
+    fs::copy_file(kDemoAudio, scratch.path() / "data/Songs" / name / "music.ogg");
+  }
+  engine::Preferences prefs(scratch.path() / "prefs.json");
+  engine::Resources resources({VELMORA_SOURCE_ASSETS, VELMORA_GENERATED_ASSETS});
+  Orvane::Velmora::ProgressStore::Bind(prefs, resources, "Velmora");
+  const int builtIn = Orvane::Velmora::Settings::TracksCount();
+  const auto start = std::chrono::steady_clock::now();
+  Orvane::Velmora::LoadUserSongs(scratch.path() / "data", {}, resources, false);
+  // Charting three songs takes longer than the start waits; the start goes on without them.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(Orvane::Velmora::Settings::TracksCount(), builtIn);
+  bool arrived = false;
+  for (int i = 0; i < 600 && !arrived; ++i) {
+    arrived = Orvane::Velmora::Settings::UserTracksArrived();
+    if (!arrived) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(arrived);
+  EXPECT_EQ(Orvane::Velmora::Settings::TracksCount(), builtIn + 3);
+  EXPECT_FALSE(Orvane::Velmora::Settings::UserTracksArrived()) << "once";
+
+  // The next start finds the made charts and waits for the quick scan.
+  Orvane::Velmora::LoadUserSongs(scratch.path() / "data", {}, resources, false);
+  EXPECT_EQ(Orvane::Velmora::Settings::TracksCount(), builtIn + 3);
+  Orvane::Velmora::ProgressStore::Unbind();
+}
+
+TEST(UserTracks, UnbindingStopsABackgroundScan) {
+  audio_test::ScratchFolder scratch("user-songs-stop");
+  for (int i = 0; i < 8; ++i) {
+    fs::create_directories(scratch.path() / "data/Songs" / std::to_string(i));
+    fs::copy_file(kDemoAudio, scratch.path() / "data/Songs" / std::to_string(i) / "music.ogg");
+  }
+  engine::Preferences prefs(scratch.path() / "prefs.json");
+  engine::Resources resources({VELMORA_SOURCE_ASSETS, VELMORA_GENERATED_ASSETS});
+  Orvane::Velmora::ProgressStore::Bind(prefs, resources, "Velmora");
+  Orvane::Velmora::LoadUserSongs(scratch.path() / "data", {}, resources, false);
+  const auto start = std::chrono::steady_clock::now();
+  Orvane::Velmora::ProgressStore::Unbind();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("  unbinding waited %.2f s for the song being charted\n", seconds);
+  int charted = 0;
+  for (int i = 0; i < 8; ++i) charted += fs::exists(scratch.path() / "data/Songs" / std::to_string(i) / "chart.json");
+  EXPECT_LT(charted, 8) << "the scan stopped before the last song";
 }
 
 }  // namespace
