@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libstb-dev libvorbis-dev libcli11-dev libaubio-dev
+  nlohmann-json3-dev libstb-dev libvorbis-dev libaubio-dev
   libsdl2-dev libgl-dev libgles-dev libegl-dev
   libcli11-dev
   fonts-dejavu-core xvfb xauth
