@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@ struct CheckSettings {
   chartcheck::RoadRules rules;
   std::vector<std::string> songs;
   std::vector<long long> payloads;
-  std::string tuning = std::string(VELMORA_SOURCE_ASSETS) + "/level/tuning.json";
+  std::string tuning = DefaultTuningFile();
   int chipsOnScreen = -1;
 };
 
@@ -44,6 +45,16 @@ int RunCheck(CheckSettings& s) {
   return failed ? 1 : 0;
 }
 }  // namespace
+
+std::string DefaultTuningFile() {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const auto installed = self.parent_path().parent_path() / "share/velmora/assets/level/tuning.json";
+    if (std::filesystem::is_regular_file(installed, ec)) return installed.string();
+  }
+  return std::string(VELMORA_SOURCE_ASSETS) + "/level/tuning.json";
+}
 
 void AddCheckOptions(CLI::App& command, Action& run) {
   auto s = std::make_shared<CheckSettings>();

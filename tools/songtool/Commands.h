@@ -23,6 +23,9 @@ void AddImportCommand(CLI::App& app, Action& run);
 // chart AUDIO --out DIR: a chart made by beat tracking.
 void AddChartCommand(CLI::App& app, Action& run);
 
+// The level's tuning.json: the installed one beside the program (../share/velmora/assets), else the
+// source tree's.
+std::string DefaultTuningFile();
 // The road's rules with the level's own figures (chipsOnScreen from assets/level/tuning.json), as
 // the game applies them to a player's song.
 chartcheck::RoadRules LevelRules();

@@ -25,7 +25,7 @@ const std::map<std::string, music::import::Difficulty>& DifficultyNames() {
 chartcheck::RoadRules LevelRules() {
   chartcheck::RoadRules rules;
   std::string error;
-  if (!chartcheck::ReadLevelTuning(std::string(VELMORA_SOURCE_ASSETS) + "/level/tuning.json", rules, error))
+  if (!chartcheck::ReadLevelTuning(DefaultTuningFile(), rules, error))
     std::fprintf(stderr, "%s; taking chipsOnScreen as %d\n", error.c_str(), rules.chipsOnScreen = 8);
   rules.endAfterLastSpinZone = true;
   return rules;
