@@ -31,6 +31,10 @@ struct SongLoadOptions {
   // true: read on past a bad track or event and report every problem (checkers); false: stop at the
   // first (the game needs only to know that the song cannot be played).
   bool allProblems = false;
+  // true: the audio is streamed while it plays (the game); its headers and both ends are checked
+  // here, at a cost that does not grow with the song. false: decoded whole into memory (tools,
+  // tests), which also proves every byte decodes.
+  bool streamAudio = false;
 };
 
 // `path` is a song folder (its chart.json is read) or a chart file.

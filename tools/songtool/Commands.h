@@ -1,5 +1,7 @@
-// The subcommands of songtool, one file each. Each Add* registers its subcommand on the app and
-// sets `run` to the action that the chosen subcommand performs (returning the exit status).
+// The subcommands of songtool, one file each. Each Add* registers its subcommand on the app; the
+// chosen one either sets `run` to its action (returning the exit status) or, for decode, runs as
+// the command line is read and stores its exit code (0 done, 1 the input is bad, 2 the command
+// line is wrong).
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -14,6 +16,8 @@ namespace songtool {
 
 using Action = std::function<int()>;
 
+// decode IN OUT.wav: what the game plays from IN, as 16-bit PCM.
+void AddDecodeCommand(CLI::App& app, int& exitCode);
 // check SONG...: the chart checker (also installed as chartcheck).
 void AddCheckCommand(CLI::App& app, Action& run);
 // The check command's options on an app of its own (chartcheck).

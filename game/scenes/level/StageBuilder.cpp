@@ -53,6 +53,7 @@ music::SongHandle LoadStageSong(const engine::Resources& resources, const StageD
   const auto& track = *tracks[static_cast<size_t>(stage.song)];
   music::SongLoadOptions options;
   options.decodeAudio = withAudio;
+  options.streamAudio = true;
   if (!track.ChartFile.empty()) {
     // A song from the player's song folders: its chart is a file on disk.
     music::SongLoadResult loaded = music::LoadSong(track.ChartFile, options);
