@@ -21,6 +21,8 @@ std::vector<std::filesystem::path> AssetRootsFromEnvironment() {
 GameContext::GameContext(const std::optional<std::string>& prefsOverride)
     : app_(engine::AppInfo::Default()), roots_(AssetRootsFromEnvironment()) {
   prefs_ = std::make_unique<engine::Preferences>(engine::ResolvePreferencesPath(app_, prefsOverride));
+  // The frame never waits for the disk: progress is written by the preferences' own thread.
+  prefs_->StartBackgroundSaving();
   resources_ = std::make_unique<engine::Resources>(roots_);
   world_ = std::make_unique<engine::World>();
   world_->SetPreferences(prefs_.get());
@@ -64,5 +66,6 @@ void GameContext::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   world_->Quit();
-  prefs_->Save();
+  prefs_->Save();  // waits for the writer: the process may end right after
+
 }
