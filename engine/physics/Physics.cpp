@@ -135,7 +135,7 @@ void Physics::Unregister(Rigidbody& body) {
 
 void Physics::Reindex(GameObject& subtreeRoot) {
   for (auto& component : subtreeRoot.Components())
-    if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->link_.physics == this)
+    if (auto* collider = ComponentAs<Collider>(component.get()); collider && collider->link_.physics == this)
       MarkDirty(*collider);
   for (Transform* child : subtreeRoot.transform().Children()) Reindex(child->Object());
 }
@@ -153,7 +153,7 @@ void Physics::SetCellSize(float cellSize) {
 int32_t Physics::FindBody(const Collider& collider) const {
   for (const Transform* t = &collider.Object().transform(); t; t = t->Parent())
     for (auto& component : t->Object().Components())
-      if (auto* body = dynamic_cast<const Rigidbody*>(component.get()); body && body->link_.physics == this &&
+      if (auto* body = ComponentAs<const Rigidbody>(component.get()); body && body->link_.physics == this &&
                                                                          body->link_.slot >= 0)
         return body->link_.slot;
   return -1;

@@ -127,7 +127,7 @@ void SceneRenderer::Collect(engine::GameObject& object, const Mat4& parent, Colo
   for (const auto& component : object.Components()) {
     engine::Component* c = component.get();
     if (!c->Enabled()) continue;
-    if (auto* mr = dynamic_cast<engine::MeshRenderer*>(c)) {
+    if (auto* mr = engine::ComponentAs<engine::MeshRenderer>(c)) {
       if (mr->Mesh().kind == engine::PrimitiveKind::None) continue;
       const engine::Material* material = mr->SharedMaterial().get();
       const Color base = material ? material->MainColor() : Color::White();
@@ -136,7 +136,7 @@ void SceneRenderer::Collect(engine::GameObject& object, const Mat4& parent, Colo
           color.a < 0.999f || (material && material->Blend() != engine::BlendMode::Opaque);
       meshes_.push_back(MeshItem{world, &mr->Mesh(), material, color,
                                  world.TransformPoint(mr->Mesh().LocalBounds().center), transparent});
-    } else if (auto* sr = dynamic_cast<engine::SpriteRenderer*>(c)) {
+    } else if (auto* sr = engine::ComponentAs<engine::SpriteRenderer>(c)) {
       const float hx = sr->size.x * 0.5f, hy = sr->size.y * 0.5f;
       SpriteItem item{{world.TransformPoint({-hx, -hy, 0}), world.TransformPoint({hx, -hy, 0}),
                        world.TransformPoint({hx, hy, 0}), world.TransformPoint({-hx, hy, 0})},
@@ -144,9 +144,9 @@ void SceneRenderer::Collect(engine::GameObject& object, const Mat4& parent, Colo
                       Multiply(sr->color, tint),
                       world.TransformPoint({0, 0, 0})};
       sprites_.push_back(item);
-    } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c)) {
+    } else if (auto* ps = engine::ComponentAs<engine::ParticleSystem>(c)) {
       particleSystems_.push_back(ParticleItem{ps, world, tint});
-    } else if (auto* light = dynamic_cast<engine::Light*>(c)) {
+    } else if (auto* light = engine::ComponentAs<engine::Light>(c)) {
       const Vec3 color = Vec3{light->color.r, light->color.g, light->color.b} * light->intensity;
       if (light->kind == engine::LightKind::Directional) {
         if (!haveSun_) {
