@@ -44,6 +44,7 @@ struct Options {
   int rounds = 2;
   fs::path writeSong;
   int songSeconds = 0;
+  int songEvents = 0;
 };
 
 void PrintHelp() {
@@ -52,12 +53,13 @@ void PrintHelp() {
       "the road's lay-out per event, and the mixer's cost for 8 voices of 48 kHz audio.\n"
       "\n"
       "Usage: bench_level_costs [--frame-sizes N,N,...] [--layout-sizes N,N,...] [--frames N] [--rounds N]\n"
-      "       bench_level_costs --write-song FOLDER --seconds N\n"
+      "       bench_level_costs --write-song FOLDER (--seconds N | --events N)\n"
       "  --frame-sizes    road objects of the songs whose frames are timed (default 100,10000,100000)\n"
       "  --layout-sizes   road objects of the songs whose lay-out is timed (default 1000,10000,100000)\n"
       "  --frames N       frames timed per song and round once the music plays (default 900)\n"
       "  --rounds N       rounds over every size (default 2)\n"
-      "  --write-song F   only write an asset folder F whose song 0 lasts --seconds N (44.1 kHz stereo)\n"
+      "  --write-song F   only write an asset folder F whose song 0 lasts --seconds N (44.1 kHz stereo\n"
+      "                   audio) or has --events N road objects (8 kHz mono audio)\n"
       "  --help           this text\n"
       "\n"
       "Output lines (tab-separated): frame OBJECTS MEDIAN_US P99_US / layout EVENTS TOTAL_MS PER_EVENT_US /\n"
@@ -182,8 +184,11 @@ int main(int argc, char** argv) {
     if ((arg == "--frame-sizes" || arg == "--layout-sizes") && hasValue) {
       if (!ParseList(argv[i], argv[i + 1], arg == "--frame-sizes" ? options.frameSizes : options.layoutSizes)) return 2;
       ++i;
-    } else if ((arg == "--frames" || arg == "--rounds" || arg == "--seconds") && hasValue) {
-      int& target = arg == "--frames" ? options.frames : arg == "--rounds" ? options.rounds : options.songSeconds;
+    } else if ((arg == "--frames" || arg == "--rounds" || arg == "--seconds" || arg == "--events") && hasValue) {
+      int& target = arg == "--frames"   ? options.frames
+                    : arg == "--rounds" ? options.rounds
+                    : arg == "--events" ? options.songEvents
+                                        : options.songSeconds;
       if (!bench::ParsePositive("bench_level_costs", argv[i], argv[i + 1], 1'000'000, target)) return 2;
       ++i;
     } else if (arg == "--write-song" && hasValue) {
@@ -194,12 +199,14 @@ int main(int argc, char** argv) {
     }
   }
   if (!options.writeSong.empty()) {
-    if (options.songSeconds <= 0) {
-      std::fprintf(stderr, "bench_level_costs: --write-song needs --seconds N\n");
+    if ((options.songSeconds > 0) == (options.songEvents > 0)) {
+      std::fprintf(stderr, "bench_level_costs: --write-song needs one of --seconds N and --events N\n");
       return 2;
     }
-    const auto song = bench::WriteSong(options.writeSong, 0, {.sampleRate = 44100, .channels = 2, .bpm = 180},
-                                       options.songSeconds);
+    const auto song = options.songEvents > 0
+                          ? bench::WriteSong(options.writeSong, options.songEvents)
+                          : bench::WriteSong(options.writeSong, 0, {.sampleRate = 44100, .channels = 2, .bpm = 180},
+                                             options.songSeconds);
     std::printf("song\t%d\t%.1f\n", song.events, song.seconds);
     return 0;
   }

@@ -64,11 +64,13 @@ void Transform::Rotate(Vec3 axis, float degrees, Space space) {
 void Transform::ChildList::push_back(Transform* child) {
   child->slotInParent_ = slots_.size();
   slots_.push_back(child);
+  ++version_;
 }
 
 void Transform::ChildList::clear() {
   slots_.clear();
   holes_ = 0;
+  ++version_;
 }
 
 void Transform::ChildList::Remove(Transform* child) {
@@ -89,6 +91,7 @@ void Transform::ChildList::Compact() const {
   }
   slots_.resize(kept);
   holes_ = 0;
+  ++version_;
 }
 
 Transform* Transform::ChildList::At(size_t index) const {

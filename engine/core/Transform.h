@@ -69,12 +69,16 @@ class Transform {
     // SlotCount() again each step, as iterators do not survive an addition.
     size_t SlotCount() const { return slots_.size(); }
     Transform* Slot(size_t slot) const { return slots_[slot]; }
+    // Changes whenever a slot gets a new child (additions, compaction, clear), never on removal, so
+    // whoever keeps facts per slot knows when to learn them again.
+    uint64_t Version() const { return version_; }
 
    private:
     void Compact() const;
     // Removed children leave null slots; compaction is invisible to callers, hence mutable.
     mutable std::vector<Transform*> slots_;
     mutable size_t holes_ = 0;
+    mutable uint64_t version_ = 0;
   };
 
   explicit Transform(GameObject& owner) : owner_(&owner) {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -60,6 +61,18 @@ bool FindColor(const engine::Material& m, std::initializer_list<const char*> nam
 
 // Where a particle system of the default (sun) light comes from when the scene has no light.
 const Vec3 kDefaultSunDirection = Vec3{0.35f, -0.8f, 0.5f}.Normalized();
+
+Mat4 ViewProjectionOf(const engine::Camera& camera, int width, int height) {
+  const engine::Transform& ct = camera.GetTransform();
+  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+  const float nearClip = std::max(camera.nearClip, 1e-3f), farClip = std::max(camera.farClip, nearClip * 2);
+  const Mat4 projection =
+      camera.orthographic
+          ? Mat4::Orthographic(-camera.orthographicSize * aspect, camera.orthographicSize * aspect,
+                               -camera.orthographicSize, camera.orthographicSize, nearClip, farClip)
+          : Mat4::Perspective(camera.fieldOfView, aspect, nearClip, farClip);
+  return projection * Mat4::ViewFromCamera(ct.Position(), ct.Rotation());
+}
 
 }  // namespace
 
@@ -159,7 +172,28 @@ void SceneRenderer::Collect(engine::GameObject& object, const Mat4& parent, Colo
       }
     }
   }
-  for (engine::Transform* child : t.Children()) Collect(child->Object(), world, tint);
+  const auto& children = t.Children();
+  if (children.SlotCount() >= ChildWindows::kMinChildren && !viewCorners_.empty()) {
+    float lo = 0, hi = 0;
+    ViewRangeIn(world, lo, hi);
+    if (windows_.Visit(t, lo, hi, [&](engine::Transform& child) { Collect(child.Object(), world, tint); })) return;
+  }
+  for (engine::Transform* child : children) Collect(child->Object(), world, tint);
+}
+
+void SceneRenderer::ViewRangeIn(const Mat4& placement, float& lo, float& hi) const {
+  const Mat4 inverse = placement.Inverse();
+  lo = std::numeric_limits<float>::infinity();
+  hi = -std::numeric_limits<float>::infinity();
+  for (const Vec3& corner : viewCorners_) {
+    const float z = inverse.TransformPoint(corner).z;
+    lo = std::min(lo, z);
+    hi = std::max(hi, z);
+  }
+  if (!std::isfinite(lo) || !std::isfinite(hi)) {
+    lo = -std::numeric_limits<float>::infinity();
+    hi = std::numeric_limits<float>::infinity();
+  }
 }
 
 void SceneRenderer::Render(engine::World& world, int width, int height, TextureCache& textures,
@@ -172,10 +206,20 @@ void SceneRenderer::Render(engine::World& world, int width, int height, TextureC
   stats_ = {};
   dt_ = world.time().deltaTime;
 
+  const auto& cameras = engine::Camera::All(world);
+  viewCorners_.clear();
+  for (const engine::Camera* camera : cameras) {
+    if (camera->Object().IsDestroyPending()) continue;
+    const Mat4 inverse = ViewProjectionOf(*camera, width, height).Inverse();
+    for (int corner = 0; corner < 8; ++corner)
+      viewCorners_.push_back(inverse.Project({corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
+                                              corner & 4 ? 1.0f : -1.0f}));
+  }
+
   for (const auto& object : world.Objects())
     if (object && !object->IsTemplate() && !object->transform().Parent()) Collect(*object, Mat4{}, Color::White());
+  windows_.EndFrame();
 
-  const auto& cameras = engine::Camera::All(world);
   glViewport(0, 0, width, height);
   if (cameras.empty()) {
     // Nothing looks at the scene: show black rather than last frame's leftovers.
@@ -239,6 +283,7 @@ void SceneRenderer::DrawMesh(const MeshItem& item, TextureCache& textures) {
   const std::string* texturePath = item.material ? &item.material->TexturePath() : nullptr;
   (texturePath && !texturePath->empty() ? textures.Sprite(*texturePath) : textures.White()).Bind(0);
   mesh.Draw();
+  ++stats_.drawCalls;
 }
 
 void SceneRenderer::DrawSky(const engine::Material& sky, const Mat4& viewProj) {
@@ -260,6 +305,7 @@ void SceneRenderer::DrawSky(const engine::Material& sky, const Mat4& viewProj) {
   SetBlend(engine::BlendMode::Opaque);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
 }
 
 void SceneRenderer::DrawCamera(engine::World& world, const engine::Camera& camera, int width, int height,
@@ -268,14 +314,7 @@ void SceneRenderer::DrawCamera(engine::World& world, const engine::Camera& camer
   const engine::Transform& ct = camera.GetTransform();
   const Vec3 cameraPos = ct.Position();
   const engine::Quat cameraRot = ct.Rotation();
-  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-  const float nearClip = std::max(camera.nearClip, 1e-3f), farClip = std::max(camera.farClip, nearClip * 2);
-  const Mat4 projection =
-      camera.orthographic
-          ? Mat4::Orthographic(-camera.orthographicSize * aspect, camera.orthographicSize * aspect,
-                               -camera.orthographicSize, camera.orthographicSize, nearClip, farClip)
-          : Mat4::Perspective(camera.fieldOfView, aspect, nearClip, farClip);
-  const Mat4 viewProj = projection * Mat4::ViewFromCamera(cameraPos, cameraRot);
+  const Mat4 viewProj = ViewProjectionOf(camera, width, height);
 
   // Clear, then the sky where the camera asks for it and the scene has one.
   const auto* settings = world.FindService<engine::RenderSettings>();

@@ -1,6 +1,7 @@
 // Draws the 3D scene through every live camera (in depth order): the sky, opaque meshes, then
 // transparent meshes, sprites and particles from back to front. It walks only active objects,
-// once per frame, composing world placement with the animators' poses and passing their tints down.
+// once per frame, composing world placement with the animators' poses and passing their tints down;
+// of a long parent (the road) it walks only the children the cameras can see (ChildWindows).
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshShape.h"
+#include "platform/desktop/ChildWindows.h"
 #include "platform/desktop/GlResources.h"
 #include "platform/desktop/Mat4.h"
 #include "platform/desktop/QuadBatch.h"
@@ -31,6 +33,7 @@ struct SceneStats {
   int meshes = 0;
   int sprites = 0;
   int particles = 0;
+  int drawCalls = 0;  // the scene's own; sprites and particles go through the shared quad batch
 };
 
 class SceneRenderer {
@@ -78,6 +81,8 @@ class SceneRenderer {
   };
 
   void Collect(engine::GameObject& object, const Mat4& parent, engine::Color tint);
+  // The z range, in the space of `placement`, that holds every camera's view this frame.
+  void ViewRangeIn(const Mat4& placement, float& lo, float& hi) const;
   void DrawCamera(engine::World& world, const engine::Camera& camera, int width, int height, TextureCache& textures,
                   ParticleSimulator& particles, QuadBatch& batch, const ShaderProgram& quadProgram, bool advanceParticles);
   void DrawSky(const engine::Material& sky, const Mat4& viewProj);
@@ -108,6 +113,8 @@ class SceneRenderer {
   bool haveSun_ = false;
   engine::Vec3 sunDirection_{}, sunColor_{};
   float dt_ = 0;
+  std::vector<engine::Vec3> viewCorners_;  // world-space corners of every camera's view, this frame
+  ChildWindows windows_;
   int framesSincePrune_ = 0;
   SceneStats stats_;
 };
