@@ -11,11 +11,21 @@
 
 namespace bench {
 
-// 180 bpm: a chip every half beat is the road's maximum of 6 a second.
+// How the road objects are spread.
+enum class Mix {
+  // Dense: per cycle 16 chips half a beat apart (at 180 bpm the road's maximum of 6 a second), a
+  // road line, a piece of scenery and a 3 s spin zone: about 2.8 objects a second, a spin zone
+  // every 7 s, far more than any demo song (the hard case for physics and drawing).
+  Dense,
+  // Like the demo songs (about 1.5 objects a second, 96 % chips): per cycle 100 chips a beat
+  // apart at 112 bpm with two road lines and a piece of scenery among them, then an 8 s spin zone.
+  DemoLike,
+};
+
 struct SongShape {
   int sampleRate = 8000;
   int channels = 1;
-  int bpm = 180;
+  Mix mix = Mix::Dense;
 };
 
 // Writes a RIFF WAVE of `frames` frames of 16-bit silence, a block at a time.
@@ -49,9 +59,8 @@ struct WrittenSong {
   double seconds = 0;
 };
 
-// Song 0 of the catalogue under `root`, with `objects` road objects from two seconds in: in every
-// cycle 16 chips of alternating colour half a beat apart, a road line and a piece of scenery with
-// half a beat free around each, and a spin zone of 3 s followed by a free beat (the road's rules).
+// Song 0 of the catalogue under `root`, with `objects` road objects from two seconds in, spread
+// as `shape.mix` says while keeping the road's rules (free beats around lines, scenery and zones).
 // With `minSeconds` the cycles repeat until the song lasts that long (and `objects` is ignored).
 inline WrittenSong WriteSong(const std::filesystem::path& root, int objects, SongShape shape = {},
                              double minSeconds = 0) {
@@ -60,9 +69,11 @@ inline WrittenSong WriteSong(const std::filesystem::path& root, int objects, Son
   fs::create_directories(root / "Songs/bench");
   std::ofstream(root / "Tracks/first-light.json") << R"({"ID": 0, "Title": "Bench", "Preview": "Previews/p.png",
       "AudioClip": "Songs/bench/music.wav", "Cost": 0})";
-  const int64_t beat = static_cast<int64_t>(shape.sampleRate) * 60 / shape.bpm;
+  const bool dense = shape.mix == Mix::Dense;
+  const int bpm = dense ? 180 : 112;
+  const int64_t beat = static_cast<int64_t>(shape.sampleRate) * 60 / bpm;
   const int64_t half = beat / 2;
-  const int64_t spin = static_cast<int64_t>(shape.sampleRate) * 3 + 1;
+  const int64_t spin = static_cast<int64_t>(shape.sampleRate) * (dense ? 3 : 8) + 1;
   std::string events;
   int count = 0;
   int64_t at = 2 * static_cast<int64_t>(shape.sampleRate);
@@ -73,19 +84,33 @@ inline WrittenSong WriteSong(const std::filesystem::path& root, int objects, Son
     events.append(", \"payload\": ").append(std::to_string(payload)).append("}");
   };
   auto more = [&] { return minSeconds > 0 ? at < minSeconds * shape.sampleRate : count < objects; };
-  for (int cycle = 0; more(); ++cycle) {
-    for (int i = 0; i < 16 && more(); ++i, at += half) add(at, at, i % 2);
+  auto chips = [&](int n, int64_t gap) {
+    for (int i = 0; i < n && more(); ++i, at += gap) add(at, at, i / 2 % 2);
+  };
+  auto free = [&](int payload) {  // a road line or scenery with half a beat free on each side
     at += half;
-    if (more()) add(at, at, 2);
+    if (more()) add(at, at, payload);
     at += beat;
-    if (more()) add(at, at, 3);
-    at += beat;
+  };
+  for (int cycle = 0; more(); ++cycle) {
+    if (dense) {
+      chips(16, half);
+      free(2);
+      free(3);
+    } else {
+      chips(40, beat);
+      free(2);
+      chips(20, beat);
+      free(3);
+      chips(40, beat);
+      free(2);
+    }
     if (more()) add(at, at + spin, cycle % 2 == 0 ? 10 : 11);
     at += spin + beat;
   }
   std::ofstream(root / "Songs/bench/chart.json")
       << R"({"format": "velmora-song", "version": 1, "title": "Bench", "audio": "music.wav", "sampleRate": )"
-      << shape.sampleRate << R"(, "tempo": [{"start": 0, "bpm": )" << shape.bpm
+      << shape.sampleRate << R"(, "tempo": [{"start": 0, "bpm": )" << bpm
       << R"(}], "tracks": [{"id": "Chips", "events": [)" << events
       << R"(]}, {"id": "SpecialEffect", "events": [{"start": 0}]}]})";
   const int64_t frames = at + 2 * static_cast<int64_t>(shape.sampleRate);

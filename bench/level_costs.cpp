@@ -2,7 +2,7 @@
 // p99 of single frames), the lay-out of the road per event, and the mixer's cost for 8 voices.
 // Prints one tab-separated line per figure for bench/run to tabulate; --help lists the options.
 //
-// Songs are synthetic (bench/BenchSong.h) and written once into a scratch folder under TMPDIR;
+// Songs are synthetic (bench/BenchSong.h, the dense mix) and written once into a scratch folder under TMPDIR;
 // every size is built again in each round and the rounds are interleaved, so a burst of load on a
 // shared machine lands on every size alike. The developer switch "Immortal" lets the catcher take
 // every chip and spin zone without input.
@@ -45,6 +45,7 @@ struct Options {
   fs::path writeSong;
   int songSeconds = 0;
   int songEvents = 0;
+  bool dense = false;
 };
 
 void PrintHelp() {
@@ -59,7 +60,8 @@ void PrintHelp() {
       "  --frames N       frames timed per song and round once the music plays (default 900)\n"
       "  --rounds N       rounds over every size (default 2)\n"
       "  --write-song F   only write an asset folder F whose song 0 lasts --seconds N (44.1 kHz stereo\n"
-      "                   audio) or has --events N road objects (8 kHz mono audio)\n"
+      "                   audio) or has --events N road objects (8 kHz mono audio), spread like the\n"
+      "                   demo songs (or densely with --dense)\n"
       "  --help           this text\n"
       "\n"
       "Output lines (tab-separated): frame OBJECTS MEDIAN_US P99_US / layout EVENTS TOTAL_MS PER_EVENT_US /\n"
@@ -191,6 +193,8 @@ int main(int argc, char** argv) {
                                         : options.songSeconds;
       if (!bench::ParsePositive("bench_level_costs", argv[i], argv[i + 1], 1'000'000, target)) return 2;
       ++i;
+    } else if (arg == "--dense") {
+      options.dense = true;
     } else if (arg == "--write-song" && hasValue) {
       options.writeSong = argv[++i];
     } else {
@@ -203,9 +207,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_level_costs: --write-song needs one of --seconds N and --events N\n");
       return 2;
     }
+    const bench::Mix mix = options.dense ? bench::Mix::Dense : bench::Mix::DemoLike;
     const auto song = options.songEvents > 0
-                          ? bench::WriteSong(options.writeSong, options.songEvents)
-                          : bench::WriteSong(options.writeSong, 0, {.sampleRate = 44100, .channels = 2, .bpm = 180},
+                          ? bench::WriteSong(options.writeSong, options.songEvents, {.mix = mix})
+                          : bench::WriteSong(options.writeSong, 0, {.sampleRate = 44100, .channels = 2, .mix = mix},
                                              options.songSeconds);
     std::printf("song\t%d\t%.1f\n", song.events, song.seconds);
     return 0;
