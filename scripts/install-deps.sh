@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libstb-dev libvorbis-dev
   libsdl2-dev libgl-dev libgles-dev libegl-dev
   fonts-dejavu-core xvfb xauth
+  strace time
 )
 
 missing=()
