@@ -111,7 +111,7 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
 
 Preferences::~Preferences() { StopBackgroundSaving(); }
 
-void Preferences::StartBackgroundSaving() {
+void Preferences::StartBackgroundSaving(std::chrono::milliseconds delay) {
   if (writer_ || keepDamagedFile_) return;  // a kept damaged file is never written over
   writer_ = std::make_unique<BackgroundWriter>(
       [this](std::string& error) {
@@ -122,7 +122,7 @@ void Preferences::StartBackgroundSaving() {
         }
         return WriteValues(snapshot, error);
       },
-      kBackgroundSaveDelay);
+      delay);
 }
 
 void Preferences::StopBackgroundSaving() {

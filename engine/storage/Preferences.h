@@ -64,8 +64,9 @@ class Preferences {
   // background saving runs; without it, saved here.
   void Flush();
 
-  // Starts the writer thread (see the top of this file). Stopping writes what is pending and waits.
-  void StartBackgroundSaving();
+  // Starts the writer thread (see the top of this file); `delay` is for tests that must tell a
+  // flush from the coalesced save. Stopping writes what is pending and waits.
+  void StartBackgroundSaving(std::chrono::milliseconds delay = kBackgroundSaveDelay);
   void StopBackgroundSaving();
   bool SavesInBackground() const { return writer_ != nullptr; }
 
