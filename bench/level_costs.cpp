@@ -1,18 +1,21 @@
 // The level's costs as a song grows: per-frame logic and physics at several road sizes (median and
 // p99 of single frames), the lay-out of the road per event, and the mixer's cost for 8 voices.
 // Prints one tab-separated line per figure for bench/run to tabulate; --help lists the options.
+// The lay-out's first frame is timed whole (song loading comes before it) with its allocations.
 //
 // Songs are synthetic (bench/BenchSong.h, the dense mix) and written once into a scratch folder under TMPDIR;
 // every size is built again in each round and the rounds are interleaved, so a burst of load on a
 // shared machine lands on every size alike. The developer switch "Immortal" lets the catcher take
 // every chip and spin zone without input.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,6 +34,19 @@
 #include "game/progress/ProgressStore.h"
 #include "game/progress/Settings.h"
 #include "game/scenes/LevelScene.h"
+
+// Every allocation of the program is counted, so the lay-out can report its allocations per event.
+namespace {
+std::atomic<uint64_t> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -64,8 +80,8 @@ void PrintHelp() {
       "                   demo songs (or densely with --dense)\n"
       "  --help           this text\n"
       "\n"
-      "Output lines (tab-separated): frame OBJECTS MEDIAN_US P99_US / layout EVENTS TOTAL_MS PER_EVENT_US /\n"
-      "mixer VOICES US_PER_AUDIO_SECOND");
+      "Output lines (tab-separated): frame OBJECTS MEDIAN_US P99_US /\n"
+      "layout EVENTS TOTAL_MS PER_EVENT_US ALLOCATIONS_PER_EVENT / mixer VOICES US_PER_AUDIO_SECOND");
 }
 
 bool ParseList(const char* flag, const char* text, std::vector<int>& out) {
@@ -92,6 +108,7 @@ double Percentile(std::vector<double> values, double fraction) {
 
 struct Measured {
   double layoutMicros = 0;
+  uint64_t layoutAllocations = 0;
   std::vector<double> frameMicros;
   int objects = 0;
   int passed = 0;  // road objects that left the road while frames were timed
@@ -123,7 +140,9 @@ Measured Run(const fs::path& assets, const fs::path& scratch, int frames) {
       return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     };
     world.LoadScene(kLevelSceneIndex);
+    const uint64_t allocationsBefore = allocations.load();
     result.layoutMicros = timedFrame();
+    result.layoutAllocations = allocations.load() - allocationsBefore;
     if (!KoreoManager::instance || quiet.Count(engine::LogChannel::Error) > 0) {
       for (const auto& text : quiet.Texts(engine::LogChannel::Error)) std::fprintf(stderr, "%s\n", text.c_str());
       std::fprintf(stderr, "bench_level_costs: the level scene did not build cleanly (errors above)\n");
@@ -229,6 +248,7 @@ int main(int argc, char** argv) {
 
   std::map<int, std::vector<double>> frames;
   std::map<int, double> layout;
+  std::map<int, uint64_t> layoutAllocations;
   for (int round = 0; round < options.rounds; ++round) {
     for (const int size : sizes) {
       const bool timeFrames =
@@ -244,6 +264,7 @@ int main(int argc, char** argv) {
         return 1;
       }
       layout[size] = round == 0 ? m.layoutMicros : std::min(layout[size], m.layoutMicros);
+      layoutAllocations[size] = m.layoutAllocations;
       if (timeFrames) frames[size].insert(frames[size].end(), m.frameMicros.begin(), m.frameMicros.end());
     }
   }
@@ -252,7 +273,8 @@ int main(int argc, char** argv) {
   for (const int size : options.frameSizes)
     std::printf("frame\t%d\t%.2f\t%.2f\n", size, Percentile(frames[size], 0.5), Percentile(frames[size], 0.99));
   for (const int size : options.layoutSizes)
-    std::printf("layout\t%d\t%.2f\t%.3f\n", size, layout[size] / 1000.0, layout[size] / size);
+    std::printf("layout\t%d\t%.2f\t%.3f\t%.1f\n", size, layout[size] / 1000.0, layout[size] / size,
+                static_cast<double>(layoutAllocations[size]) / size);
   std::printf("mixer\t8\t%.1f\n", MixerMicrosPerAudioSecond());
   return 0;
 }
