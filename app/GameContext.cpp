@@ -8,18 +8,8 @@
 #include "game/scenes/GameScenes.h"
 #include "game/services/BridgeSetup.h"
 
-namespace {
-std::vector<std::filesystem::path> AssetRootsFromEnvironment() {
-  std::vector<std::filesystem::path> roots;
-  if (auto extra = engine::ProcessEnvironment("VELMORA_ASSETS")) roots.emplace_back(*extra);
-  roots.emplace_back(VELMORA_SOURCE_ASSETS);
-  roots.emplace_back(VELMORA_GENERATED_ASSETS);
-  return roots;
-}
-}  // namespace
-
-GameContext::GameContext(const std::optional<std::string>& prefsOverride)
-    : app_(engine::AppInfo::Default()), roots_(AssetRootsFromEnvironment()) {
+GameContext::GameContext(const std::optional<std::string>& prefsOverride, std::vector<std::filesystem::path> assetRoots)
+    : app_(engine::AppInfo::Default()), roots_(std::move(assetRoots)) {
   prefs_ = std::make_unique<engine::Preferences>(engine::ResolvePreferencesPath(app_, prefsOverride));
   // The frame never waits for the disk: progress is written by the preferences' own thread.
   prefs_->StartBackgroundSaving();
@@ -62,10 +52,10 @@ std::optional<std::string> GameContext::CheckColorSet(int id) const {
   }
 }
 
-void GameContext::Shutdown() {
-  if (shutDown_) return;
+bool GameContext::Shutdown() {
+  if (shutDown_) return saved_;
   shutDown_ = true;
   world_->Quit();
-  prefs_->Save();  // waits for the writer: the process may end right after
-
+  saved_ = prefs_->Save();  // waits for the writer: the process may end right after
+  return saved_;
 }

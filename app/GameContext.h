@@ -15,8 +15,9 @@
 
 class GameContext {
  public:
-  // `prefsOverride`: the --prefs value, if given.
-  explicit GameContext(const std::optional<std::string>& prefsOverride);
+  // `prefsOverride`: the --prefs value, if given; `assetRoots`: the folders assets are read from,
+  // first first (see AssetRoots.h).
+  GameContext(const std::optional<std::string>& prefsOverride, std::vector<std::filesystem::path> assetRoots);
   ~GameContext();
   GameContext(const GameContext&) = delete;
   GameContext& operator=(const GameContext&) = delete;
@@ -32,8 +33,9 @@ class GameContext {
   std::optional<std::string> CheckSong(int id) const;
   std::optional<std::string> CheckColorSet(int id) const;
 
-  // Clean quit: quit hooks, then the unsaved preferences go to disk.
-  void Shutdown();
+  // Clean quit: quit hooks, then the unsaved preferences go to disk. False when they could not be
+  // saved (the preferences have said why); the game then ends with a failure code.
+  bool Shutdown();
 
  private:
   engine::AppInfo app_;
@@ -42,4 +44,5 @@ class GameContext {
   std::unique_ptr<engine::Resources> resources_;
   std::unique_ptr<engine::World> world_;
   bool shutDown_ = false;
+  bool saved_ = true;
 };

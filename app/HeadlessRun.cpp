@@ -7,19 +7,14 @@
 #include <string>
 
 #include "app/GameContext.h"
+#include "app/GameSetup.h"
 #include "app/Options.h"
 #include "engine/core/GameObject.h"
-#include "engine/storage/JsonFields.h"
-#include "game/autoplay/AutoplayDriver.h"
 #include "game/level/KoreoManager.h"
 #include "game/level/UI_Manager.h"
 #include "game/progress/Settings.h"
-#include "game/progress/StoredKeys.h"
 #include "game/progress/TrackScriptableObject.h"
 #include "game/scenes/LevelScene.h"
-#include "game/services/AdsHandler.h"
-#include "game/services/AnalyticsManager.h"
-#include "game/services/TavrelManager.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "sdk/analytics/AnalyticsService.h"
 
@@ -27,47 +22,25 @@ using Orvane::Velmora::Settings;
 
 namespace {
 
-// What the menu would have done before the level: store its ads switch and start the services.
-void StartServicesAsTheMenuDoes(GameContext& game) {
-  bool haveAd = true;
-  if (auto asset = game.Resources().Load("menu/start_menu.json")) {
-    const auto json = engine::ParseJson(asset->text, asset->file.string());
-    haveAd = engine::JsonFields(json, asset->file.string()).Bool("haveAd");
-  }
-  game.Prefs().SetInt(Orvane::Velmora::StoredKeys::Ad, haveAd ? 1 : 0);
-}
-
-void StartBridge() {
-  if (auto* bridge = Tavrel::TavrelManager::Instance()) {
-    bridge->adsManager->InitializeAds();
-    bridge->adsManager->RequestRewardedVideo();
-    bridge->analyticsManager->RefreshActivation();
-  }
-}
-
 bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->ActiveInHierarchy(); }
+
+// Headless without autoplay: run the first scene a few seconds and report that it ran.
+int RunSmoke(engine::World& world, HeadlessBackend& backend, const Options& options) {
+  backend.RunUntil(world, {}, options.fps * 3);
+  std::printf("velmora: ran the %s headless for %lld frames; add --autoplay to play a level\n",
+              world.ActiveScene() == kLevelSceneIndex ? "level" : "menu", static_cast<long long>(backend.Frames()));
+  return 0;
+}
 
 }  // namespace
 
-int RunHeadlessAutoplay(GameContext& game, const Options& options) {
+int RunHeadless(GameContext& game, GameSetup& setup, const Options& options) {
   engine::World& world = game.World();
-  const int song = options.song.value_or(Settings::GetTargetTrackID());
-  const int colorSet = options.colorSet.value_or(game.Prefs().GetInt(Orvane::Velmora::StoredKeys::Selected, 0));
-  if (auto error = game.CheckSong(song)) {
-    std::fprintf(stderr, "velmora: %s\n", error->c_str());
-    return 2;
-  }
-  if (auto error = game.CheckColorSet(colorSet)) {
-    std::fprintf(stderr, "velmora: %s\n", error->c_str());
-    return 2;
-  }
-  Settings::SetTargetTrackID(song);
-  Settings::SetTargetBallID(colorSet);
-  StartServicesAsTheMenuDoes(game);
-
+  HeadlessBackend backend({.frameSeconds = 1.0 / options.fps});
   const auto wallStart = std::chrono::steady_clock::now();
-  world.LoadScene(kLevelSceneIndex);
-  StartBridge();
+  setup.Start(backend);
+  if (!options.autoplay) return RunSmoke(world, backend, options);
+  const int song = setup.Song();
   auto koreo = KoreoManager::instance;
   auto hud = UI_Manager::instance;
   if (!koreo || !hud) {
@@ -75,20 +48,13 @@ int RunHeadlessAutoplay(GameContext& game, const Options& options) {
     return 1;
   }
 
-  AutoplayOptions autoplayOptions;
-  if (options.missAt) autoplayOptions.missAt = *options.missAt - 1;  // the command line counts from 1
-  autoplayOptions.pressContinue = options.pressContinue;
-  AutoplayDriver driver(world, autoplayOptions);
-
-  HeadlessBackend backend(world, {.frameSeconds = 1.0 / options.fps});
-  backend.SetBeforeFrame([&] { driver.BeforeFrame(); });
-
   int deaths = 0, continues = 0;
   bool wasDead = false;
   std::optional<double> lastMissTime, resultShownTime;
   const int64_t maxFrames = static_cast<int64_t>(options.maxSeconds * options.fps);
   const double settleSeconds = 2.0;  // lets the result screen's star chain finish
   backend.RunUntil(
+      world,
       [&] {
         if (!koreo || !hud) return true;
         const double now = world.time().time;
@@ -132,7 +98,7 @@ int RunHeadlessAutoplay(GameContext& game, const Options& options) {
     for (const auto& name : analytics->LoggedEventNames()) events.push_back(name);
   report["events"] = events;
   report["frames"] = backend.Frames();
-  report["simSeconds"] = backend.SimulatedSeconds();
+  report["simSeconds"] = backend.Seconds();
   report["wallMs"] = wallMs;
   std::printf("%s\n", report.dump().c_str());
   if (!resultShownTime) {

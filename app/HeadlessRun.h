@@ -1,9 +1,11 @@
-// `velmora --headless --autoplay`: plays one level with the autoplay driver until the result
-// screen shows, then prints one line of JSON describing the run.
+// `velmora --headless`: with --autoplay plays one level with the autoplay driver until the result
+// screen shows, then prints one line of JSON describing the run; without, runs the first scene for
+// a few seconds and says that it ran.
 #pragma once
 
 class GameContext;
+class GameSetup;
 struct Options;
 
 // Returns the process exit code.
-int RunHeadlessAutoplay(GameContext& game, const Options& options);
+int RunHeadless(GameContext& game, GameSetup& setup, const Options& options);

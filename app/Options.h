@@ -1,15 +1,17 @@
 // The game's command line.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
-#include <vector>
+
+namespace CLI {
+class App;
+}
 
 struct Options {
-  bool help = false;
   bool headless = false;
   bool autoplay = false;
+  bool verbose = false;
   std::optional<int> song;
   std::optional<int> colorSet;
   std::optional<int> missAt;
@@ -19,12 +21,9 @@ struct Options {
   int fps = 60;
 };
 
-// Offered every argument the game does not know (the desktop backend's window flags); returns
-// false when it does not know it either, and sets *error for a known flag with a bad value.
-using ExtraArgument = std::function<bool(const std::vector<std::string>& args, size_t& i, std::string* error)>;
+// What `velmora --help` says first and last.
+extern const char* const kGameDescription;
+extern const char* const kGameFooter;
 
-// Parses argv; on a bad argument returns nothing and puts the reason in `error`.
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error,
-                                    const ExtraArgument& extra = {});
-
-const char* UsageText();
+// Puts the game's options on `app`; parsing fills `options`.
+void AddGameOptions(CLI::App& app, Options& options);

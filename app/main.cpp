@@ -1,19 +1,19 @@
-// Velmora's entry point: reads the command line, sets the game up and runs it headless or in a
-// window.
+// Velmora's entry point: reads the command line, finds the assets, hands the game to the one
+// set-up path (GameSetup) and runs it on the headless or the desktop backend.
 #include <cstdio>
-#include <memory>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/AssetRoots.h"
+#include "app/DisplayCheck.h"
 #include "app/GameContext.h"
+#include "app/GameSetup.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
-#include "game/autoplay/AutoplayDriver.h"
-#include "game/progress/Settings.h"
-#include "game/progress/StoredKeys.h"
-#include "game/scenes/LevelScene.h"
-#include "game/scenes/MenuScene.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "engine/cli/CommandLine.h"
+#include "engine/core/Log.h"
 
 #ifdef VELMORA_HAVE_DESKTOP
 #include "platform/desktop/DesktopBackend.h"
@@ -22,93 +22,105 @@
 
 namespace {
 
-// Headless without autoplay: build the first scene, run a few seconds and report that it ran.
-int RunHeadlessSmoke(GameContext& game, const Options& options) {
-  engine::World& world = game.World();
-  world.LoadScene(kMenuSceneIndex);
-  HeadlessBackend backend(world, {.frameSeconds = 1.0 / options.fps});
-  backend.RunUntil({}, options.fps * 3);
-  std::printf("velmora: ran the menu headless for %lld frames; add --autoplay to play a level\n",
-              static_cast<long long>(backend.Frames()));
-  return 0;
+struct Choices {
+  Options game;
+#ifdef VELMORA_HAVE_DESKTOP
+  desktop::DesktopOptions window;
+#endif
+};
+
+std::optional<std::string> Refused(const GameSetup& setup) {
+  auto bad = setup.Check();
+  if (bad) std::fprintf(stderr, "velmora: %s\n", bad->c_str());
+  return bad;
+}
+
+int PlayHeadless(GameContext& game, const Options& options) {
+  GameSetup setup(game, options);
+  if (Refused(setup)) return engine::cli::kUsageError;
+  return RunHeadless(game, setup, options);
+}
+
+// Without a display the game plays the headless demo rather than a window nobody sees.
+Options Demo(const Options& options) {
+  Options demo = options;
+  demo.headless = demo.autoplay = true;
+  return demo;
+}
+
+int PlayInWindow(GameContext& game, const Choices& choices) {
+#ifdef VELMORA_HAVE_DESKTOP
+  GameSetup setup(game, choices.game);
+  if (Refused(setup)) return engine::cli::kUsageError;
+  desktop::DesktopOptions window = choices.window;
+  for (const auto& root : game.AssetRoots()) window.assetRoots.push_back(root.string());
+  desktop::DesktopBackend backend(window);
+  std::string error;
+  if (!backend.Open(&error)) {
+    if (backend.DisplayMissing()) {
+      std::puts(NoDisplayNotice(error).c_str());
+      return PlayHeadless(game, Demo(choices.game));
+    }
+    std::fprintf(stderr, "velmora: %s\n(try --headless, or run under xvfb-run)\n", error.c_str());
+    return 1;
+  }
+  setup.Start(backend);
+  return backend.Run(game.World());
+#else
+  (void)game;
+  (void)choices;
+  std::fprintf(stderr, "velmora: this build has no desktop backend (SDL2 was not found); use --headless\n");
+  return 1;
+#endif
+}
+
+int Play(GameContext& game, const Choices& choices) {
+  if (choices.game.headless) return PlayHeadless(game, choices.game);
+  if (!DisplayNamed()) {
+    std::puts(NoDisplayNotice("DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset").c_str());
+    return PlayHeadless(game, Demo(choices.game));
+  }
+  return PlayInWindow(game, choices);
+}
+
+std::string Listed(const std::vector<std::filesystem::path>& folders) {
+  std::string list;
+  for (const auto& folder : folders) list += (list.empty() ? "" : ", ") + folder.string();
+  return list;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
+  engine::cli::CommandLine cli("velmora", kGameDescription);
+  Choices choices;
+  AddGameOptions(cli.App(), choices.game);
 #ifdef VELMORA_HAVE_DESKTOP
-  desktop::DesktopOptions desktopOptions;
-  auto parsed = ParseOptions(args, error, [&](const std::vector<std::string>& a, size_t& i, std::string* e) {
-    return desktop::ParseDesktopArgument(a, i, desktopOptions, e);
-  });
+  desktop::AddDesktopOptions(cli.App(), choices.window);
 #else
-  auto parsed = ParseOptions(args, error);
+  cli.App().footer(std::string(kGameFooter) + "\n\nThis build has no desktop backend (SDL2 was not found): only --headless runs.");
 #endif
-  if (!parsed) {
-    std::fprintf(stderr, "velmora: %s\n", error.c_str());
-    return 2;
-  }
-  const Options& options = *parsed;
-  if (options.help) {
-    std::fputs(UsageText(), stdout);
-#ifdef VELMORA_HAVE_DESKTOP
-    std::printf("\nWindow options:\n%s", desktop::DesktopUsage());
-#else
-    std::puts("\nThis build has no desktop backend (SDL2 was not found): only --headless runs.");
-#endif
-    return 0;
-  }
+  if (auto stop = cli.Parse(argc, argv)) return *stop;
+  const Options& options = choices.game;
+  if (options.verbose) engine::Log::SetTerminalLevel(engine::LogChannel::Info);
 
-  GameContext game(options.prefs);
-  if (options.song)
-    if (auto bad = game.CheckSong(*options.song)) {
-      std::fprintf(stderr, "velmora: %s\n", bad->c_str());
-      return 2;
-    }
-  if (options.colorSet)
-    if (auto bad = game.CheckColorSet(*options.colorSet)) {
-      std::fprintf(stderr, "velmora: %s\n", bad->c_str());
-      return 2;
-    }
+  const auto environment = engine::ProcessEnvironment("VELMORA_ASSETS");
+  const AssetSearch assets = FindAssetRoots(RunningExecutable(), environment.value_or(""));
+  for (const std::string& warning : assets.warnings) engine::Log::Warning(warning);
+  if (assets.roots.empty()) {
+    std::fprintf(stderr, "velmora: %s\n", assets.Failure().c_str());
+    return 1;
+  }
+  engine::Log::Info("Assets from " + Listed(assets.roots));
 
   int code = 0;
-  if (options.headless) {
-    code = options.autoplay ? RunHeadlessAutoplay(game, options) : RunHeadlessSmoke(game, options);
-  } else {
-#ifdef VELMORA_HAVE_DESKTOP
-    for (const auto& root : game.AssetRoots()) desktopOptions.assetRoots.push_back(root.string());
-    desktop::DesktopBackend backend(desktopOptions);
-    if (!backend.Open(&error)) {
-      std::fprintf(stderr, "velmora: %s\n(try --headless, or run under xvfb-run)\n", error.c_str());
-      return 1;
-    }
-    engine::World& world = game.World();
-    std::unique_ptr<AutoplayDriver> autoplay;
-    if (options.autoplay) {
-      // The autoplay plays in the window through the same input a player has; the mouse is ignored.
-      AutoplayOptions autoplayOptions;
-      if (options.missAt) autoplayOptions.missAt = *options.missAt - 1;
-      autoplayOptions.pressContinue = options.pressContinue;
-      autoplay = std::make_unique<AutoplayDriver>(world, autoplayOptions);
-      backend.SetBeforeFrame([&] {
-        if (world.ActiveScene() == kLevelSceneIndex) autoplay->BeforeFrame();
-      });
-    }
-    if (options.song || options.autoplay) {
-      if (options.song) Orvane::Velmora::Settings::SetTargetTrackID(*options.song);
-      if (options.colorSet) Orvane::Velmora::Settings::SetTargetBallID(*options.colorSet);
-      world.LoadScene(kLevelSceneIndex);
-    } else {
-      world.LoadScene(kMenuSceneIndex);
-    }
-    code = backend.Run(world);
-#else
-    std::fprintf(stderr, "velmora: this build has no desktop backend (SDL2 was not found); use --headless\n");
-    return 1;
-#endif
+  bool saved = true;
+  {
+    GameContext game(options.prefs, assets.roots);
+    code = Play(game, choices);
+    saved = game.Shutdown();
   }
-  game.Shutdown();
-  return code;
+  engine::Log::ReportRepeats();
+  // Progress that could not be kept is a failed run, whatever else went well.
+  return code == 0 && !saved ? 1 : code;
 }

@@ -1,22 +1,13 @@
-// Command-line reading shared by the benchmarks.
+// Command-line reading shared by the benchmarks: the project's one parser, with counts that must
+// be whole numbers from 1 to a bound.
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
+#include "engine/cli/CommandLine.h"
 
 namespace bench {
 
-// Reads `text` (the value of `flag`) as a whole number from 1 to `max`; on anything else says so on
-// standard error, naming the program and the flag, and returns false.
-inline bool ParsePositive(const char* program, const char* flag, const char* text, long max, int& out) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (!text[0] || *end || value <= 0 || value > max) {
-    std::fprintf(stderr, "%s: %s needs a whole number from 1 to %ld, got '%s'\n", program, flag, max, text);
-    return false;
-  }
-  out = static_cast<int>(value);
-  return true;
+inline void AddCount(CLI::App& app, const char* flag, int& slot, int max, const char* what) {
+  app.add_option(flag, slot, what)->check(engine::cli::Number(1, max))->capture_default_str();
 }
 
 }  // namespace bench

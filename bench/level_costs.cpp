@@ -64,41 +64,14 @@ struct Options {
   bool dense = false;
 };
 
-void PrintHelp() {
-  std::puts(
-      "bench_level_costs: per-frame cost of the level scene (logic and physics) at several road sizes,\n"
-      "the road's lay-out per event, and the mixer's cost for 8 voices of 48 kHz audio.\n"
-      "\n"
-      "Usage: bench_level_costs [--frame-sizes N,N,...] [--layout-sizes N,N,...] [--frames N] [--rounds N]\n"
-      "       bench_level_costs --write-song FOLDER (--seconds N | --events N)\n"
-      "  --frame-sizes    road objects of the songs whose frames are timed (default 100,10000,100000)\n"
-      "  --layout-sizes   road objects of the songs whose lay-out is timed (default 1000,10000,100000)\n"
-      "  --frames N       frames timed per song and round once the music plays (default 900)\n"
-      "  --rounds N       rounds over every size (default 2)\n"
-      "  --write-song F   only write an asset folder F whose song 0 lasts --seconds N (44.1 kHz stereo\n"
-      "                   audio) or has --events N road objects (8 kHz mono audio), spread like the\n"
-      "                   demo songs (or densely with --dense)\n"
-      "  --help           this text\n"
-      "\n"
-      "Output lines (tab-separated): frame OBJECTS MEDIAN_US P99_US /\n"
-      "layout EVENTS TOTAL_MS PER_EVENT_US ALLOCATIONS_PER_EVENT / mixer VOICES US_PER_AUDIO_SECOND");
-}
-
-bool ParseList(const char* flag, const char* text, std::vector<int>& out) {
-  out.clear();
-  std::string item;
-  for (const char* p = text;; ++p) {
-    if (*p == ',' || *p == '\0') {
-      int value = 0;
-      if (!bench::ParsePositive("bench_level_costs", flag, item.c_str(), 10'000'000, value)) return false;
-      out.push_back(value);
-      item.clear();
-      if (*p == '\0') return true;
-    } else {
-      item += *p;
-    }
-  }
-}
+constexpr const char* kDescription =
+    "Per-frame cost of the level scene (logic and physics) at several road sizes, the road's lay-out\n"
+    "per event, and the mixer's cost for 8 voices of 48 kHz audio. Output lines (tab-separated):\n"
+    "  frame OBJECTS MEDIAN_US P99_US\n"
+    "  layout EVENTS TOTAL_MS PER_EVENT_US ALLOCATIONS_PER_EVENT\n"
+    "  mixer VOICES US_PER_AUDIO_SECOND\n"
+    "With --write-song it only writes an asset folder whose song 0 lasts --seconds (44.1 kHz stereo\n"
+    "audio) or has --events road objects (8 kHz mono audio), spread like the demo songs (or --dense).";
 
 double Percentile(std::vector<double> values, double fraction) {
   std::sort(values.begin(), values.end());
@@ -195,32 +168,23 @@ double MixerMicrosPerAudioSecond() {
 
 int main(int argc, char** argv) {
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      PrintHelp();
-      return 0;
-    }
-    const bool hasValue = i + 1 < argc;
-    if ((arg == "--frame-sizes" || arg == "--layout-sizes") && hasValue) {
-      if (!ParseList(argv[i], argv[i + 1], arg == "--frame-sizes" ? options.frameSizes : options.layoutSizes)) return 2;
-      ++i;
-    } else if ((arg == "--frames" || arg == "--rounds" || arg == "--seconds" || arg == "--events") && hasValue) {
-      int& target = arg == "--frames"   ? options.frames
-                    : arg == "--rounds" ? options.rounds
-                    : arg == "--events" ? options.songEvents
-                                        : options.songSeconds;
-      if (!bench::ParsePositive("bench_level_costs", argv[i], argv[i + 1], 1'000'000, target)) return 2;
-      ++i;
-    } else if (arg == "--dense") {
-      options.dense = true;
-    } else if (arg == "--write-song" && hasValue) {
-      options.writeSong = argv[++i];
-    } else {
-      std::fprintf(stderr, "bench_level_costs: unknown or incomplete argument '%s'; see --help\n", argv[i]);
-      return 2;
-    }
-  }
+  engine::cli::CommandLine cli("bench_level_costs", kDescription);
+  CLI::App& app = cli.App();
+  app.add_option("--frame-sizes", options.frameSizes, "road objects of the songs whose frames are timed")
+      ->delimiter(',')
+      ->check(engine::cli::Number(1, 10'000'000))
+      ->capture_default_str();
+  app.add_option("--layout-sizes", options.layoutSizes, "road objects of the songs whose lay-out is timed")
+      ->delimiter(',')
+      ->check(engine::cli::Number(1, 10'000'000))
+      ->capture_default_str();
+  bench::AddCount(app, "--frames", options.frames, 1'000'000, "frames timed per song and round once the music plays");
+  bench::AddCount(app, "--rounds", options.rounds, 1'000, "rounds over every size");
+  app.add_option("--write-song", options.writeSong, "only write an asset folder with a song 0 (see above)");
+  bench::AddCount(app, "--seconds", options.songSeconds, 1'000'000, "length of the written song");
+  bench::AddCount(app, "--events", options.songEvents, 10'000'000, "road objects of the written song");
+  app.add_flag("--dense", options.dense, "the written song uses the dense mix");
+  if (auto stop = cli.Parse(argc, argv)) return *stop;
   if (!options.writeSong.empty()) {
     if ((options.songSeconds > 0) == (options.songEvents > 0)) {
       std::fprintf(stderr, "bench_level_costs: --write-song needs one of --seconds N and --events N\n");

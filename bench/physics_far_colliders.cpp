@@ -32,16 +32,9 @@ struct Result {
   int contactSteps = 0;
 };
 
-void PrintHelp() {
-  std::puts(
-      "bench_physics_far_colliders: per-step cost of trigger contacts with 100 and with 10,000 far\n"
-      "colliders under a road parent that moves every frame.\n"
-      "\n"
-      "Usage: bench_physics_far_colliders [--steps N] [--repeats N]\n"
-      "  --steps N    fixed steps measured per run (default 2000)\n"
-      "  --repeats N  runs per configuration; the fastest is reported (default 5)\n"
-      "  --help       this text");
-}
+constexpr const char* kDescription =
+    "Per-step cost of trigger contacts with 100 and with 10,000 far colliders under a road parent\n"
+    "that moves every frame.";
 
 
 // The catcher (one body: its own volume and four parts around the ring), a road with a chip every
@@ -114,21 +107,10 @@ Result Best(int farCount, const Options& options) {
 
 int main(int argc, char** argv) {
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      PrintHelp();
-      return 0;
-    }
-    if ((arg == "--steps" || arg == "--repeats") && i + 1 < argc) {
-      int& target = arg == "--steps" ? options.steps : options.repeats;
-      if (!bench::ParsePositive("bench_physics_far_colliders", argv[i], argv[i + 1], 10'000'000, target)) return 2;
-      ++i;
-      continue;
-    }
-    std::fprintf(stderr, "bench_physics_far_colliders: unknown or incomplete argument '%s'; see --help\n", argv[i]);
-    return 2;
-  }
+  engine::cli::CommandLine cli("bench_physics_far_colliders", kDescription);
+  bench::AddCount(cli.App(), "--steps", options.steps, 10'000'000, "fixed steps measured per run");
+  bench::AddCount(cli.App(), "--repeats", options.repeats, 10'000'000, "runs per configuration; the fastest is reported");
+  if (auto stop = cli.Parse(argc, argv)) return *stop;
 
   std::printf("%-14s %18s %14s %16s %18s %14s\n", "far colliders", "physics us/step", "frame us", "candidates/step",
               "exact tests/step", "contact steps");

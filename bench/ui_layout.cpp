@@ -2,10 +2,9 @@
 // the pointer, with a song list of rows and a few thousand scene objects that are not UI.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "bench/BenchArgs.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
@@ -30,28 +29,13 @@ engine::GameObject& Rect(engine::World& world, const char* name, engine::GameObj
 
 int main(int argc, char** argv) {
   int rows = 40, frames = 2000, sceneObjects = 3000;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--help")) {
-      std::printf("usage: bench_ui_layout [--rows N] [--frames N] [--objects N]\n"
-                  "Times UI layout + pointer routing per frame for a list of N rows (8 widgets each)\n"
-                  "beside N scene objects that are not UI, and a main-camera lookup among them.\n");
-      return 0;
-    }
-    auto next = [&](int& out) {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "bench_ui_layout: %s needs a number (see --help)\n", argv[i]);
-        std::exit(2);
-      }
-      out = std::atoi(argv[++i]);
-    };
-    if (!std::strcmp(argv[i], "--rows")) next(rows);
-    else if (!std::strcmp(argv[i], "--frames")) next(frames);
-    else if (!std::strcmp(argv[i], "--objects")) next(sceneObjects);
-    else {
-      std::fprintf(stderr, "bench_ui_layout: unknown argument '%s' (see --help)\n", argv[i]);
-      return 2;
-    }
-  }
+  engine::cli::CommandLine cli("bench_ui_layout",
+                               "Times UI layout + pointer routing per frame for a list of N rows (8 widgets each)\n"
+                               "beside N scene objects that are not UI, and a main-camera lookup among them.");
+  bench::AddCount(cli.App(), "--rows", rows, 100'000, "rows of the song list");
+  bench::AddCount(cli.App(), "--frames", frames, 10'000'000, "frames measured");
+  bench::AddCount(cli.App(), "--objects", sceneObjects, 10'000'000, "scene objects that are not UI");
+  if (auto stop = cli.Parse(argc, argv)) return *stop;
 
   engine::World world;
   world.input().SetScreenSize({1080, 1920});

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libstb-dev libvorbis-dev
   libsdl2-dev libgl-dev libgles-dev libegl-dev
+  libcli11-dev
   fonts-dejavu-core xvfb xauth
   strace time
 )

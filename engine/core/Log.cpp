@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <utility>
 
 namespace engine {
 
@@ -18,6 +20,35 @@ std::vector<SinkEntry>& Sinks() {
   return sinks;
 }
 int nextSinkId = 1;
+
+struct Terminal {
+  LogChannel lowest = LogChannel::Warning;
+  // How often each message shown so far has come; bounded so a flood of distinct texts cannot
+  // grow it without end (past the bound new texts are shown and not remembered).
+  std::map<std::pair<LogChannel, std::string>, long, std::less<>> seen;
+  static constexpr size_t kRemembered = 4096;
+};
+Terminal& TheTerminal() {
+  static Terminal terminal;
+  return terminal;
+}
+
+void Print(LogChannel channel, std::string_view message) {
+  std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(ChannelName(channel).size()), ChannelName(channel).data(),
+               static_cast<int>(message.size()), message.data());
+}
+
+void WriteToTerminal(LogChannel channel, std::string_view message) {
+  Terminal& terminal = TheTerminal();
+  if (channel < terminal.lowest) return;
+  auto key = std::make_pair(channel, std::string(message));
+  if (auto it = terminal.seen.find(key); it != terminal.seen.end()) {
+    ++it->second;
+    return;
+  }
+  if (terminal.seen.size() < Terminal::kRemembered) terminal.seen.emplace(std::move(key), 1);
+  Print(channel, message);
+}
 }  // namespace
 
 std::string_view ChannelName(LogChannel channel) {
@@ -35,8 +66,19 @@ void Log::Write(LogChannel channel, std::string_view message) {
     it->sink(channel, message);
     if (!it->passThrough) return;
   }
-  std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(ChannelName(channel).size()), ChannelName(channel).data(),
-               static_cast<int>(message.size()), message.data());
+  WriteToTerminal(channel, message);
+}
+
+void Log::SetTerminalLevel(LogChannel lowest) { TheTerminal().lowest = lowest; }
+
+void Log::ReportRepeats() {
+  for (auto& [key, count] : TheTerminal().seen) {
+    if (count < 2) continue;
+    // Said as a note, so that a fault still reads as one error line.
+    Print(LogChannel::Warning, "the " + std::string(ChannelName(key.first)) + " \"" + key.second + "\" came " +
+                                   std::to_string(count) + " times in all");
+    count = 1;
+  }
 }
 
 int Log::AddSink(Sink sink, bool passThrough) {

@@ -1,5 +1,9 @@
 // The engine's log: information, warning and error channels. Messages go to every installed sink;
 // with none installed they go to standard error. Tests install a LogCapture to read them.
+//
+// Standard error shows warnings and errors unless the terminal level is lowered (--verbose), and
+// shows a message only the first time: a fault that repeats every frame or every save is one line,
+// and ReportRepeats() (called at quit) says how often each one came back.
 #pragma once
 
 #include <functional>
@@ -25,6 +29,11 @@ class Log {
   // Sinks are kept in a stack: the newest decides whether the message also goes to the older ones.
   static int AddSink(Sink sink, bool passThrough);
   static void RemoveSink(int id);
+
+  // The least important channel standard error shows (Warning unless changed).
+  static void SetTerminalLevel(LogChannel lowest);
+  // One line per message that standard error held back as a repeat, with how often it came.
+  static void ReportRepeats();
 };
 
 // Records every message written while it lives (and keeps them off the terminal unless echo is set).

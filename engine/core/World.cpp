@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "engine/core/Log.h"
 
@@ -22,9 +21,6 @@ constexpr const char* HookName(Hook hook) {
   return "?";
 }
 
-// Game time accumulates single-precision frame times; a due time within this of now counts as reached.
-constexpr double kTimeTolerance = 1e-5;
-
 // Hooks the world visits from its own lists; trigger hooks are dispatched by physics.
 constexpr Hook kListedHooks[] = {Hook::Update, Hook::LateUpdate, Hook::FixedUpdate};
 }  // namespace
@@ -33,12 +29,11 @@ World::World() = default;
 
 World::~World() {
   // Tear down without hooks: components may refer to each other in destructors only through Refs.
-  routines_.clear();
-  delayedCalls_.clear();
+  scheduler_.Clear();
   for (auto& o : objects_)
     if (o) o->transform_.children_.clear();
   objects_.clear();
-  services_.clear();
+  services_.Clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -210,18 +205,13 @@ void World::RefreshLiveness(Component& c) {
     Guard(c, "OnEnable", [&] { c.OnEnable(); });
     if (!c.live_) return;
     if (c.started_) {
-      for (Hook h : kListedHooks)
-        if (c.hooks_ & HookBit(h)) InsertInHookList(c, h);
+      ListHooks(c);
     } else {
-      pendingStart_.push_back(&c);
+      pendingStart_.push_back(c.weak_from_this());
     }
   } else {
-    if (c.started_) {
-      for (Hook h : kListedHooks)
-        if (c.hooks_ & HookBit(h)) RemoveFromHookList(c, h);
-    } else {
-      pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), &c), pendingStart_.end());
-    }
+    // An unstarted component stays in pendingStart_; the start pass skips it while it is not live.
+    if (c.started_) UnlistHooks(c);
     if (!active) StopRoutines(c);
     Guard(c, "OnDisable", [&] { c.OnDisable(); });
   }
@@ -230,211 +220,70 @@ void World::RefreshLiveness(Component& c) {
 void World::RunStarts() {
   // A Start may make objects whose components start in this same pass.
   while (!pendingStart_.empty()) {
-    std::vector<Component*> batch;
-    batch.swap(pendingStart_);
-    std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+    std::vector<std::shared_ptr<Component>> batch;
+    batch.reserve(pendingStart_.size());
+    for (auto& weak : pendingStart_)
+      if (auto c = weak.lock(); c && c->live_ && !c->started_ && !c->destroyed_) batch.push_back(std::move(c));
+    pendingStart_.clear();
+    const auto before = [](const std::shared_ptr<Component>& a, const std::shared_ptr<Component>& b) {
       if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
       return a->sequence_ < b->sequence_;
-    });
-    for (size_t i = 0; i < batch.size(); ++i) {
-      Component* c = batch[i];
+    };
+    std::sort(batch.begin(), batch.end(), before);
+    // A component that left and came back before the pass is queued twice.
+    batch.erase(std::unique(batch.begin(), batch.end()), batch.end());
+    for (auto& c : batch) {
       // A component disabled or destroyed by an earlier Start of this batch is skipped.
-      if (!c || c->started_ || !c->live_ || c->destroyed_) continue;
+      if (c->started_ || !c->live_ || c->destroyed_) continue;
       c->started_ = true;
       Guard(*c, "Start", [&] { c->Start(); });
-      if (c->live_ && !c->destroyed_)
-        for (Hook h : kListedHooks)
-          if (c->hooks_ & HookBit(h)) InsertInHookList(*c, h);
+      if (c->live_ && !c->destroyed_) ListHooks(*c);
     }
   }
 }
 
-void World::InsertInHookList(Component& c, Hook hook) {
-  if (iterating_ > 0) {
-    pendingHookInserts_.emplace_back(&c, hook);
-    return;
-  }
-  auto& list = hookLists_[static_cast<int>(hook)];
-  auto& keys = hookKeys_[static_cast<int>(hook)];
-  const HookKey key{c.executionOrder_, c.sequence_};
-  auto pos = std::lower_bound(keys.begin(), keys.end(), key);
-  const auto index = pos - keys.begin();
-  keys.insert(pos, key);
-  list.insert(list.begin() + index, &c);
+void World::ListHooks(Component& c) {
+  for (Hook h : kListedHooks)
+    if (c.hooks_ & HookBit(h)) hooks_.Insert(c, h, {c.executionOrder_, c.sequence_});
 }
 
-void World::RemoveFromHookList(Component& c, Hook hook) {
-  pendingHookInserts_.erase(std::remove(pendingHookInserts_.begin(), pendingHookInserts_.end(), std::make_pair(&c, hook)),
-                            pendingHookInserts_.end());
-  auto& list = hookLists_[static_cast<int>(hook)];
-  auto& keys = hookKeys_[static_cast<int>(hook)];
-  const HookKey key{c.executionOrder_, c.sequence_};
-  auto pos = std::lower_bound(keys.begin(), keys.end(), key);
-  if (pos == keys.end() || !(*pos == key)) return;
-  const auto index = pos - keys.begin();
-  if (iterating_ > 0) {
-    // Keep the slot (and its key) so running iterations stay valid; compacted afterwards.
-    list[static_cast<size_t>(index)] = nullptr;
-    hookListsDirty_ = true;
-  } else {
-    keys.erase(pos);
-    list.erase(list.begin() + index);
-  }
-}
-
-void World::MergePendingHookInserts() {
-  auto pending = std::move(pendingHookInserts_);
-  pendingHookInserts_.clear();
-  for (auto& [c, hook] : pending)
-    if (c->live_ && !c->destroyed_) InsertInHookList(*c, hook);
-}
-
-void World::CompactHookLists() {
-  if (!hookListsDirty_) return;
-  for (int h = 0; h < static_cast<int>(Hook::Count); ++h) {
-    auto& list = hookLists_[h];
-    auto& keys = hookKeys_[h];
-    size_t out = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-      if (!list[i]) continue;
-      list[out] = list[i];
-      keys[out] = keys[i];
-      ++out;
-    }
-    list.resize(out);
-    keys.resize(out);
-  }
-  hookListsDirty_ = false;
+void World::UnlistHooks(Component& c) {
+  for (Hook h : kListedHooks)
+    if (c.hooks_ & HookBit(h)) hooks_.Remove(c, h, {c.executionOrder_, c.sequence_});
 }
 
 void World::RunHook(Hook hook) {
-  auto& list = hookLists_[static_cast<int>(hook)];
-  ++iterating_;
-  const size_t count = list.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = list[i];
-    if (!c || !c->live_) continue;
+  hooks_.Visit(hook, [&](Component& c) {
+    if (!c.live_) return;
     switch (hook) {
-      case Hook::Update: Guard(*c, HookName(hook), [&] { c->Update(); }); break;
-      case Hook::LateUpdate: Guard(*c, HookName(hook), [&] { c->LateUpdate(); }); break;
-      case Hook::FixedUpdate: Guard(*c, HookName(hook), [&] { c->FixedUpdate(); }); break;
+      case Hook::Update: Guard(c, HookName(hook), [&] { c.Update(); }); break;
+      case Hook::LateUpdate: Guard(c, HookName(hook), [&] { c.LateUpdate(); }); break;
+      case Hook::FixedUpdate: Guard(c, HookName(hook), [&] { c.FixedUpdate(); }); break;
       default: break;
     }
-  }
-  if (--iterating_ == 0) {
-    CompactHookLists();
-    MergePendingHookInserts();
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
-// Delayed calls and routines
+// Delayed calls and routines, on behalf of Component
 
 void World::Schedule(Component& component, std::string_view name, float delay) {
-  const CallTable::Method* method = component.Calls().Find(name);
-  if (!method) {
-    Log::Error(component.TypeName() + " has no method '" + std::string(name) +
-               "' to call later; list it in the type's Calls() table");
-    return;
-  }
-  delayedCalls_.push_back(
-      {component.weak_from_this(), &component, std::string(name), method, time_.time + delay, nextSequence_++});
+  scheduler_.Schedule(component, name, delay);
 }
 
-void World::Cancel(const Component& component, std::string_view name) {
-  std::erase_if(delayedCalls_, [&](const DelayedCall& d) { return d.raw == &component && d.name == name; });
-}
+void World::Cancel(const Component& component, std::string_view name) { scheduler_.Cancel(component, name); }
 
-void World::CancelAll(const Component& component) {
-  std::erase_if(delayedCalls_, [&](const DelayedCall& d) { return d.raw == &component; });
-}
+void World::CancelAll(const Component& component) { scheduler_.CancelAll(component); }
 
 bool World::IsScheduled(const Component& component, std::string_view name) const {
-  return std::any_of(delayedCalls_.begin(), delayedCalls_.end(),
-                     [&](const DelayedCall& d) { return d.raw == &component && d.name == name && !d.target.expired(); });
-}
-
-void World::RunDelayedCalls() {
-  // Calls scheduled while this runs wait for the next frame, even with a zero delay.
-  const uint64_t cutoff = nextSequence_;
-  const double now = time_.time + kTimeTolerance;
-  while (true) {
-    auto best = delayedCalls_.end();
-    for (auto it = delayedCalls_.begin(); it != delayedCalls_.end(); ++it) {
-      if (it->due > now || it->sequence >= cutoff) continue;
-      if (best == delayedCalls_.end() || it->due < best->due || (it->due == best->due && it->sequence < best->sequence))
-        best = it;
-    }
-    if (best == delayedCalls_.end()) return;
-    auto target = best->target.lock();
-    const CallTable::Method* method = best->method;
-    std::string name = std::move(best->name);
-    delayedCalls_.erase(best);
-    if (!target || target->destroyed_) continue;
-    Guard(*target, name, [&] { (*method)(*target); });
-  }
+  return scheduler_.IsScheduled(component, name);
 }
 
 void World::StartRoutine(Component& component, Routine routine) {
-  if (!routine.Valid()) return;
-  RoutineEntry entry{component.weak_from_this(), &component, std::move(routine), 0, -1, false};
-  auto handle = entry.routine.Raw();
-  if (!ResumeHandle(component, handle, entry)) return;
-  routines_.push_back(std::move(entry));
+  scheduler_.StartRoutine(component, std::move(routine), inFrame_);
 }
 
-bool World::ResumeHandle(Component& owner, Routine::Handle handle, RoutineEntry& entry) {
-  auto& promise = handle.promise();
-  promise.wantsTime = false;
-  promise.waitFrame = false;
-  handle.resume();
-  if (promise.error) {
-    try {
-      std::rethrow_exception(promise.error);
-    } catch (const std::exception& e) {
-      Log::Error(owner.TypeName() + " routine failed on '" + owner.Object().Name() + "': " + e.what());
-    } catch (...) {
-      Log::Error(owner.TypeName() + " routine failed on '" + owner.Object().Name() + "' with an unknown exception");
-    }
-    return false;
-  }
-  if (handle.done()) return false;
-  entry.wakeTime = promise.wantsTime ? time_.time + promise.waitSeconds : 0;
-  // "Next frame" seen from outside a frame is the frame about to run.
-  entry.wakeFrame = promise.waitFrame ? time_.frameCount + (inFrame_ ? 1 : 0) : -1;
-  return true;
-}
-
-void World::StopRoutines(const Component& component) {
-  for (auto& r : routines_)
-    if (r.raw == &component) r.stopped = true;
-  if (!runningRoutines_) std::erase_if(routines_, [](const RoutineEntry& r) { return r.stopped; });
-}
-
-void World::RunRoutines() {
-  runningRoutines_ = true;
-  const size_t count = routines_.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (routines_[i].stopped) continue;
-    auto owner = routines_[i].owner.lock();
-    if (!owner || owner->destroyed_) {
-      routines_[i].stopped = true;
-      continue;
-    }
-    const bool due = routines_[i].wakeFrame >= 0 ? time_.frameCount >= routines_[i].wakeFrame
-                                                : time_.time + kTimeTolerance >= routines_[i].wakeTime;
-    if (!due) continue;
-    // The entry is read back by index after resuming: the routine may start others (vector growth).
-    auto handle = routines_[i].routine.Raw();
-    RoutineEntry scratch{};
-    const bool alive = ResumeHandle(*owner, handle, scratch);
-    routines_[i].wakeTime = scratch.wakeTime;
-    routines_[i].wakeFrame = scratch.wakeFrame;
-    if (!alive) routines_[i].stopped = true;
-  }
-  runningRoutines_ = false;
-  std::erase_if(routines_, [](const RoutineEntry& r) { return r.stopped; });
-}
+void World::StopRoutines(const Component& component) { scheduler_.StopRoutines(component); }
 
 // ---------------------------------------------------------------------------------------------
 // Frame
@@ -461,8 +310,10 @@ void World::Frame(double realDeltaSeconds) {
   }
 
   RunHook(Hook::Update);
-  RunDelayedCalls();
-  RunRoutines();
+  scheduler_.RunDueCalls([&](Component& target, const std::string& name, const CallTable::Method& method) {
+    if (!target.destroyed_) Guard(target, name, [&] { method(target); });
+  });
+  scheduler_.RunDueRoutines([](const Component& owner) { return owner.destroyed_; });
   RunHook(Hook::LateUpdate);
   if (render_) render_(*this);
   EndOfFrame();
@@ -515,12 +366,7 @@ void World::EndOfFrame() {
 void World::ReleaseComponent(Component& c) {
   if (c.live_) {
     c.live_ = false;
-    if (c.started_) {
-      for (Hook h : kListedHooks)
-        if (c.hooks_ & HookBit(h)) RemoveFromHookList(c, h);
-    } else {
-      pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), &c), pendingStart_.end());
-    }
+    if (c.started_) UnlistHooks(c);
     Guard(c, "OnDisable", [&] { c.OnDisable(); });
   }
   if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
@@ -631,19 +477,6 @@ void World::BuildScene(int index) {
   }
   building_ = false;
   FlushAwake();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Services
-
-Preferences& World::Prefs() const {
-  if (!prefs_) throw std::logic_error("no preferences store is installed in the world");
-  return *prefs_;
-}
-
-const Resources& World::GetResources() const {
-  if (!resources_) throw std::logic_error("no resources are installed in the world");
-  return *resources_;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
-// The running game: every scene object, the frame loop, game time, delayed calls and routines,
-// scene loading, input, and the engine services (preferences, resources, physics, audio, ...).
+// The running game: every scene object, scene loading, game time, input and the frame loop. The
+// world delegates by concern: HookLists keeps who is visited for Update / LateUpdate / FixedUpdate
+// and in what order, Scheduler holds delayed calls and waiting routines, ServiceRegistry holds the
+// engine services (preferences, resources, physics, audio, ...).
 //
 // One frame, in this order (World::Frame is the single place that runs it):
 //   1. Input for the frame is already in input() (the backend fills it before calling Frame).
@@ -20,19 +22,18 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HookLists.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldService.h"
 #include "engine/input/Input.h"
 
 namespace engine {
-
-class Preferences;
-class Resources;
 
 // An asynchronous scene load: progress climbs over a few frames, the scene is built at the end of
 // the frame in which progress reaches 0.9 (if activation is allowed), then done is set.
@@ -41,12 +42,6 @@ struct SceneLoad {
   float progress = 0;
   bool done = false;
   bool allowActivation = true;
-};
-
-// A service owned by the world, made on first use (physics, audio mixer, render settings...).
-class WorldService {
- public:
-  virtual ~WorldService() = default;
 };
 
 class World {
@@ -112,67 +107,36 @@ class World {
   int ActiveScene() const { return activeScene_; }
 
   // --- Services ---
-  void SetPreferences(Preferences* prefs) { prefs_ = prefs; }
-  Preferences& Prefs() const;  // throws std::logic_error when none is installed
-  void SetResources(const Resources* resources) { resources_ = resources; }
-  const Resources& GetResources() const;
+  void SetPreferences(Preferences* prefs) { services_.SetPreferences(prefs); }
+  Preferences& Prefs() const { return services_.Prefs(); }  // throws std::logic_error when none is installed
+  void SetResources(const Resources* resources) { services_.SetResources(resources); }
+  const Resources& GetResources() const { return services_.GetResources(); }
+  // The world's service of type S, made from the world on first use.
   template <class S>
   S& Service() {
-    auto it = services_.find(typeid(S));
-    if (it == services_.end()) it = services_.emplace(typeid(S), std::make_unique<S>(*this)).first;
-    return static_cast<S&>(*it->second);
+    return services_.Get<S>(*this);
   }
   template <class S>
   S* FindService() const {
-    auto it = services_.find(typeid(S));
-    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    return services_.Find<S>();
   }
 
  private:
   friend class Component;
   friend class GameObject;
 
-  struct DelayedCall {
-    std::weak_ptr<Component> target;
-    const Component* raw;
-    std::string name;
-    const CallTable::Method* method;
-    double due;
-    uint64_t sequence;
-  };
-  struct RoutineEntry {
-    std::weak_ptr<Component> owner;
-    const Component* raw;
-    Routine routine;
-    double wakeTime;
-    int64_t wakeFrame;
-    bool stopped;
-  };
-  struct HookKey {
-    int order;
-    uint64_t sequence;
-    friend auto operator<=>(const HookKey&, const HookKey&) = default;
-  };
-
   GameObject& NewObject(std::string name, Transform* parent, bool isTemplate);
   void OnAttached(Component& component);
   void RefreshLiveness(Component& component);
   void RunStarts();
   void RunHook(Hook hook);
-  void RunDelayedCalls();
-  void RunRoutines();
+  void ListHooks(Component& component);
+  void UnlistHooks(Component& component);
   void EndOfFrame();
   void DestroyNow(GameObject& object);
   void DestroyAll(bool includingPersistent);
   void ReleaseComponent(Component& component);
   void BuildScene(int index);
-  void InsertInHookList(Component& component, Hook hook);
-  void RemoveFromHookList(Component& component, Hook hook);
-  void MergePendingHookInserts();
-  void CompactHookLists();
-  // Resumes a routine until its next wait and records when it wants to run again in `entry`;
-  // false when it has finished (or failed, which is logged).
-  bool ResumeHandle(Component& owner, Routine::Handle handle, RoutineEntry& entry);
   template <class F>
   void Guard(Component& component, std::string_view what, F&& body);
   void ReportFailure(const Component& component, std::string_view what, std::string_view reason);
@@ -190,17 +154,13 @@ class World {
   Input input_;
   std::vector<std::shared_ptr<GameObject>> objects_;
   size_t liveObjectCount_ = 0;
-  // Per hook: the live, started components that override it, sorted by (execution order, creation).
-  std::vector<Component*> hookLists_[static_cast<int>(Hook::Count)];
-  std::vector<HookKey> hookKeys_[static_cast<int>(Hook::Count)];
-  std::vector<std::pair<Component*, Hook>> pendingHookInserts_;
-  int iterating_ = 0;
-  bool hookListsDirty_ = false;
+  // Per listed hook: the live, started components that override it.
+  HookLists hooks_;
+  Scheduler scheduler_{time_};
   std::vector<std::weak_ptr<Component>> pendingAwake_;
-  std::vector<Component*> pendingStart_;
-  std::vector<DelayedCall> delayedCalls_;
-  std::vector<RoutineEntry> routines_;
-  bool runningRoutines_ = false;
+  // Components waiting for their Start. Leaving is not recorded here (the start pass skips what is no
+  // longer live), so taking a component out of the running scene costs nothing however many wait.
+  std::vector<std::weak_ptr<Component>> pendingStart_;
   std::vector<std::weak_ptr<GameObject>> pendingDestroy_;
   std::vector<std::weak_ptr<Component>> pendingComponentDestroy_;
   std::vector<std::function<void()>> fixedSystems_;
@@ -209,11 +169,9 @@ class World {
   int activeScene_ = -1;
   int pendingScene_ = -1;
   std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
-  std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
+  ServiceRegistry services_;
   // The last failure reported per component and hook, so a repeating one is logged once.
   std::map<std::pair<const Component*, std::string>, std::string> lastFailures_;
-  Preferences* prefs_ = nullptr;
-  const Resources* resources_ = nullptr;
   uint64_t nextSequence_ = 1;
   bool inFrame_ = false;
   bool building_ = false;

@@ -24,7 +24,7 @@ namespace desktop {
 
 namespace {
 
-double Seconds() {
+double NowSeconds() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
@@ -114,13 +114,28 @@ bool DesktopBackend::Open(std::string* error) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  // Trying a display that does not answer leaves allocations in the window system's libraries.
+  const bool videoFailed = [] {
+    DriverLeakScope driverAllocations;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0;
+  }();
+  if (videoFailed) {
+    displayMissing_ = true;
     if (error)
       *error = std::string("could not start SDL video: ") + SDL_GetError() +
                ". Without a display, run with SDL_VIDEODRIVER=offscreen or under xvfb-run";
     return false;
   }
   videoUp_ = true;
+  // With a display named but out of reach, SDL quietly takes its offscreen driver: a window
+  // nobody sees. Only a driver asked for by name (tests, screenshots) may be one without a screen.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+    displayMissing_ = true;
+    if (error) *error = "SDL reached no screen and offered only its '" + driver + "' video driver";
+    return false;
+  }
   if (!CreateWindowAndContext(error)) return false;
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
   if (SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0) != 0 && options_.vsync)
@@ -177,7 +192,7 @@ void DesktopBackend::Attach(engine::World& world) {
 }
 
 void DesktopBackend::Draw(engine::World& world) {
-  const double start = Seconds();
+  const double start = NowSeconds();
   renderer_->Draw(world, drawableW_, drawableH_);
   if (ad_.Active()) {
     UiRenderer& ui = renderer_->Ui();
@@ -193,7 +208,7 @@ void DesktopBackend::Draw(engine::World& world) {
   // A GL error is a fault in the drawing code: report the first of them, not one per frame.
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
     if (++glErrors_ == 1) engine::Log::Warning("Desktop: GL error " + std::to_string(e) + " while drawing a frame");
-  lastDraw_ = Seconds() - start;
+  lastDraw_ = NowSeconds() - start;
 }
 
 void DesktopBackend::DrawStats() {
@@ -293,7 +308,7 @@ void DesktopBackend::PollEvents(engine::World& world) {
 }
 
 bool DesktopBackend::Step(engine::World& world, double dt) {
-  const double start = Seconds();
+  const double start = NowSeconds();
   PollEvents(world);
   UpdateViewport();
   ad_.Tick(dt);
@@ -304,27 +319,40 @@ bool DesktopBackend::Step(engine::World& world, double dt) {
   // A driver (autoplay) may take the input over after the player's own has been read.
   if (beforeFrame_) beforeFrame_();
   world.Frame(dt);
+  seconds_ += dt;
   if (options_.audioEnabled) audio_.Pump(world.Service<engine::AudioMixer>(), dt);
   ++frame_;
   if (!options_.screenshotPath.empty() && frame_ == options_.screenshotFrame) {
-    Screenshot(frame_);
+    ScreenshotAskedFor(frame_);
     // The picture was the point of the run, unless more frames were asked for.
     if (options_.maxFrames <= frame_) world.RequestQuit();
   }
   if (swapEnabled_) SDL_GL_SwapWindow(window_);
   if (options_.maxFrames > 0 && frame_ >= options_.maxFrames) world.RequestQuit();
-  lastWork_ = Seconds() - start;
+  lastWork_ = NowSeconds() - start;
   workTotal_ += lastWork_;
   drawTotal_ += lastDraw_;
   return !world.QuitRequested();
 }
 
-void DesktopBackend::Screenshot(long frame) {
+void DesktopBackend::ScreenshotAskedFor(long frame) {
   std::string error;
-  if (SaveFramebufferPng(options_.screenshotPath, drawableW_, drawableH_, &error))
+  if (Screenshot(options_.screenshotPath, &error))
     engine::Log::Info("Desktop: frame " + std::to_string(frame) + " written to " + options_.screenshotPath);
   else
     engine::Log::Error("Desktop: screenshot failed: " + error);
+}
+
+bool DesktopBackend::Screenshot(const std::string& path, std::string* error) {
+  if (!window_) {
+    if (error) *error = "no window is open, so there is no picture for " + path;
+    return false;
+  }
+  return SaveFramebufferPng(path, drawableW_, drawableH_, error);
+}
+
+bool DesktopBackend::AudioAudible() const {
+  return options_.audioEnabled && audio_.HasDevice() && audio_.DriverName() != "dummy" && audio_.DriverName() != "disk";
 }
 
 void DesktopBackend::ReadFrame(RgbaImage& out) const { ReadFramebuffer(drawableW_, drawableH_, out); }
@@ -347,18 +375,28 @@ int DesktopBackend::Run(engine::World& world) {
     engine::Log::Error("Desktop: Run called before a successful Open; nothing to show");
     return 1;
   }
+  RunUntil(world, {}, -1);
+  return 0;
+}
+
+int64_t DesktopBackend::RunUntil(engine::World& world, const std::function<bool()>& done, int64_t maxFrames) {
+  if (!window_) {
+    engine::Log::Error("Desktop: frames asked for before a successful Open; nothing to show");
+    return 0;
+  }
   Attach(world);
-  double last = Seconds() - (options_.maxFps > 0 ? 1.0 / options_.maxFps : 1.0 / 60);
-  while (!world.QuitRequested()) {
-    const double now = Seconds();
+  const long firstFrame = frame_;
+  double last = NowSeconds() - (options_.maxFps > 0 ? 1.0 / options_.maxFps : 1.0 / 60);
+  while (!world.QuitRequested() && (maxFrames < 0 || frame_ - firstFrame < maxFrames)) {
+    const double now = NowSeconds();
     const double dt = now - last;
     if (frame_ > 0) {
       intervalTotal_ += dt;
       ++intervals_;
     }
     last = now;
-    if (!Step(world, dt)) break;
-    const double wait = pacer_.WaitAfterFrame(Seconds());
+    if (!Step(world, dt) || (done && done())) break;
+    const double wait = pacer_.WaitAfterFrame(NowSeconds());
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   }
   const FrameTimes t = Times();
@@ -372,7 +410,7 @@ int DesktopBackend::Run(engine::World& world) {
   // The window goes with the backend: later videos (if any) fall back to the immediate presenter.
   if (auto* ads = world.FindService<sdk::AdNetwork>()) ads->SetPresenter(nullptr);
   world.SetRenderCallback(nullptr);
-  return 0;
+  return frame_ - firstFrame;
 }
 
 }  // namespace desktop

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Backend.h"
 #include "platform/desktop/AdOverlay.h"
 #include "platform/desktop/AudioOutput.h"
 #include "platform/desktop/DesktopOptions.h"
@@ -43,22 +44,33 @@ struct FrameTimes {
   int maxDrawCalls = 0;  // and in the busiest frame
 };
 
-class DesktopBackend {
+class DesktopBackend final : public platform::Backend {
  public:
   explicit DesktopBackend(DesktopOptions options = {});
-  ~DesktopBackend();
+  ~DesktopBackend() override;
   DesktopBackend(const DesktopBackend&) = delete;
   DesktopBackend& operator=(const DesktopBackend&) = delete;
 
+  const char* Name() const override { return "desktop"; }
   // Makes the window, the GL context (3.3 core, else ES 3.0), the renderer and the audio device
   // (falling back to the silent 'dummy' driver). On failure says what failed and what to try.
-  bool Open(std::string* error);
+  bool Open(std::string* error) override;
   bool IsOpen() const { return window_ != nullptr; }
+  // After a failed Open: SDL found no video device to show a window on (no display at all), as
+  // opposed to a display that could not give the window or context asked for.
+  bool DisplayMissing() const { return displayMissing_; }
 
-  // Runs frames until the window is closed, Escape is pressed in the menu scene, the game asks to
-  // quit (World::RequestQuit) or --frames / --screenshot are done; then calls world.Quit().
-  // Returns the process exit code.
+  // Runs paced frames of real time until `done`, `maxFrames`, the window is closed, Escape is
+  // pressed in the menu scene, the game asks to quit (World::RequestQuit) or --frames /
+  // --screenshot are done; then calls world.Quit() and detaches.
+  int64_t RunUntil(engine::World& world, const std::function<bool()>& done, int64_t maxFrames) override;
+  // RunUntil without a limit; returns the process exit code.
   int Run(engine::World& world);
+
+  int64_t Frames() const override { return frame_; }
+  double Seconds() const override { return seconds_; }
+  bool AudioAudible() const override;
+  bool Screenshot(const std::string& path, std::string* error) override;
 
   // --- Pieces of Run, for tests and tools ---
   // Makes the world draw through this backend (sets its render callback) and show its rewarded
@@ -73,7 +85,7 @@ class DesktopBackend {
   void ReadFrame(RgbaImage& out) const;
   // Runs in every frame after the window's input has been read and before the world's frame:
   // a driver such as autoplay writes the input here.
-  void SetBeforeFrame(std::function<void()> beforeFrame) { beforeFrame_ = std::move(beforeFrame); }
+  void SetBeforeFrame(std::function<void()> beforeFrame) override { beforeFrame_ = std::move(beforeFrame); }
   // Keeps the frame in the back buffer after Step (no swap), so ReadFrame sees it.
   void SetSwapEnabled(bool enabled) { swapEnabled_ = enabled; }
 
@@ -97,12 +109,13 @@ class DesktopBackend {
   void Draw(engine::World& world);
   void DrawStats();
   void UpdateViewport();
-  void Screenshot(long frame);
+  void ScreenshotAskedFor(long frame);
 
   DesktopOptions options_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool videoUp_ = false;
+  bool displayMissing_ = false;
   bool es_ = false;
   std::string glVersion_;
   int drawableW_ = 0, drawableH_ = 0;
@@ -117,6 +130,7 @@ class DesktopBackend {
   bool showStats_ = false;
   bool focused_ = true;
   long frame_ = 0;
+  double seconds_ = 0;
   long glErrors_ = 0;
 
   // Timing, in seconds.

@@ -6,6 +6,10 @@
 
 #include "platform/desktop/AudioOutput.h"
 
+namespace CLI {
+class App;
+}
+
 namespace desktop {
 
 struct DesktopOptions {
@@ -30,12 +34,7 @@ struct DesktopOptions {
   bool audioEnabled = true;
 };
 
-// Reads the desktop flag at args[i] (and its value, advancing i). Returns false when args[i] is
-// not a desktop flag; sets *error when it is one with a missing or bad value.
-bool ParseDesktopArgument(const std::vector<std::string>& args, size_t& i, DesktopOptions& options,
-                          std::string* error);
-
-// One line per flag, for --help.
-const char* DesktopUsage();
+// Puts the window's flags on `app` (in a "Window options" group of --help); parsing fills `options`.
+void AddDesktopOptions(CLI::App& app, DesktopOptions& options);
 
 }  // namespace desktop

@@ -7,32 +7,30 @@
 #include <cstdint>
 #include <functional>
 
-namespace engine {
-class World;
-}
+#include "platform/Backend.h"
 
 struct HeadlessOptions {
   double frameSeconds = 1.0 / 60.0;  // the simulated frame time
 };
 
-class HeadlessBackend {
+class HeadlessBackend final : public platform::Backend {
  public:
-  explicit HeadlessBackend(engine::World& world, HeadlessOptions options = {});
+  explicit HeadlessBackend(HeadlessOptions options = {}) : options_(options) {}
 
-  // Runs before each frame, e.g. an autoplay driver filling the input.
-  void SetBeforeFrame(std::function<void()> beforeFrame) { beforeFrame_ = std::move(beforeFrame); }
+  const char* Name() const override { return "headless"; }
+  bool Open(std::string*) override { return true; }
+  void SetBeforeFrame(std::function<void()> beforeFrame) override { beforeFrame_ = std::move(beforeFrame); }
 
   // One frame: the before-frame hook, the audio of the frame, then the world's frame.
-  void Step();
-  // Steps until `done` returns true (checked after each frame) or maxFrames have run, or the world
-  // asks to quit; returns the number of frames run.
-  int64_t RunUntil(const std::function<bool()>& done, int64_t maxFrames);
+  void Step(engine::World& world);
+  int64_t RunUntil(engine::World& world, const std::function<bool()>& done, int64_t maxFrames) override;
 
-  int64_t Frames() const { return frames_; }
-  double SimulatedSeconds() const { return simulated_; }
+  int64_t Frames() const override { return frames_; }
+  double Seconds() const override { return simulated_; }
+  bool AudioAudible() const override { return false; }
+  bool Screenshot(const std::string& path, std::string* error) override;
 
  private:
-  engine::World& world_;
   HeadlessOptions options_;
   std::function<void()> beforeFrame_;
   int64_t frames_ = 0;

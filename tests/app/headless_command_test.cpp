@@ -1,6 +1,7 @@
 // Runs the real `velmora --headless --autoplay` binary on the demo songs and reads its JSON line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -17,10 +18,11 @@ struct RunResult {
   nlohmann::json report;
 };
 
-RunResult Velmora(const testing_support::TempFolder& data, const std::string& args) {
+// `environment`: what goes before the binary on the shell line (e.g. "env -u DISPLAY").
+RunResult Velmora(const testing_support::TempFolder& data, const std::string& args, const std::string& environment = "") {
   const auto errFile = data / "stderr.txt";
-  const std::string command = "VELMORA_DATA_DIR='" + data.Path().string() + "' '" VELMORA_BINARY_DIR "/app/velmora' " +
-                              args + " 2>'" + errFile.string() + "'";
+  const std::string command = "VELMORA_DATA_DIR='" + data.Path().string() + "' " + environment + " '" VELMORA_BINARY_DIR
+                              "/app/velmora' " + args + " 2>'" + errFile.string() + "'";
   RunResult run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -104,4 +106,63 @@ TEST(HeadlessCommand, UnknownSongOrColourSetIsAClearError) {
   const RunResult flag = Velmora(data, "--headless --bogus");
   EXPECT_EQ(flag.exitCode, 2);
   EXPECT_NE(flag.err.find("--bogus"), std::string::npos);
+}
+
+int CountLines(const std::string& text, const std::string& prefix) {
+  int n = 0;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    n += text.compare(at, prefix.size(), prefix) == 0;
+    at = end + 1;
+  }
+  return n;
+}
+
+TEST(HeadlessCommand, BothSpellingsOfAValueWorkAndABadNumberIsRefused) {
+  testing_support::TempFolder data;
+  const RunResult run = Velmora(data, "--song=2 --headless --autoplay --prefs='" + (data / "prefs.json").string() + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_EQ(run.report["song"], 2);
+  const RunResult bad = Velmora(data, "--fps abc");
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.err.find("--fps"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("'abc'"), std::string::npos) << bad.err;
+}
+
+TEST(HeadlessCommand, PreferencesThatCannotBeSavedAreOneErrorAndAFailedExit) {
+  testing_support::TempFolder data;
+  // A file where the preferences' folder should be: no save can succeed, whoever runs the test.
+  data.Write("blocked", "not a folder");
+  const auto prefs = data / "blocked" / "prefs.json";
+  const RunResult run = Velmora(data, "--headless --autoplay --song 0 --prefs '" + prefs.string() + "'");
+  EXPECT_NE(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(run.report.is_object()) << "the run itself still played: " << run.out;
+  EXPECT_EQ(CountLines(run.err, "[error]"), 1) << run.err;
+  EXPECT_NE(run.err.find(prefs.string()), std::string::npos) << run.err;
+}
+
+TEST(HeadlessCommand, WithoutADisplayTheGameSaysSoAndPlaysTheHeadlessDemo) {
+  // No display named at all, and one named that nothing answers on (SDL would quietly fall back
+  // to a window without a screen).
+  for (const char* environment : {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                                  "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:987"}) {
+    testing_support::TempFolder data;
+    const RunResult run = Velmora(data, "--song 1 --prefs '" + (data / "prefs.json").string() + "'", environment);
+    ASSERT_EQ(run.exitCode, 0) << environment << "\n" << run.err << run.out;
+    EXPECT_EQ(CountLines(run.out, "velmora: no display"), 1) << run.out;
+    EXPECT_EQ(run.report["song"], 1) << environment;
+    EXPECT_TRUE(run.report["resultScreen"].get<bool>());
+  }
+}
+
+TEST(HeadlessCommand, InformationReachesTheTerminalOnlyWhenVerbose) {
+  testing_support::TempFolder data;
+  const auto prefs = " --prefs '" + (data / "prefs.json").string() + "'";
+  const RunResult quiet = Velmora(data, "--headless" + prefs);
+  ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+  EXPECT_EQ(CountLines(quiet.err, "[info]"), 0) << quiet.err;
+  const RunResult verbose = Velmora(data, "--headless --verbose" + prefs);
+  ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
+  EXPECT_GT(CountLines(verbose.err, "[info]"), 0) << verbose.err;
+  EXPECT_EQ(CountLines(verbose.err, "[info] Assets from "), 1) << "the game says where its assets are";
 }

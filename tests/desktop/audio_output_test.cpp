@@ -8,28 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "platform/desktop/AudioOutput.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (had_)
-      setenv(name_, old_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
+using testing_support::ScopedEnv;
 
 // A world with one source playing a long silent clip, so its position shows what was rendered.
 struct Playing {

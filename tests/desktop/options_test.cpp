@@ -1,25 +1,43 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "engine/cli/CommandLine.h"
 #include "platform/desktop/DesktopOptions.h"
 
 namespace {
+
+struct Parsed {
+  std::optional<int> stop;
+  std::string error;
+  std::vector<std::string> left;
+};
+
+Parsed Parse(const std::vector<std::string>& args, desktop::DesktopOptions& o) {
+  engine::cli::CommandLine cli("velmora", "test");
+  cli.App().allow_extras();  // other flags are the caller's
+  desktop::AddDesktopOptions(cli.App(), o);
+  std::ostringstream out, err;
+  Parsed parsed;
+  parsed.stop = cli.Parse(args, out, err);
+  parsed.error = err.str();
+  parsed.left = cli.App().remaining();
+  return parsed;
+}
 
 TEST(DesktopOptions, ReadsFlagsAndTheirValues) {
   const std::vector<std::string> args{"--width",  "720", "--fullscreen", "--screenshot", "shot.png", "--frames",
                                       "30",       "--no-vsync", "--headless"};
   desktop::DesktopOptions o;
-  std::string error;
-  size_t i = 0;
-  std::vector<std::string> left;
-  for (; i < args.size(); ++i)
-    if (!desktop::ParseDesktopArgument(args, i, o, &error)) left.push_back(args[i]);
-  EXPECT_TRUE(error.empty()) << error;
+  const Parsed parsed = Parse(args, o);
+  EXPECT_FALSE(parsed.stop.has_value()) << parsed.error;
+  EXPECT_TRUE(parsed.error.empty()) << parsed.error;
   EXPECT_EQ(o.width, 720);
   EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(o.screenshotPath, "shot.png");
   EXPECT_EQ(o.maxFrames, 30);
   EXPECT_FALSE(o.vsync);
-  EXPECT_EQ(left, (std::vector<std::string>{"--headless"})) << "other flags are the caller's";
+  EXPECT_EQ(parsed.left, (std::vector<std::string>{"--headless"})) << "other flags are the caller's";
 }
 
 TEST(DesktopOptions, BadValuesSayWhatWasExpected) {
@@ -27,13 +45,14 @@ TEST(DesktopOptions, BadValuesSayWhatWasExpected) {
     std::vector<std::string> args;
     const char* fragment;
   };
-  for (const Case& c : {Case{{"--width"}, "needs a value"}, Case{{"--width", "wide"}, "not 'wide'"},
-                        Case{{"--height", "10"}, "at least 64"}, Case{{"--screenshot"}, "needs a file path"}}) {
+  for (const Case& c : {Case{{"--width"}, "--width needs a value"}, Case{{"--width", "wide"}, "not 'wide'"},
+                        Case{{"--width=wide"}, "not 'wide'"}, Case{{"--height", "10"}, "at least 64"},
+                        Case{{"--screenshot"}, "--screenshot needs a value"},
+                        Case{{"--screenshot", ""}, "needs a file path"}}) {
     desktop::DesktopOptions o;
-    std::string error;
-    size_t i = 0;
-    EXPECT_TRUE(desktop::ParseDesktopArgument(c.args, i, o, &error));
-    EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    const Parsed parsed = Parse(c.args, o);
+    EXPECT_EQ(parsed.stop, engine::cli::kUsageError) << c.args[0];
+    EXPECT_NE(parsed.error.find(c.fragment), std::string::npos) << parsed.error;
     EXPECT_EQ(o.width, 540) << "a bad value changes nothing";
   }
 }

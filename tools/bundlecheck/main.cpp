@@ -1,30 +1,26 @@
 // bundlecheck: writes the TavrelInfoHolder asset from the services bridge's witness file, so that
 // the integration report the game logs on start describes the build it runs in. Run by the build.
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "engine/cli/CommandLine.h"
 #include "engine/core/Log.h"
 #include "game/services/TavrelFileManager.h"
 #include "game/services/TavrelInfoHolder.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: bundlecheck --witness FILE --data-folder DIR --out FILE [--verbose]\n"
-    "\n"
+constexpr const char* kDescription =
     "Reads the witness FILE (one path per line feed, relative to DIR), checks which of the\n"
     "listed files exist and writes the TavrelInfoHolder asset to --out as JSON:\n"
     "  isFullyIntegrate  true when every entry was found\n"
     "  ratio             percent of entries found\n"
     "  missing_files     the entries not found, as written\n"
-    "The output is rewritten only when its content changes.\n"
-    "  --verbose  print the per-entry \"found.\" / \"not found\" lines\n"
-    "  --help     show this text\n";
+    "The output is rewritten only when its content changes.";
 
 struct Options {
   std::filesystem::path witness;
@@ -33,38 +29,11 @@ struct Options {
   bool verbose = false;
 };
 
-bool Parse(int argc, char** argv, Options& options, bool& help) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&](std::filesystem::path& target) {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "bundlecheck: %s needs a value; see --help\n", arg.c_str());
-        return false;
-      }
-      target = argv[++i];
-      return true;
-    };
-    if (arg == "--help" || arg == "-h") {
-      help = true;
-      return true;
-    } else if (arg == "--verbose") {
-      options.verbose = true;
-    } else if (arg == "--witness") {
-      if (!value(options.witness)) return false;
-    } else if (arg == "--data-folder") {
-      if (!value(options.dataFolder)) return false;
-    } else if (arg == "--out") {
-      if (!value(options.out)) return false;
-    } else {
-      std::fprintf(stderr, "bundlecheck: unknown argument \"%s\"; see --help\n", arg.c_str());
-      return false;
-    }
-  }
-  if (options.witness.empty() || options.dataFolder.empty() || options.out.empty()) {
-    std::fprintf(stderr, "bundlecheck: --witness, --data-folder and --out are all required; see --help\n");
-    return false;
-  }
-  return true;
+void AddOptions(CLI::App& app, Options& options) {
+  app.add_option("--witness", options.witness, "the witness file")->required();
+  app.add_option("--data-folder", options.dataFolder, "the folder the witness's entries are relative to")->required();
+  app.add_option("--out", options.out, "the asset to write")->required();
+  app.add_flag("--verbose", options.verbose, "print the per-entry \"found.\" / \"not found\" lines");
 }
 
 std::string ReadIfExists(const std::filesystem::path& file) {
@@ -106,14 +75,12 @@ bool WriteAtomically(const std::filesystem::path& file, const std::string& text)
 
 int main(int argc, char** argv) {
   Options options;
-  bool help = false;
-  if (!Parse(argc, argv, options, help)) return 2;
-  if (help) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  engine::cli::CommandLine cli("bundlecheck", kDescription);
+  AddOptions(cli.App(), options);
+  if (auto stop = cli.Parse(argc, argv)) return *stop;
 
   // The per-entry lines are the routine's own log; a build only wants them when asked.
+  if (options.verbose) engine::Log::SetTerminalLevel(engine::LogChannel::Info);
   const int sink = engine::Log::AddSink([](engine::LogChannel, std::string_view) {}, options.verbose);
 
   Tavrel::TavrelInfoHolder holder;

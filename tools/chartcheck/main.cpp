@@ -7,36 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/cli/CommandLine.h"
 #include "music/SongLoader.h"
 #include "tools/chartcheck/ChartRules.h"
 
 namespace {
 
-void PrintHelp() {
-  std::puts(
-      "Usage: chartcheck [options] SONG_FOLDER_OR_CHART...\n"
-      "\n"
-      "Checks each song: the chart's format (see docs/song-format.md), its audio, and the rules the\n"
-      "road needs (payloads, intro, chip spacing and density, spin zone length and gap, clearance\n"
-      "around road lines and scenery). Prints every problem as FILE: POSITION: PROBLEM.\n"
-      "\n"
-      "Options:\n"
-      "  --min-spin-seconds S     shortest spin zone allowed (default 3)\n"
-      "  --payloads LIST          payloads with a road object, comma separated (default 0,1,2,3,10,11)\n"
-      "  --intro-seconds S        road kept empty at the start (default 2)\n"
-      "  --max-chips-per-second N densest chips allowed in any one second (default 6)\n"
-      "  --road-track ID          track laid out on the road (default Chips)\n"
-      "  --effect-track ID        track of the background effect, '' for none (default SpecialEffect)\n"
-      "  --help                   this text\n"
-      "\n"
-      "Exit status: 0 all clean, 1 problems found, 2 usage error.");
-}
+constexpr const char* kDescription =
+    "Checks each song: the chart's format (see docs/song-format.md), its audio, and the rules the\n"
+    "road needs (payloads, intro, chip spacing and density, spin zone length and gap, clearance\n"
+    "around road lines and scenery). Prints every problem as FILE: POSITION: PROBLEM.";
 
-bool ParseNumber(const char* text, double& value) {
-  char* end = nullptr;
-  value = std::strtod(text, &end);
-  return end && *end == '\0' && end != text;
-}
+constexpr const char* kFooter = "Exit status: 0 all clean, 1 problems found, 2 usage error.";
 
 bool ParsePayloads(const std::string& text, std::vector<int>& out) {
   out.clear();
@@ -56,43 +38,32 @@ bool ParsePayloads(const std::string& text, std::vector<int>& out) {
 int main(int argc, char** argv) {
   chartcheck::RoadRules rules;
   std::vector<std::string> songs;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&](const char* option) -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "chartcheck: %s needs a value (see --help)\n", option);
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    double number = 0;
-    if (arg == "--help" || arg == "-h") {
-      PrintHelp();
-      return 0;
-    } else if (arg == "--min-spin-seconds" || arg == "--intro-seconds" || arg == "--max-chips-per-second") {
-      const char* text = value(arg.c_str());
-      if (!ParseNumber(text, number) || number < 0) {
-        std::fprintf(stderr, "chartcheck: %s takes a number of 0 or more, not '%s'\n", arg.c_str(), text);
-        return 2;
-      }
-      (arg == "--min-spin-seconds" ? rules.minSpinSeconds : arg == "--intro-seconds" ? rules.introSeconds : rules.maxChipsPerSecond) = number;
-    } else if (arg == "--payloads") {
-      const char* text = value("--payloads");
-      if (!ParsePayloads(text, rules.payloads)) {
-        std::fprintf(stderr, "chartcheck: --payloads takes whole numbers separated by commas, not '%s'\n", text);
-        return 2;
-      }
-    } else if (arg == "--road-track") {
-      rules.roadTrack = value("--road-track");
-    } else if (arg == "--effect-track") {
-      rules.effectTrack = value("--effect-track");
-    } else if (arg.rfind("--", 0) == 0) {
-      std::fprintf(stderr, "chartcheck: unknown option %s (see --help)\n", arg.c_str());
-      return 2;
-    } else {
-      songs.push_back(arg);
-    }
-  }
+  engine::cli::CommandLine cli("chartcheck", kDescription);
+  CLI::App& app = cli.App();
+  app.footer(kFooter);
+  const auto atLeastZero = engine::cli::Number(0.0);
+  app.add_option("songs", songs, "song folders or chart files")->type_name("SONG_FOLDER_OR_CHART");
+  app.add_option("--min-spin-seconds", rules.minSpinSeconds, "shortest spin zone allowed")
+      ->check(atLeastZero)
+      ->capture_default_str();
+  app.add_option_function<std::string>(
+         "--payloads",
+         [&rules](const std::string& text) {
+           if (!ParsePayloads(text, rules.payloads))
+             throw CLI::ValidationError("--payloads", "takes whole numbers separated by commas, not '" + text + "'");
+         },
+         "payloads with a road object, comma separated (default 0,1,2,3,10,11)")
+      ->type_name("LIST");
+  app.add_option("--intro-seconds", rules.introSeconds, "road kept empty at the start")
+      ->check(atLeastZero)
+      ->capture_default_str();
+  app.add_option("--max-chips-per-second", rules.maxChipsPerSecond, "densest chips allowed in any one second")
+      ->check(atLeastZero)
+      ->capture_default_str();
+  app.add_option("--road-track", rules.roadTrack, "track laid out on the road")->capture_default_str();
+  app.add_option("--effect-track", rules.effectTrack, "track of the background effect, '' for none")
+      ->capture_default_str();
+  if (auto stop = cli.Parse(argc, argv)) return *stop;
   if (songs.empty()) {
     std::fprintf(stderr, "chartcheck: name at least one song folder or chart (see --help)\n");
     return 2;

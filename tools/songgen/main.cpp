@@ -2,10 +2,10 @@
 // recipes in SongPlans.cpp. Deterministic: the same build gives the same files.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "engine/cli/CommandLine.h"
 #include "music/SongLoader.h"
 #include "tools/chartcheck/ChartRules.h"
 #include "tools/songgen/ChartWriter.h"
@@ -22,21 +22,13 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr const char* kAudioFile = "music.ogg";
 
-void PrintHelp() {
-  std::puts(
-      "Usage: songgen --song NAME --out FOLDER [options]\n"
-      "       songgen --all --out SONGS_FOLDER [options]\n"
-      "       songgen --list\n"
-      "\n"
-      "Synthesises a demo song and writes FOLDER/chart.json and FOLDER/music.ogg (44100 Hz stereo).\n"
-      "With --all every song goes to SONGS_FOLDER/<name>/. The chart is checked against the road's\n"
-      "rules before it is written; a song that breaks them is an error.\n"
-      "\n"
-      "Options:\n"
-      "  --min-spin-seconds S  shortest spin zone to lay out (default 3)\n"
-      "  --quality Q           Vorbis quality -0.1..1 (default 0.3)\n"
-      "  --help                this text");
-}
+constexpr const char* kDescription =
+    "Synthesises a demo song and writes FOLDER/chart.json and FOLDER/music.ogg (44100 Hz stereo):\n"
+    "  songgen --song NAME --out FOLDER    one song\n"
+    "  songgen --all --out SONGS_FOLDER    every song, each to SONGS_FOLDER/<name>/\n"
+    "  songgen --list                      the songs there are\n"
+    "The chart is checked against the road's rules before it is written; a song that breaks them\n"
+    "is an error.";
 
 int Generate(const songgen::SongPlan& plan, const fs::path& folder, double minSpinSeconds, float quality) {
   const auto began = std::chrono::steady_clock::now();
@@ -104,45 +96,23 @@ int main(int argc, char** argv) {
   std::string song;
   std::string out;
   bool all = false;
+  bool list = false;
   double minSpin = 3.0;
   float quality = 0.3f;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "songgen: %s needs a value (see --help)\n", arg.c_str());
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    if (arg == "--help" || arg == "-h") {
-      PrintHelp();
-      return 0;
-    } else if (arg == "--list") {
-      for (const auto& p : songgen::DemoSongs()) std::printf("%s\t%s\t%.0f BPM\n", p.name.c_str(), p.title.c_str(), p.bpm);
-      return 0;
-    } else if (arg == "--song") {
-      song = value();
-    } else if (arg == "--out") {
-      out = value();
-    } else if (arg == "--all") {
-      all = true;
-    } else if (arg == "--min-spin-seconds") {
-      minSpin = std::atof(value().c_str());
-      if (!(minSpin > 0)) {
-        std::fprintf(stderr, "songgen: --min-spin-seconds takes a positive number of seconds\n");
-        return 2;
-      }
-    } else if (arg == "--quality") {
-      quality = static_cast<float>(std::atof(value().c_str()));
-      if (quality < -0.1f || quality > 1.0f) {
-        std::fprintf(stderr, "songgen: --quality takes a number from -0.1 to 1\n");
-        return 2;
-      }
-    } else {
-      std::fprintf(stderr, "songgen: unknown argument %s (see --help)\n", arg.c_str());
-      return 2;
-    }
+  engine::cli::CommandLine cli("songgen", kDescription);
+  CLI::App& app = cli.App();
+  app.add_option("--song", song, "the demo song to make (see --list)");
+  app.add_option("--out", out, "the song's folder (with --all: the folder of song folders)");
+  app.add_flag("--all", all, "make every demo song");
+  app.add_flag("--list", list, "list the demo songs and exit");
+  app.add_option("--min-spin-seconds", minSpin, "shortest spin zone to lay out")
+      ->check(engine::cli::Number(0.001))
+      ->capture_default_str();
+  app.add_option("--quality", quality, "Vorbis quality")->check(engine::cli::Number(-0.1f, 1.0f))->capture_default_str();
+  if (auto stop = cli.Parse(argc, argv)) return *stop;
+  if (list) {
+    for (const auto& p : songgen::DemoSongs()) std::printf("%s\t%s\t%.0f BPM\n", p.name.c_str(), p.title.c_str(), p.bpm);
+    return 0;
   }
   if (out.empty() || (song.empty() && !all)) {
     std::fprintf(stderr, "songgen: give --song NAME (or --all) and --out FOLDER (see --help)\n");

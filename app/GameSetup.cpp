@@ -1,0 +1,78 @@
+#include "app/GameSetup.h"
+
+#include "app/GameContext.h"
+#include "engine/storage/JsonFields.h"
+#include "game/autoplay/AutoplayDriver.h"
+#include "game/progress/Settings.h"
+#include "game/progress/StoredKeys.h"
+#include "game/scenes/LevelScene.h"
+#include "game/scenes/MenuScene.h"
+#include "game/services/AdsHandler.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/TavrelManager.h"
+#include "platform/Backend.h"
+
+using Orvane::Velmora::Settings;
+namespace keys = Orvane::Velmora::StoredKeys;
+
+namespace {
+constexpr const char* kMenuData = "menu/start_menu.json";
+}
+
+GameSetup::GameSetup(GameContext& game, const Options& options) : game_(game), options_(options) {}
+
+GameSetup::~GameSetup() = default;
+
+int GameSetup::Song() const { return options_.song.value_or(Settings::GetTargetTrackID()); }
+
+int GameSetup::ColorSet() const { return options_.colorSet.value_or(game_.Prefs().GetInt(keys::Selected, 0)); }
+
+std::optional<std::string> GameSetup::Check() const {
+  // The menu checks only what was asked for; the level needs a song and colour set that exist.
+  if (options_.song || StraightToLevel())
+    if (auto error = game_.CheckSong(Song())) return error;
+  if (options_.colorSet || StraightToLevel())
+    if (auto error = game_.CheckColorSet(ColorSet())) return error;
+  return std::nullopt;
+}
+
+void GameSetup::Start(platform::Backend& backend) {
+  engine::World& world = game_.World();
+  if (!StraightToLevel()) {
+    world.LoadScene(kMenuSceneIndex);
+    return;
+  }
+  DoTheMenusDuties();
+  world.LoadScene(kLevelSceneIndex);
+  // The services bridge comes with the first scene, so the services start once it is loaded.
+  StartServices();
+  if (options_.autoplay) {
+    AutoplayOptions autoplayOptions;
+    if (options_.missAt) autoplayOptions.missAt = *options_.missAt - 1;  // the command line counts from 1
+    autoplayOptions.pressContinue = options_.pressContinue;
+    autoplay_ = std::make_unique<AutoplayDriver>(world, autoplayOptions);
+    // In a window the player may leave for the menu; the driver only plays levels.
+    backend.SetBeforeFrame([this, &world] {
+      if (world.ActiveScene() == kLevelSceneIndex) autoplay_->BeforeFrame();
+    });
+  }
+}
+
+void GameSetup::DoTheMenusDuties() {
+  Settings::SetTargetTrackID(Song());
+  Settings::SetTargetBallID(ColorSet());
+  bool haveAd = true;
+  if (auto asset = game_.Resources().Load(kMenuData)) {
+    const auto json = engine::ParseJson(asset->text, asset->file.string());
+    haveAd = engine::JsonFields(json, asset->file.string()).Bool("haveAd");
+  }
+  game_.Prefs().SetInt(keys::Ad, haveAd ? 1 : 0);
+}
+
+void GameSetup::StartServices() {
+  if (auto* bridge = Tavrel::TavrelManager::Instance()) {
+    bridge->adsManager->InitializeAds();
+    bridge->adsManager->RequestRewardedVideo();
+    bridge->analyticsManager->RefreshActivation();
+  }
+}

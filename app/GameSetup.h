@@ -1,0 +1,55 @@
+// The one way from the command line to the first frame, whichever backend runs the game:
+//
+//   GameSetup setup(game, options);
+//   if (auto bad = setup.Check()) { say *bad; exit 2; }
+//   setup.Start(backend);           // first scene loaded, autoplay hooked to the backend
+//   backend.RunUntil(game.World(), ...);
+//
+// Asked for a song or the autoplay, the game goes straight to the level and first does what the
+// menu does before it loads a level: store the chosen song and colour set as the targets, store
+// the menu's ads switch as "Ad", and start the services (InitializeAds, RequestRewardedVideo,
+// RefreshActivation), so the level's rewarded continue works as after the menu. Otherwise the
+// menu starts and does all that itself.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Options.h"
+
+class AutoplayDriver;
+class GameContext;
+namespace platform {
+class Backend;
+}
+
+class GameSetup {
+ public:
+  GameSetup(GameContext& game, const Options& options);
+  ~GameSetup();
+  GameSetup(const GameSetup&) = delete;
+  GameSetup& operator=(const GameSetup&) = delete;
+
+  // The song and colour set this run plays, checked against the catalogue and the level's
+  // colour sets; a message naming what is wrong, or nothing.
+  std::optional<std::string> Check() const;
+
+  bool StraightToLevel() const { return options_.song.has_value() || options_.autoplay; }
+  // Straight to the level: the asked-for song, else the stored target; the asked-for colour set,
+  // else the stored selection (as the menu would pass it on).
+  int Song() const;
+  int ColorSet() const;
+
+  // Loads the first scene and, with --autoplay, lets the driver play through `backend`'s input
+  // (in a window the same input a player has; the player's own mouse is then overridden).
+  void Start(platform::Backend& backend);
+
+ private:
+  void DoTheMenusDuties();
+  void StartServices();
+
+  GameContext& game_;
+  Options options_;
+  std::unique_ptr<AutoplayDriver> autoplay_;
+};

@@ -1,0 +1,97 @@
+// Components waiting for their first Start while objects come and go (a level lays out thousands of
+// chips and parks most of them inactive before the first frame).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "support/Probe.h"
+
+using testing_support::EarlyProbe;
+using testing_support::Journal;
+using testing_support::Probe;
+
+namespace {
+std::vector<std::string> Starts(const Journal& j) {
+  std::vector<std::string> out;
+  for (auto& e : j)
+    if (e.ends_with(".Start")) out.push_back(e);
+  return out;
+}
+struct Parker : engine::ComponentOf<Parker> {
+  static constexpr int kExecutionOrder = -10;
+  engine::GameObject* park = nullptr;
+  engine::GameObject* bringBack = nullptr;
+  Journal* j = nullptr;
+  void Start() override {
+    j->push_back("parker.Start");
+    park->SetActive(false);
+    bringBack->SetActive(true);
+  }
+};
+}  // namespace
+
+TEST(StartQueue, ObjectsParkedAndBroughtBackStartOnceInExecutionThenCreationOrder) {
+  engine::World world;
+  Journal j;
+  std::vector<engine::GameObject*> objects;
+  for (int i = 0; i < 6; ++i) {
+    auto& o = world.CreateObject("o" + std::to_string(i));
+    if (i % 3 == 2)
+      o.AddComponent<EarlyProbe>(j, "o" + std::to_string(i));
+    else
+      o.AddComponent<Probe>(j, "o" + std::to_string(i));
+    objects.push_back(&o);
+  }
+  // Park every object, then bring them back in reverse, one of them twice over.
+  for (auto* o : objects) o->SetActive(false);
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) (*it)->SetActive(true);
+  objects[1]->SetActive(false);
+  objects[1]->SetActive(true);
+  objects[4]->SetActive(false);  // stays parked
+  world.Frame(0.02);
+  EXPECT_EQ(Starts(j), (std::vector<std::string>{"o2.Start", "o5.Start", "o0.Start", "o1.Start", "o3.Start"}));
+
+  j.clear();
+  world.Frame(0.02);
+  EXPECT_TRUE(Starts(j).empty()) << "nothing starts twice";
+  objects[4]->SetActive(true);
+  world.Frame(0.02);
+  EXPECT_EQ(Starts(j), (std::vector<std::string>{"o4.Start"}));
+}
+
+TEST(StartQueue, ADisabledOrDestroyedComponentWaitingForStartNeverStarts) {
+  engine::World world;
+  Journal j;
+  auto& disabled = world.CreateObject("disabled").AddComponent<Probe>(j, "disabled");
+  auto& destroyedObject = world.CreateObject("destroyed");
+  destroyedObject.AddComponent<Probe>(j, "destroyed");
+  auto& destroyedComponent = world.CreateObject("component").AddComponent<Probe>(j, "component");
+  world.CreateObject("kept").AddComponent<Probe>(j, "kept");
+  disabled.SetEnabled(false);
+  world.Destroy(destroyedObject);  // outside a frame: freed at once
+  world.Destroy(destroyedComponent);
+  world.Frame(0.02);
+  EXPECT_EQ(Starts(j), (std::vector<std::string>{"kept.Start"}));
+  j.clear();
+  disabled.SetEnabled(true);
+  world.Frame(0.02);
+  EXPECT_EQ(Starts(j), (std::vector<std::string>{"disabled.Start"}));
+}
+
+TEST(StartQueue, AComponentParkedByAnEarlierStartOfThePassWaitsAndOneBroughtBackStartsNextPass) {
+  engine::World world;
+  Journal j;
+  auto& parked = world.CreateObject("parked");
+  parked.AddComponent<Probe>(j, "parked");
+  auto& back = world.CreateObject("back");
+  back.AddComponent<Probe>(j, "back");
+  back.SetActive(false);
+  auto& parker = world.CreateObject("parker").AddComponent<Parker>();
+  parker.park = &parked;
+  parker.bringBack = &back;
+  parker.j = &j;
+  world.Frame(0.02);
+  // "back" was not waiting when the pass began: it starts in the pass's next round, same frame.
+  EXPECT_EQ(Starts(j), (std::vector<std::string>{"parker.Start", "back.Start"}));
+}
