@@ -135,7 +135,7 @@ class Transform {
   GameObject* owner_;
   Transform* parent_ = nullptr;
   ChildList children_;
-  mutable size_t slotInParent_ = 0;  // where this sits in the parent's ChildList
+  size_t slotInParent_ = 0;  // where this sits in the parent's ChildList
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};

@@ -1,6 +1,5 @@
 #include "platform/desktop/DesktopBackend.h"
 
-#include <algorithm>
 #include <SDL.h>
 
 #include <algorithm>
