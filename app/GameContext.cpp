@@ -18,7 +18,7 @@ GameContext::GameContext(const std::optional<std::string>& prefsOverride, std::v
   world_->SetPreferences(prefs_.get());
   world_->SetResources(resources_.get());
   Orvane::Velmora::ProgressStore::Bind(*prefs_, *resources_, app_.productName);
-  Tavrel::InstallServices(*world_, {.dataFolder = app_.dataFolder, .resourceRoots = roots_});
+  Tavrel::InstallServices(*world_, {.dataFolder = app_.dataFolder, .resourceRoots = roots_, .recordInBackground = true});
   RegisterGameScenes(*world_);
 }
 
