@@ -85,11 +85,11 @@ bool SceneRenderer::Init(bool es, std::string* error) {
   if (!meshProgram_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, es, error)) return false;
   if (!skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, es, error)) return false;
   const ShaderProgram& m = meshProgram_;
-  mu_ = {m.Uniform("uModel"),         m.Uniform("uViewProj"),     m.Uniform("uNormalMatrix"),
-         m.Uniform("uColor"),         m.Uniform("uTexture"),      m.Uniform("uUnlit"),
-         m.Uniform("uCameraPos"),     m.Uniform("uAmbient"),      m.Uniform("uSunDirection"),
-         m.Uniform("uSunColor"),      m.Uniform("uPointCount"),   m.Uniform("uPointPositionRange"),
-         m.Uniform("uPointColor"),    m.Uniform("uFog"),          m.Uniform("uFogColor"),
+  // Placement and colour come per instance (see the mesh shader); the rest per camera or draw.
+  mu_ = {m.Uniform("uViewProj"),  m.Uniform("uTexture"),    m.Uniform("uUnlit"),
+         m.Uniform("uCameraPos"), m.Uniform("uAmbient"),    m.Uniform("uSunDirection"),
+         m.Uniform("uSunColor"),  m.Uniform("uPointCount"), m.Uniform("uPointPositionRange"),
+         m.Uniform("uPointColor"), m.Uniform("uFog"),       m.Uniform("uFogColor"),
          m.Uniform("uFogRange")};
   su_ = {skyProgram_.Uniform("uInverseViewProj"), skyProgram_.Uniform("uTop"), skyProgram_.Uniform("uHorizon"),
          skyProgram_.Uniform("uBottom"), skyProgram_.Uniform("uExponent")};

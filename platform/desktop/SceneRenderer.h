@@ -125,7 +125,7 @@ class SceneRenderer {
   std::deque<std::pair<engine::RingSegmentShape, GpuMesh>> rings_;  // a deque: draws hold pointers into it
 
   struct MeshUniforms {
-    GLint model, viewProj, normalMatrix, color, texture, unlit, cameraPos, ambient, sunDirection, sunColor;
+    GLint viewProj, texture, unlit, cameraPos, ambient, sunDirection, sunColor;
     GLint pointCount, pointPositionRange, pointColor, fog, fogColor, fogRange;
   } mu_{};
   struct SkyUniforms {

@@ -47,7 +47,8 @@ TEST(FrameThreadIo, APlaythroughLeavesEveryDataWriteAndFsyncToWriterThreads) {
   const auto trace = data / "trace.txt";
   const auto prefs = data / "prefs.json";
   const std::string command =
-      "VELMORA_DATA_DIR='" + data.Path().string() + "' strace -f -qq -y -e trace=execve,write,pwrite64,writev,"
+      // LeakSanitizer cannot run under ptrace; sanitizer builds check leaks in the other tests.
+      "ASAN_OPTIONS=detect_leaks=0 VELMORA_DATA_DIR='" + data.Path().string() + "' strace -f -qq -y -e trace=execve,write,pwrite64,writev,"
       "fsync,fdatasync,sync_file_range,syncfs -o '" + trace.string() + "' '" VELMORA_BINARY_DIR "/app/velmora' "
       "--headless --autoplay --song 0 --prefs '" + prefs.string() + "' >'" + (data / "out.json").string() + "' 2>/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
