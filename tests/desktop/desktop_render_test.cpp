@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -57,13 +61,20 @@ class DesktopDrawing : public ::testing::Test {
     options.audioEnabled = false;
     options.maxFps = 0;
     options.preferEs = PreferEs();
-    screenshot_ = (std::filesystem::path(::testing::TempDir()) / "velmora_desktop_frame.png").string();
+    // One file per process: test programs run side by side (ctest -j, other checkouts) share TempDir.
+    screenshot_ = (std::filesystem::path(::testing::TempDir()) /
+                   ("velmora_desktop_frame-" + std::to_string(::getpid()) + ".png"))
+                      .string();
     options.screenshotPath = screenshot_;
     backend_ = std::make_unique<desktop::DesktopBackend>(options);
     std::string error;
     if (!backend_->Open(&error)) GTEST_SKIP() << "no GL context on this machine: " << error;
     backend_->Attach(world_);
     backend_->SetSwapEnabled(false);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove(screenshot_, ignored);
   }
 
   void AddCamera() {
