@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/FileIo.h"
 #include "engine/storage/JsonFields.h"
@@ -24,22 +25,6 @@ bool IsWritableKey(std::string_view key) {
   } catch (const Json::exception&) {
     return false;
   }
-}
-
-// Bytes outside printable ASCII as \xNN, so a refused key can be shown in a log line.
-std::string Printable(std::string_view text) {
-  std::string out;
-  for (const unsigned char c : text) {
-    if (c >= 0x20 && c < 0x7f) {
-      out += static_cast<char>(c);
-    } else {
-      static constexpr char digits[] = "0123456789abcdef";
-      out += "\\x";
-      out += digits[c >> 4];
-      out += digits[c & 15];
-    }
-  }
-  return out;
 }
 
 std::string Shortened(std::string text) {

@@ -5,9 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <string>
-#include <system_error>
-
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -61,9 +58,11 @@ class DesktopDrawing : public ::testing::Test {
     options.audioEnabled = false;
     options.maxFps = 0;
     options.preferEs = PreferEs();
-    // One file per process: test programs run side by side (ctest -j, other checkouts) share TempDir.
+    // One file per test and process: tests of this suite and of other builds run side by side.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     screenshot_ = (std::filesystem::path(::testing::TempDir()) /
-                   ("velmora_desktop_frame-" + std::to_string(::getpid()) + ".png"))
+                   (std::string("velmora_frame_") + test->test_suite_name() + "_" + test->name() + "_" +
+                    std::to_string(getpid()) + ".png"))
                       .string();
     options.screenshotPath = screenshot_;
     backend_ = std::make_unique<desktop::DesktopBackend>(options);
