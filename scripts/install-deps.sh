@@ -12,6 +12,7 @@ packages=(
   libsdl2-dev libgl-dev libgles-dev libegl-dev
   libcli11-dev
   fonts-dejavu-core xvfb xauth
+  strace time
 )
 
 missing=()

@@ -158,7 +158,10 @@ void ClearDeveloperSwitches() {
 }  // namespace
 
 void KoreoManager::OnApplicationPause(bool pause) {
-  if (pause) ClearDeveloperSwitches();
+  if (!pause) return;
+  ClearDeveloperSwitches();
+  // The system may end a paused game without warning: the run's progress goes to disk now.
+  ProgressStore::Preferences().Flush();
 }
 
 void KoreoManager::OnApplicationQuit() { ClearDeveloperSwitches(); }
