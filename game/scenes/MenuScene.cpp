@@ -37,6 +37,7 @@
 #include "game/scenes/CalibrationBuilder.h"
 #include "game/scenes/UiTree.h"
 #include "game/services/Ads.h"
+#include "game/songs/LoadUserSongs.h"
 #include "game/services/TavrelManager.h"
 
 namespace ui = engine::ui;
@@ -228,6 +229,7 @@ SettingsPanel& BuildSettings(GameObject& root, const JsonFields& links) {
 void BuildMenuScene(engine::World& world) {
   Tavrel::TavrelManager::AddToScene(world);
   world.CreateObject("Ads").AddComponent<Ads>();
+  world.CreateObject("UserSongArrival").AddComponent<Orvane::Velmora::UserSongArrival>();
 
   nlohmann::json json;
   std::string fileName;

@@ -42,6 +42,8 @@ struct FrameTimes {
   double draw = 0;       // the render callback: scene and UI
   double interval = 0;   // start to start, the pacing sleep included
   double gpuWait = 0;    // of frameWork: waiting for the GPU to finish the frame before last
+  double drawCalls = 0;  // GL draw calls per drawn frame, on average
+  int maxDrawCalls = 0;  // and in the busiest frame
 };
 
 class DesktopBackend final : public platform::Backend {
@@ -141,6 +143,8 @@ class DesktopBackend final : public platform::Backend {
   double workTotal_ = 0, drawTotal_ = 0, intervalTotal_ = 0;
   long intervals_ = 0;
   double lastDraw_ = 0, lastWork_ = 0, gpuWaitTotal_ = 0, lastGpuWait_ = 0;
+  long drawnFrames_ = 0, drawCallsTotal_ = 0;
+  int lastDrawCalls_ = 0, maxDrawCalls_ = 0;
 };
 
 }  // namespace desktop
