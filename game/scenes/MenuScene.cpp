@@ -23,7 +23,6 @@
 #include "game/menu/CustomizationController.h"
 #include "game/menu/DisplayGold.h"
 #include "game/menu/FreeCoin.h"
-#include "game/menu/LandscapeLayout.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MainMenuTransitionActions.h"
 #include "game/menu/PreviewRotation.h"
@@ -35,6 +34,7 @@
 #include "game/menu/SongPreview.h"
 #include "game/progress/Settings.h"
 #include "game/scenes/CalibrationBuilder.h"
+#include "game/scenes/LandscapeSection.h"
 #include "game/scenes/UiTree.h"
 #include "game/services/Ads.h"
 #include "game/songs/LoadUserSongs.h"
@@ -249,21 +249,7 @@ void BuildMenuScene(engine::World& world) {
 
   GameObject& root = ui_tree::Build(world, file.Object("menu"), animators, nullptr, false);
   // A screen wider than tall (a desktop window) takes the designer's landscape placements.
-  if (file.Has("landscape")) {
-    auto& layout = root.AddComponent<LandscapeLayout>();
-    const JsonFields landscape = file.Object("landscape");
-    for (const auto& [path, value] : landscape.Json().items()) {
-      const JsonFields entry = landscape.Object(path);
-      entry.AllowOnly({"rect"});
-      auto& rect = ui_tree::FindPath(root, path, landscape, path).RequireComponent<ui::RectTransform>();
-      // The rect section reads on top of the portrait placement, which the widget keeps for now.
-      const LandscapeLayout::Placement portrait = LandscapeLayout::Of(rect);
-      ui_tree::ApplyRect(entry.Object("rect"), rect.Object());
-      const LandscapeLayout::Placement wide = LandscapeLayout::Of(rect);
-      LandscapeLayout::Put(rect, portrait);
-      layout.Add(rect, wide);
-    }
-  }
+  if (file.Has("landscape")) AddLandscapePlacements(root, file.Object("landscape"));
 
   auto& menu = root.AddComponent<MainMenu>();
   menu.haveAd = file.Bool("haveAd");
