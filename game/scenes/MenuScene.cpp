@@ -221,6 +221,18 @@ SettingsPanel& BuildSettings(GameObject& root, const JsonFields& links) {
   OnClick(root, links, "volumeUp", settings, &SettingsPanel::VolumeUp);
   OnClick(root, links, "volumeDown", settings, &SettingsPanel::VolumeDown);
   OnClick(root, links, "calibration", settings, &SettingsPanel::OpenCalibration);
+  settings.MusicText = Need<ui::Text>(root, links, "musicText", "text");
+  settings.EffectsText = Need<ui::Text>(root, links, "effectsText", "text");
+  settings.AudioOffsetText = Need<ui::Text>(root, links, "audioOffsetText", "text");
+  settings.VisualOffsetText = Need<ui::Text>(root, links, "visualOffsetText", "text");
+  OnClick(root, links, "musicUp", settings, &SettingsPanel::MusicUp);
+  OnClick(root, links, "musicDown", settings, &SettingsPanel::MusicDown);
+  OnClick(root, links, "effectsUp", settings, &SettingsPanel::EffectsUp);
+  OnClick(root, links, "effectsDown", settings, &SettingsPanel::EffectsDown);
+  OnClick(root, links, "audioOffsetUp", settings, &SettingsPanel::AudioOffsetUp);
+  OnClick(root, links, "audioOffsetDown", settings, &SettingsPanel::AudioOffsetDown);
+  OnClick(root, links, "visualOffsetUp", settings, &SettingsPanel::VisualOffsetUp);
+  OnClick(root, links, "visualOffsetDown", settings, &SettingsPanel::VisualOffsetDown);
   return settings;
 }
 
@@ -300,12 +312,14 @@ void BuildMenuScene(engine::World& world) {
   GameObject& freeCoins = At(root, links, "freeCoins");
   OnClick(root, links, "freeCoins", freeCoins.AddComponent<FreeCoin>(), &FreeCoin::OnFreeCoinButtonClick);
   SettingsPanel& settings = BuildSettings(root, links);
+  settings.MenuMusic = preview.Audio;
   // The settings' calibration entry opens the audio calibration screen over the menu.
   CalibrationScreen& calibration = BuildCalibrationScreen(world);
   settings.onOpenCalibration.AddPersistentListener(calibration, &CalibrationScreen::Open);
 
   auto& music = root.AddComponent<MainMenuTransitionActions>();
   music.Audio = preview.Audio;
+  settings.MenuMusicFades = music;
   GameObject& fadeObject = At(root, links, "fade");
   auto& fade = fadeObject.AddComponent<ScreenFade>();
   fade.Cover = Need<ui::Image>(root, links, "fade", "image");
