@@ -221,18 +221,26 @@ SettingsPanel& BuildSettings(GameObject& root, const JsonFields& links) {
   OnClick(root, links, "volumeUp", settings, &SettingsPanel::VolumeUp);
   OnClick(root, links, "volumeDown", settings, &SettingsPanel::VolumeDown);
   OnClick(root, links, "calibration", settings, &SettingsPanel::OpenCalibration);
-  settings.MusicText = Need<ui::Text>(root, links, "musicText", "text");
-  settings.EffectsText = Need<ui::Text>(root, links, "effectsText", "text");
-  settings.AudioOffsetText = Need<ui::Text>(root, links, "audioOffsetText", "text");
-  settings.VisualOffsetText = Need<ui::Text>(root, links, "visualOffsetText", "text");
-  OnClick(root, links, "musicUp", settings, &SettingsPanel::MusicUp);
-  OnClick(root, links, "musicDown", settings, &SettingsPanel::MusicDown);
-  OnClick(root, links, "effectsUp", settings, &SettingsPanel::EffectsUp);
-  OnClick(root, links, "effectsDown", settings, &SettingsPanel::EffectsDown);
-  OnClick(root, links, "audioOffsetUp", settings, &SettingsPanel::AudioOffsetUp);
-  OnClick(root, links, "audioOffsetDown", settings, &SettingsPanel::AudioOffsetDown);
-  OnClick(root, links, "visualOffsetUp", settings, &SettingsPanel::VisualOffsetUp);
-  OnClick(root, links, "visualOffsetDown", settings, &SettingsPanel::VisualOffsetDown);
+  // The sound rows: each a value and its - and + buttons.
+  struct SoundRow {
+    const char* name;
+    engine::Ref<ui::Text> SettingsPanel::*value;
+    void (SettingsPanel::*down)();
+    void (SettingsPanel::*up)();
+  };
+  for (const SoundRow& row : {
+           SoundRow{"music", &SettingsPanel::MusicText, &SettingsPanel::MusicDown, &SettingsPanel::MusicUp},
+           SoundRow{"effects", &SettingsPanel::EffectsText, &SettingsPanel::EffectsDown, &SettingsPanel::EffectsUp},
+           SoundRow{"audioOffset", &SettingsPanel::AudioOffsetText, &SettingsPanel::AudioOffsetDown,
+                    &SettingsPanel::AudioOffsetUp},
+           SoundRow{"visualOffset", &SettingsPanel::VisualOffsetText, &SettingsPanel::VisualOffsetDown,
+                    &SettingsPanel::VisualOffsetUp},
+       }) {
+    const std::string name = row.name;
+    settings.*row.value = Need<ui::Text>(root, links, name + "Text", "text");
+    OnClick(root, links, name + "Down", settings, row.down);
+    OnClick(root, links, name + "Up", settings, row.up);
+  }
   return settings;
 }
 
