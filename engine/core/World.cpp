@@ -92,10 +92,10 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
     return dst;
   };
 
-  GameObject& root = copyTree(copyTree, original, nullptr);
-  if (parent) {
-    root.transform_.SetParent(parent, false);
-  } else if (original.transform_.Parent()) {
+  // The copy is linked under `parent` directly: it is new (so no cycle), keeps its local placement,
+  // and its active flags are settled below in one walk.
+  GameObject& root = copyTree(copyTree, original, parent);
+  if (!parent && original.transform_.Parent()) {
     root.transform_.localPosition_ = original.transform_.Position();
     root.transform_.localRotation_ = original.transform_.Rotation();
     root.transform_.localScale_ = original.transform_.LossyScale();
