@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/audio/AudioDecoder.h"
+#include "engine/storage/JsonText.h"
 
 namespace music {
 namespace fs = std::filesystem;
@@ -149,28 +150,26 @@ std::vector<EventTrack> ReadTracks(const json& chart) {
   return out;
 }
 
-std::string LineColumn(std::string_view text, size_t byte) {
-  // nlohmann reports the 1-based index of the last character it read.
-  size_t line = 1, column = 1;
-  const size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
-  for (size_t i = 0; i < end; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+std::string SyntaxProblem(const engine::JsonTextProblem& syntax, std::string_view text) {
+  if (syntax.byte + 1 >= text.size() || syntax.explanation.find("unexpected end of input") != std::string::npos)
+    return "JSON syntax error (the file ends early; is it truncated?): " + syntax.explanation;
+  return "JSON syntax error: " + syntax.explanation;
 }
 
-std::string SyntaxProblem(const json::parse_error& e, size_t textSize) {
-  std::string what = e.what();
-  // Keep the parser's explanation, drop its own prefix and position.
-  if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
-  if (e.byte >= textSize || what.find("unexpected end of input") != std::string::npos)
-    return "JSON syntax error (the file ends early; is it truncated?): " + what;
-  return "JSON syntax error: " + what;
+// The limits a chart must keep (docs/reliability.md), checked before its events are read.
+void CheckChartSize(const json& chart) {
+  const auto tracks = chart.find("tracks");
+  if (tracks == chart.end() || !tracks->is_array()) return;
+  if (tracks->size() > kMaxChartTracks)
+    Fail("tracks", "holds " + std::to_string(tracks->size()) + " tracks, more than the " +
+                       std::to_string(kMaxChartTracks) + " a chart may have");
+  size_t events = 0;
+  for (const json& track : *tracks)
+    if (const auto list = track.is_object() ? track.find("events") : track.end(); list != track.end() && list->is_array())
+      events += list->size();
+  if (events > kMaxChartEvents)
+    Fail("tracks", "hold " + std::to_string(events) + " events in all, more than the " + std::to_string(kMaxChartEvents) +
+                       " a chart may have");
 }
 
 }  // namespace
@@ -223,12 +222,14 @@ bool ResolveInsideFolder(const fs::path& songFolder, std::string_view reference,
 SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongLoadOptions options) {
   const std::string file = chartPath.string();
   try {
-    json chart;
-    try {
-      chart = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-      Fail(LineColumn(text, e.byte), SyntaxProblem(e, text.size()));
-    }
+    if (text.size() > kMaxChartBytes)
+      Fail("(file)", "is " + std::to_string(text.size()) + " bytes, more than the " + std::to_string(kMaxChartBytes) +
+                         " a chart may have");
+    engine::JsonTextProblem syntax;
+    auto parsed = engine::ReadJsonText(text, syntax);
+    if (!parsed) Fail(syntax.Position(), SyntaxProblem(syntax, text));
+    json chart = std::move(*parsed);
+    if (chart.is_object()) CheckChartSize(chart);
     if (!chart.is_object()) Fail("(top level)", std::string("must be an object, not ") + KindOf(chart));
     OnlyKnownKeys(chart, "", {"format", "version", "title", "audio", "sampleRate", "tempo", "tracks"});
 
@@ -285,6 +286,9 @@ SongLoadResult LoadSong(const fs::path& path, SongLoadOptions options) {
   if (fs::is_directory(path, ec)) chartPath = path / kChartFileName;
   if (!fs::is_regular_file(chartPath, ec))
     return {nullptr, chartPath.string() + ": cannot open: no such chart file (a song folder holds " + kChartFileName + ")"};
+  if (const auto size = fs::file_size(chartPath, ec); !ec && size > kMaxChartBytes)
+    return {nullptr, chartPath.string() + ": is " + std::to_string(size) + " bytes, more than the " +
+                         std::to_string(kMaxChartBytes) + " a chart may have"};
   std::ifstream in(chartPath, std::ios::binary);
   if (!in) return {nullptr, chartPath.string() + ": cannot open for reading (check its permissions)"};
   std::stringstream buffer;

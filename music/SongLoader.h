@@ -4,6 +4,7 @@
 // and the problem.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ namespace music {
 
 inline constexpr int kSongFormatVersion = 1;
 inline constexpr const char* kChartFileName = "chart.json";
+// The largest chart the game reads; larger ones are refused before their events are read.
+inline constexpr size_t kMaxChartBytes = 32 * 1024 * 1024;
+inline constexpr size_t kMaxChartTracks = 1000;
+inline constexpr size_t kMaxChartEvents = 1'000'000;
 
 struct SongLoadResult {
   SongHandle song;

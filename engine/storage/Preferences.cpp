@@ -1,13 +1,16 @@
 #include "engine/storage/Preferences.h"
 
+#include <cerrno>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/storage/FileIo.h"
 #include "engine/storage/JsonFields.h"
+#include "engine/storage/JsonText.h"
 
 namespace engine {
 
@@ -25,22 +28,6 @@ bool IsWritableKey(std::string_view key) {
   }
 }
 
-// Bytes outside printable ASCII as \xNN, so a refused key can be shown in a log line.
-std::string Printable(std::string_view text) {
-  std::string out;
-  for (const unsigned char c : text) {
-    if (c >= 0x20 && c < 0x7f) {
-      out += static_cast<char>(c);
-    } else {
-      static constexpr char digits[] = "0123456789abcdef";
-      out += "\\x";
-      out += digits[c >> 4];
-      out += digits[c & 15];
-    }
-  }
-  return out;
-}
-
 std::string Shortened(std::string text) {
   constexpr size_t limit = 40;
   if (text.size() > limit) text = text.substr(0, limit) + "...";
@@ -50,12 +37,10 @@ std::string Shortened(std::string text) {
 // Parses the file's text into `values`, or returns what is wrong with it.
 std::optional<std::string> Parse(const std::string& text, std::map<std::string, int, std::less<>>& values) {
   if (text.empty()) return "the file is empty";
-  Json document;
-  try {
-    document = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    return "not valid JSON (" + ParseErrorText(e) + ")";
-  }
+  JsonTextProblem problem;
+  auto parsed = ReadJsonText(text, problem);
+  if (!parsed) return "not valid JSON (" + problem.Text() + ")";
+  const Json& document = *parsed;
   if (!document.is_object())
     return std::string("expected a JSON object of key -> integer, found ") + document.type_name();
   for (const auto& [key, value] : document.items()) {
@@ -125,9 +110,26 @@ void Preferences::Load() {
     return;
   }
 
+  if (const auto size = std::filesystem::file_size(file_, ec); !ec && size > kMaxFileBytes) {
+    // Far larger than any set of preferences the game writes: loading and re-saving it would cost
+    // seconds at every save.
+    MoveAside("it is " + std::to_string(size) + " bytes, over the limit of " + std::to_string(kMaxFileBytes) +
+              " bytes for a preferences file");
+    return;
+  }
+
   std::string text;
   std::string error;
-  if (!ReadWholeFile(file_, text, error)) {
+  int errorNumber = 0;
+  if (!ReadWholeFile(file_, text, error, &errorNumber)) {
+    if (errorNumber == EACCES || errorNumber == EPERM) {
+      // Nothing says the file is damaged: keep it where it is and do not write over it.
+      keepDamagedFile_ = true;
+      Log::Error("Preferences: " + file_.string() + " cannot be read (" + error +
+                 "); starting with default preferences, and progress of this run will not be saved. Fix the file's "
+                 "permissions to get your progress back.");
+      return;
+    }
     MoveAside("it cannot be read (" + error + ")");
     return;
   }
@@ -163,7 +165,7 @@ bool Preferences::HasKey(std::string_view key) const { return values_.find(key) 
 
 void Preferences::SetInt(std::string_view key, int value) {
   if (!IsWritableKey(key)) {
-    Log::Error("Preferences: refused to store the key \"" + Shortened(Printable(key)) +
+    Log::Error("Preferences: refused to store the key \"" + Printable(Shortened(std::string(key))) +
                "\": keys must be valid UTF-8 text.");
     return;
   }
@@ -179,8 +181,11 @@ void Preferences::DeleteAll() { values_.clear(); }
 
 bool Preferences::Save() {
   if (keepDamagedFile_) {
-    Log::Error("Preferences: not saving to " + file_.string() +
-               ": the damaged file there was kept in place (see the earlier error); move it away by hand.");
+    // Said once: the game keeps running without saving, and every save would repeat it.
+    if (!refusalReported_)
+      Log::Error("Preferences: not saving to " + file_.string() +
+                 ": the file there was kept in place (see the earlier error); this run's progress is not saved.");
+    refusalReported_ = true;
     return false;
   }
   const Json document(values_);

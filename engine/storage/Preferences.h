@@ -7,11 +7,15 @@
 // it over the target, so the file on disk is always one complete version.
 //
 // Opening: a missing file is a first run (no message). A damaged file (not JSON, not an object,
-// a value that is not a 32-bit integer, unreadable) is reported once on Log::Error, renamed aside
-// to "<file>.corrupt-YYYYMMDD-HHMMSS" (never overwritten, never deleted) and the store starts empty.
+// a value that is not a 32-bit integer, larger than kMaxFileBytes, a read error) is reported once
+// on Log::Error, renamed aside to "<file>.corrupt-YYYYMMDD-HHMMSS" (never overwritten, never
+// deleted) and the store starts empty. A file we may not read (permission denied) is reported and
+// left in place; the store starts empty and never saves over it (Save says so once).
+// Saving through a symbolic link writes the link's target; the file keeps its permission bits.
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -40,6 +44,9 @@ class Preferences {
   // file is untouched, the error is logged (what failed, the file, the reason) and false returned.
   bool Save();
 
+  // Preferences are a few hundred keys; a file this large is not one the game wrote.
+  static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+
   const std::filesystem::path& File() const { return file_; }
   int Count() const { return static_cast<int>(values_.size()); }
 
@@ -51,6 +58,7 @@ class Preferences {
   std::map<std::string, int, std::less<>> values_;
   // Set when a damaged file could not be moved aside: saving would destroy it, so Save refuses.
   bool keepDamagedFile_ = false;
+  bool refusalReported_ = false;
 };
 
 }  // namespace engine
