@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/audio/AudioDecoder.h"
+#include "engine/core/Printable.h"
 #include "engine/storage/JsonText.h"
 
 namespace music {
@@ -276,7 +277,8 @@ SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongL
     }
     return {std::make_shared<Song>(std::move(title), file, std::move(clip), std::move(tempo), std::move(tracks)), {}};
   } catch (const ChartError& e) {
-    return {nullptr, file + ": " + e.where + ": " + e.problem};
+    // Ids and field names come from the chart: the message stays one line whatever they hold.
+    return {nullptr, engine::Printable(file + ": " + e.where + ": " + e.problem)};
   }
 }
 

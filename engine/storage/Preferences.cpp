@@ -46,7 +46,7 @@ std::optional<std::string> Parse(const std::string& text, std::map<std::string, 
   for (const auto& [key, value] : document.items()) {
     const auto number = JsonToInt32(value);
     if (!number)
-      return "the value of key " + Json(key).dump() + " is " + DescribeJsonValue(value) +
+      return "the value of key " + Printable(Json(key).dump()) + " is " + DescribeJsonValue(value) +
              ", expected a 32-bit integer";
     values[key] = *number;
   }
