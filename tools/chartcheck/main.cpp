@@ -3,6 +3,7 @@
 // problem, 2 for a bad command line.
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,7 +28,8 @@ bool ParsePayloads(const std::string& text, std::vector<int>& out) {
   while (std::getline(in, item, ',')) {
     char* end = nullptr;
     const long v = std::strtol(item.c_str(), &end, 10);
-    if (item.empty() || *end != '\0') return false;
+    if (item.empty() || *end != '\0' || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+      return false;
     out.push_back(static_cast<int>(v));
   }
   return !out.empty();
