@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -53,7 +54,9 @@ int RunHeadless(GameContext& game, GameSetup& setup, const Options& options) {
   std::optional<double> lastMissTime, resultShownTime;
   // A miss asked for past the last chip would give a run without a miss that looks like one with it.
   std::optional<int> chipsInSong;
-  const int64_t maxFrames = static_cast<int64_t>(options.maxSeconds * options.fps);
+  // Any finite --max-seconds is taken; past what a frame count holds it means "no limit".
+  const double frameLimit = options.maxSeconds * options.fps;
+  const int64_t maxFrames = frameLimit < 9.0e18 ? static_cast<int64_t>(frameLimit) : std::numeric_limits<int64_t>::max();
   const double settleSeconds = 2.0;  // lets the result screen's star chain finish
   backend.RunUntil(
       world,

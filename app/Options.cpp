@@ -31,8 +31,8 @@ void AddGameOptions(CLI::App& app, Options& o) {
   app.add_option_function<std::string>("--prefs", [&o](const std::string& path) { o.prefs = path; },
                                        "preferences file (default: $VELMORA_PREFS, else <data folder>/prefs.json)")
       ->type_name("PATH");
-  app.add_option("--max-seconds", o.maxSeconds, "headless: give up after S seconds of game time (at most a day)")
-      ->check(Number(0.0, 86400.0))
+  app.add_option("--max-seconds", o.maxSeconds, "headless: give up after S seconds of game time")
+      ->check(Number(0.0))
       ->capture_default_str();
   app.add_option("--fps", o.fps, "headless frame rate")->check(Number(10, 1000))->capture_default_str();
   app.add_flag("-v,--verbose", o.verbose, "also show information messages, not only warnings and errors");

@@ -39,7 +39,8 @@ TEST(CommandLineValues, NumbersWithoutSenseAreRefusedNamingTheOption) {
   } cases[] = {
       {"app/velmora", "--headless --autoplay --max-seconds inf", "--max-seconds"},
       {"app/velmora", "--headless --autoplay --max-seconds nan", "--max-seconds"},
-      {"app/velmora", "--headless --autoplay --max-seconds 1e300", "--max-seconds"},
+      // Taken as "no limit" (a frame count cannot hold it): the run goes on to the next check.
+      {"app/velmora", "--headless --autoplay --max-seconds 1e300 --song 0 --miss-at 100000", "is past the last chip"},
       {"app/velmora", "--headless --autoplay --miss-at 99999999999", "--miss-at"},
       {"app/velmora", "--headless --autoplay --song 0 --miss-at 100000", "--miss-at 100000 is past the last chip"},
       {"tools/chartcheck/chartcheck", "--min-spin-seconds nan " + song, "--min-spin-seconds"},
