@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libstb-dev libvorbis-dev
   libsdl2-dev libgl-dev libgles-dev libegl-dev
   libcli11-dev
+  clang-14 libclang-rt-14-dev
   fonts-dejavu-core xvfb xauth
 )
 
