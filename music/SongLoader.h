@@ -15,10 +15,11 @@ namespace music {
 
 inline constexpr int kSongFormatVersion = 1;
 inline constexpr const char* kChartFileName = "chart.json";
-// The largest chart the game reads; larger ones are refused before their events are read.
-inline constexpr size_t kMaxChartBytes = 32 * 1024 * 1024;
+// The largest chart the game reads; larger ones are refused before their events are read. An hour
+// of music at 25 events a second fits; memory and loading time stay well bounded.
+inline constexpr size_t kMaxChartBytes = 16 * 1024 * 1024;
 inline constexpr size_t kMaxChartTracks = 1000;
-inline constexpr size_t kMaxChartEvents = 1'000'000;
+inline constexpr size_t kMaxChartEvents = 100'000;
 
 struct SongLoadResult {
   SongHandle song;
