@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/storage/JsonFields.h"
+
 namespace fuzz {
 
 // A folder of this process, made on first use and emptied by Reset().
@@ -20,6 +22,16 @@ void WriteFile(const std::filesystem::path& file, const uint8_t* data, size_t si
 // Aborts (a finding) when `message` holds a line break, another control character or bytes that
 // are not UTF-8.
 void ExpectOneLine(std::string_view message);
+// Runs a designer-data reader: it may refuse the input with a JsonError, in one line.
+template <class Read>
+void ReadOrRefuseInOneLine(Read read) {
+  try {
+    read();
+  } catch (const engine::JsonError& e) {
+    ExpectOneLine(e.what());
+  }
+}
+
 // Sends every engine log message through ExpectOneLine and keeps them off the terminal.
 void CheckLogMessages();
 
