@@ -1,5 +1,7 @@
 #include "app/GameSetup.h"
 
+#include <cstdio>
+
 #include "app/GameContext.h"
 #include "engine/storage/JsonFields.h"
 #include "game/autoplay/AutoplayDriver.h"
@@ -10,16 +12,20 @@
 #include "game/services/AdsHandler.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/TavrelManager.h"
+#include "game/uiscript/UiScriptRunner.h"
 #include "platform/Backend.h"
 
 using Orvane::Velmora::Settings;
 namespace keys = Orvane::Velmora::StoredKeys;
 
-namespace {
-constexpr const char* kMenuData = "menu/start_menu.json";
+GameSetup::GameSetup(GameContext& game, const Options& options) : game_(game), options_(options) {
+  if (!options_.script) return;
+  std::string error;
+  if (auto script = Orvane::Velmora::LoadUiScript(*options_.script, error))
+    script_ = std::make_unique<Orvane::Velmora::UiScriptRunner>(game_.World(), std::move(*script));
+  else
+    scriptError_ = error;
 }
-
-GameSetup::GameSetup(GameContext& game, const Options& options) : game_(game), options_(options) {}
 
 GameSetup::~GameSetup() = default;
 
@@ -28,6 +34,7 @@ int GameSetup::Song() const { return options_.song.value_or(Settings::GetTargetT
 int GameSetup::ColorSet() const { return options_.colorSet.value_or(game_.Prefs().GetInt(keys::Selected, 0)); }
 
 std::optional<std::string> GameSetup::Check() const {
+  if (scriptError_) return scriptError_;
   // The menu checks only what was asked for; the level needs a song and colour set that exist.
   if (options_.song || StraightToLevel())
     if (auto error = game_.CheckSong(Song())) return error;
@@ -40,6 +47,16 @@ void GameSetup::Start(platform::Backend& backend) {
   engine::World& world = game_.World();
   if (!StraightToLevel()) {
     world.LoadScene(kMenuSceneIndex);
+    if (script_)
+      backend.SetBeforeFrame([this, &world] {
+        if (script_->Finished()) return;
+        script_->BeforeFrame();
+        // A step that cannot be done ends the run; the caller reports it.
+        if (script_->Failed()) {
+          scriptFailed_ = true;
+          world.RequestQuit();
+        }
+      });
     return;
   }
   DoTheMenusDuties();
@@ -62,7 +79,7 @@ void GameSetup::DoTheMenusDuties() {
   Settings::SetTargetTrackID(Song());
   Settings::SetTargetBallID(ColorSet());
   bool haveAd = true;
-  if (auto asset = game_.Resources().Load(kMenuData)) {
+  if (auto asset = game_.Resources().Load(kMenuAsset)) {
     const auto json = engine::ParseJson(asset->text, asset->file.string());
     haveAd = engine::JsonFields(json, asset->file.string()).Bool("haveAd");
   }

@@ -9,7 +9,8 @@
 // menu does before it loads a level: store the chosen song and colour set as the targets, store
 // the menu's ads switch as "Ad", and start the services (InitializeAds, RequestRewardedVideo,
 // RefreshActivation), so the level's rewarded continue works as after the menu. Otherwise the
-// menu starts and does all that itself.
+// menu starts and does all that itself. With --script the menu starts and the script's runner
+// drives the backend's input before every frame.
 #pragma once
 
 #include <memory>
@@ -20,6 +21,9 @@
 
 class AutoplayDriver;
 class GameContext;
+namespace Orvane::Velmora {
+class UiScriptRunner;
+}
 namespace platform {
 class Backend;
 }
@@ -45,6 +49,11 @@ class GameSetup {
   // (in a window the same input a player has; the player's own mouse is then overridden).
   void Start(platform::Backend& backend);
 
+  // The --script runner once Start has run (null without --script).
+  Orvane::Velmora::UiScriptRunner* Script() const { return script_.get(); }
+  // The script stopped at a step that could not be done; the world was asked to quit.
+  bool ScriptFailed() const { return scriptFailed_; }
+
  private:
   void DoTheMenusDuties();
   void StartServices();
@@ -52,4 +61,7 @@ class GameSetup {
   GameContext& game_;
   Options options_;
   std::unique_ptr<AutoplayDriver> autoplay_;
+  std::unique_ptr<Orvane::Velmora::UiScriptRunner> script_;
+  std::optional<std::string> scriptError_;  // the script could not be read
+  bool scriptFailed_ = false;
 };

@@ -10,6 +10,7 @@
 #include "app/GameContext.h"
 #include "app/GameSetup.h"
 #include "app/Options.h"
+#include "app/ScriptRun.h"
 #include "engine/core/GameObject.h"
 #include "game/level/KoreoManager.h"
 #include "game/level/UI_Manager.h"
@@ -40,6 +41,7 @@ int RunHeadless(GameContext& game, GameSetup& setup, const Options& options) {
   HeadlessBackend backend({.frameSeconds = 1.0 / options.fps});
   const auto wallStart = std::chrono::steady_clock::now();
   setup.Start(backend);
+  if (setup.Script()) return RunHeadlessScript(world, backend, setup, options);
   if (!options.autoplay) return RunSmoke(world, backend, options);
   const int song = setup.Song();
   auto koreo = KoreoManager::instance;

@@ -31,6 +31,15 @@ void AddGameOptions(CLI::App& app, Options& o) {
   app.add_option_function<std::string>("--prefs", [&o](const std::string& path) { o.prefs = path; },
                                        "preferences file (default: $VELMORA_PREFS, else <data folder>/prefs.json)")
       ->type_name("PATH");
+  auto* script = app.add_option_function<std::string>("--script", [&o](const std::string& path) { o.script = path; },
+                                                      "run a UI script from the menu: waits, keys, clicks, drags,\n"
+                                                      "fingers, a level played by the autoplay, checks\n"
+                                                      "(docs/ui-scripts.md); headless: ends when it does")
+                      ->type_name("FILE");
+  app.add_flag("--dump-ui", o.dumpUi, "print the visible widgets (paths, texts, states) as JSON when the script ends")
+      ->needs(script);
+  // A script starts on the menu and plays a level with its own steps.
+  script->excludes("--autoplay")->excludes("--song");
   app.add_option("--max-seconds", o.maxSeconds, "headless: give up after S seconds of game time")
       ->check(Number(0.0))
       ->capture_default_str();

@@ -17,6 +17,8 @@ struct Options {
   std::optional<int> missAt;
   bool pressContinue = false;
   std::optional<std::string> prefs;
+  std::optional<std::string> script;  // a UI script to run from the menu (docs/ui-scripts.md)
+  bool dumpUi = false;                 // print the visible widgets as JSON when the script ends
   double maxSeconds = 900;
   int fps = 60;
 };

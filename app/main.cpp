@@ -12,6 +12,7 @@
 #include "app/GameSetup.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
+#include "app/ScriptRun.h"
 #include "engine/cli/CommandLine.h"
 #include "engine/core/Log.h"
 
@@ -44,7 +45,8 @@ int PlayHeadless(GameContext& game, const Options& options) {
 // Without a display the game plays the headless demo rather than a window nobody sees.
 Options Demo(const Options& options) {
   Options demo = options;
-  demo.headless = demo.autoplay = true;
+  demo.headless = true;
+  demo.autoplay = !demo.script;  // a script runs as it is, headless
   return demo;
 }
 
@@ -65,7 +67,7 @@ int PlayInWindow(GameContext& game, const Choices& choices) {
     return 1;
   }
   setup.Start(backend);
-  return backend.Run(game.World());
+  return ReportWindowScript(setup, backend.Run(game.World()));
 #else
   (void)game;
   (void)choices;

@@ -44,6 +44,12 @@ Vec2 OwnSize(const RectTransform& rt, Vec2 containerSize) {
           (rt.anchorMax.y - rt.anchorMin.y) * containerSize.y + rt.sizeDelta.y};
 }
 
+Vec2 ScaleOf(const RectTransform& rt, bool use) {
+  if (!use) return {1, 1};
+  const Vec3 s = rt.Object().transform().LocalScale();
+  return {s.x, s.y};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -101,7 +107,8 @@ Vec2 LinearLayout::PreferredSize(const RectTransform& container, Vec2 currentSiz
   float along = 0, across = 0;
   int n = 0;
   ForEachLaidOutChild(container, [&](RectTransform& rt) {
-    const Vec2 s = OwnSize(rt, currentSize);
+    const Vec2 own = OwnSize(rt, currentSize), scale = ScaleOf(rt, useChildScale);
+    const Vec2 s{own.x * scale.x, own.y * scale.y};
     along += v ? s.y : s.x;
     across = std::max(across, v ? s.x : s.y);
     ++n;
@@ -120,8 +127,8 @@ void LinearLayout::Arrange(RectTransform& container, Vec2 size) const {
   int n = 0;
   float total = 0;
   ForEachLaidOutChild(container, [&](RectTransform& rt) {
-    const Vec2 s = OwnSize(rt, size);
-    total += v ? s.y : s.x;
+    const Vec2 own = OwnSize(rt, size), scale = ScaleOf(rt, useChildScale);
+    total += v ? own.y * scale.y : own.x * scale.x;
     ++n;
   });
   if (n == 0) return;
@@ -133,14 +140,18 @@ void LinearLayout::Arrange(RectTransform& container, Vec2 size) const {
   const float extra = (forceExpand && free > 0) ? free / static_cast<float>(n) : 0.0f;
   float cursor = (v ? padding.top : padding.left) + ((extra == 0 && free > 0) ? free * (v ? align.y : align.x) : 0.0f);
   ForEachLaidOutChild(container, [&](RectTransform& rt) {
+    const Vec2 scale = ScaleOf(rt, useChildScale);
     const Vec2 own = OwnSize(rt, size);
-    const float along = (v ? own.y : own.x) + extra;
-    const float across = controlChildSize ? availAcross : (v ? own.x : own.y);
+    // Sizes on the container's scale; the child's own size is that divided by its scale.
+    const float along = (v ? own.y * scale.y : own.x * scale.x) + extra;
+    const float across = controlChildSize ? availAcross : (v ? own.x * scale.x : own.y * scale.y);
     const float acrossAt = (v ? padding.left : padding.top) + (availAcross - across) * (v ? align.x : align.y);
     if (v)
       Place(rt, acrossAt, cursor, across, along);
     else
       Place(rt, cursor, acrossAt, along, across);
+    if (scale.x != 0) rt.sizeDelta.x /= scale.x;
+    if (scale.y != 0) rt.sizeDelta.y /= scale.y;
     cursor += along + spacing;
   });
 }

@@ -61,6 +61,9 @@ class LinearLayout : public LayoutGroup {
   float spacing = 0;
   bool controlChildSize = true;  // across the layout axis
   bool forceExpand = false;      // along the layout axis: share the free space equally
+  // Lay children out by their scaled size (size times local scale), so scaled rows sit edge to
+  // edge; otherwise a child's scale does not change the room it takes.
+  bool useChildScale = false;
   virtual bool IsVertical() const = 0;
   Vec2 PreferredSize(const RectTransform& container, Vec2 currentSize) const override;
   void Arrange(RectTransform& container, Vec2 size) const override;

@@ -1,51 +1,223 @@
 #include "game/scenes/MenuScene.h"
 
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/JsonFields.h"
 #include "engine/storage/Resources.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/menu/StartMenu.h"
+#include "engine/ui/Toggle.h"
+#include "game/menu/BallStyleButton.h"
+#include "game/menu/ColorSet.h"
+#include "game/menu/CustomizationController.h"
+#include "game/menu/DisplayGold.h"
+#include "game/menu/FreeCoin.h"
+#include "game/menu/LandscapeLayout.h"
+#include "game/menu/MainMenu.h"
+#include "game/menu/MainMenuTransitionActions.h"
+#include "game/menu/PreviewRotation.h"
+#include "game/menu/ScreenFade.h"
+#include "game/menu/ScrollViewContent.h"
+#include "game/menu/ScrollViewSong.h"
+#include "game/menu/SettingsPanel.h"
+#include "game/menu/SongPreview.h"
 #include "game/progress/Settings.h"
-#include "game/progress/TrackScriptableObject.h"
+#include "game/scenes/UiTree.h"
 #include "game/services/Ads.h"
 #include "game/services/TavrelManager.h"
 
-using engine::Color;
-using engine::Vec2;
 namespace ui = engine::ui;
+using engine::GameObject;
+using engine::JsonFields;
+using namespace Orvane::Velmora;
 
 namespace {
 
-constexpr const char* kMenuFile = "menu/start_menu.json";
+constexpr std::string_view kStylesAsset = "level/styles.json";
 
-Color ColorOf(const engine::JsonFields& f, std::string_view field) {
-  const auto c = f.Floats(field, 4);
+JsonFields LoadJson(engine::World& world, std::string_view path, nlohmann::json& holder, std::string& file) {
+  const std::optional<engine::Asset> asset = world.GetResources().Load(path);
+  if (!asset)
+    throw std::runtime_error("main menu: the asset '" + std::string(path) +
+                             "' is in none of the resource folders; restore assets/" + std::string(path));
+  file = asset->file.string();
+  holder = engine::ParseJson(asset->text, file);
+  return JsonFields(holder, file);
+}
+
+GameObject& At(GameObject& root, const JsonFields& fields, std::string_view field) {
+  return ui_tree::FindPath(root, fields.String(field), fields, field);
+}
+
+// The component a link needs on the object its path names.
+template <class T>
+T& Need(GameObject& root, const JsonFields& fields, std::string_view field, std::string_view kind) {
+  GameObject& object = At(root, fields, field);
+  if (auto* component = object.GetComponent<T>()) return *component;
+  fields.Fail(field, "names '" + object.Name() + "', which has no " + std::string(kind));
+}
+
+template <class T>
+std::vector<engine::Ref<T>> NeedAll(GameObject& root, const JsonFields& fields, std::string_view field,
+                                    std::string_view kind) {
+  std::vector<engine::Ref<T>> out;
+  const std::vector<std::string> paths = fields.Strings(field);
+  for (size_t i = 0; i < paths.size(); ++i) {
+    GameObject& object = ui_tree::FindPath(root, paths[i], fields, field);
+    if constexpr (std::is_same_v<T, GameObject>) {
+      out.emplace_back(&object);
+    } else {
+      auto* component = object.GetComponent<T>();
+      if (!component) fields.Fail(field, "entry " + std::to_string(i) + " names '" + object.Name() + "', which has no " + std::string(kind));
+      out.emplace_back(component);
+    }
+  }
+  return out;
+}
+
+template <class T, class M>
+void OnClick(GameObject& root, const JsonFields& fields, std::string_view field, T& target, M method) {
+  Need<ui::Button>(root, fields, field, "button").onClick.AddPersistentListener(target, method);
+}
+
+engine::Color StyleColor(const JsonFields& style, std::string_view field) {
+  const std::vector<float> c = style.Floats(field, 4);
   return {c[0], c[1], c[2], c[3]};
 }
 
-engine::GameObject& Widget(engine::World& world, const char* name, engine::Transform& parent, Vec2 anchor, Vec2 pos,
-                           Vec2 size) {
-  auto& object = world.CreateObject(name, &parent);
-  object.AddComponent<ui::RectTransform>().PlaceAt(anchor, pos, size);
-  return object;
+void BuildSongRowTemplate(engine::World& world, const JsonFields& file, const ui_tree::AnimatorControllers& animators,
+                          const JsonFields& sprites, ScrollViewContent& content) {
+  GameObject& row = ui_tree::Build(world, file.Object("songRow"), animators, nullptr, true);
+  const JsonFields f = file.Object("songRowFields");
+  auto& song = row.AddComponent<ScrollViewSong>();
+  song.Artwork = Need<ui::Image>(row, f, "Artwork", "image");
+  song.Title = Need<ui::Text>(row, f, "Title", "text");
+  song.Best = Need<ui::Text>(row, f, "Best", "text");
+  song.Stars = NeedAll<ui::Image>(row, f, "Stars", "image");
+  song.StarOn = sprites.String("starOn");
+  song.StarOff = sprites.String("starOff");
+  song.FavoriteOffIcon = At(row, f, "FavoriteOffIcon");
+  song.FavoriteOffText = At(row, f, "FavoriteOffText");
+  song.FavoriteOnIcon = At(row, f, "FavoriteOnIcon");
+  song.Cost = Need<ui::Text>(row, f, "Cost", "text");
+  song.ButtonPlay = At(row, f, "ButtonPlay");
+  song.ButtonBuy = At(row, f, "ButtonBuy");
+  song.ButtonFree = At(row, f, "ButtonFree");
+  if (auto* select = row.GetComponent<ui::Button>()) select->onClick.AddPersistentListener(song, &ScrollViewSong::OnSelectButtonPress);
+  OnClick(row, f, "Favorite", song, &ScrollViewSong::OnFavoriteButtonPress);
+  OnClick(row, f, "ButtonPlay", song, &ScrollViewSong::OnPlayButtonPress);
+  OnClick(row, f, "ButtonBuy", song, &ScrollViewSong::OnBuyButtonPress);
+  OnClick(row, f, "ButtonFree", song, &ScrollViewSong::OnFreeButtonPress);
+  content.ScrolViewSongPrefab = row;
 }
 
-ui::Text& Label(engine::GameObject& object, std::string text, float size, Color color) {
-  auto& label = object.AddComponent<ui::Text>();
-  label.text = std::move(text);
-  label.fontSize = size;
-  label.color = color;
-  return label;
+void BuildColorSets(engine::World& world, const JsonFields& file, const ui_tree::AnimatorControllers& animators,
+                    MainMenu& menu, engine::Transform& parent) {
+  nlohmann::json stylesJson;
+  std::string stylesFile;
+  const std::vector<JsonFields> styleList = LoadJson(world, kStylesAsset, stylesJson, stylesFile).Objects("styles");
+  const std::vector<std::string> swatches = file.Strings("colorSetSwatches");
+  if (swatches.size() != 2) file.Fail("colorSetSwatches", "needs two paths (the set's first and second colour)");
+  GameObject& entryTemplate = ui_tree::Build(world, file.Object("colorSet"), animators, nullptr, true);
+  for (const JsonFields& entry : file.Objects("colorSets")) {
+    entry.AllowOnly({"ID", "price", "forAd"});
+    const int id = entry.Int("ID");
+    if (id < 0 || id >= static_cast<int>(styleList.size()))
+      entry.Fail("ID", "is " + std::to_string(id) + ", but " + stylesFile + " has " + std::to_string(styleList.size()) +
+                           " styles (IDs 0 to " + std::to_string(styleList.size() - 1) + ")");
+    GameObject& object = world.Instantiate(entryTemplate, &parent);
+    object.SetName("ColorSet" + std::to_string(id));
+    auto& set = object.AddComponent<ColorSet>();
+    set.manager = menu;
+    set.ID = id;
+    set.price = entry.Int("price");
+    set.forAd = entry.Bool("forAd", false);
+    const JsonFields& style = styleList[static_cast<size_t>(id)];
+    for (size_t i = 0; i < 2; ++i) {
+      GameObject& swatch = ui_tree::FindPath(object, swatches[i], file, "colorSetSwatches");
+      swatch.RequireComponent<ui::Image>().color = StyleColor(style, i == 0 ? "firstPartColor" : "secondPartColor");
+    }
+  }
+}
+
+void BuildBallGrid(engine::World& world, const JsonFields& file, const ui_tree::AnimatorControllers& animators,
+                   GameObject& root, const JsonFields& links) {
+  GameObject& button = ui_tree::Build(world, file.Object("ballButton"), animators, nullptr, true);
+  const JsonFields f = file.Object("ballButtonFields");
+  auto& style = button.AddComponent<BallStyleButton>();
+  style.Preview = Need<ui::Image>(button, f, "Preview", "image");
+  style.Selection = At(button, f, "Selection");
+  style.ButtonBuy = Need<ui::Button>(button, f, "ButtonBuy", "button");
+  style.TextCost = Need<ui::Text>(button, f, "TextCost", "text");
+  if (auto* click = button.GetComponent<ui::Button>()) click->onClick.AddPersistentListener(style, &BallStyleButton::OnClick);
+  style.ButtonBuy->onClick.AddPersistentListener(style, &BallStyleButton::OnBuyButtonClick);
+
+  GameObject& page = At(root, links, "customization");
+  auto& controller = page.AddComponent<CustomizationController>();
+  controller.BallButtonPrefab = button;
+  controller.BallButtonParent = Need<ui::RectTransform>(root, links, "ballParent", "rectangle");
+  controller.Grid = At(root, links, "ballParent").GetComponent<ui::GridLayout>();
+  controller.Viewport = Need<ui::RectTransform>(root, links, "ballViewport", "rectangle");
+  auto& scaler = page.AddComponent<LayoutContentScaler>();
+  scaler.Viewport = At(root, links, "ballViewport").transform();
+}
+
+SongPreview& BuildPreview(GameObject& root, const JsonFields& links, const JsonFields& sprites, float rotationSpeed) {
+  GameObject& panel = At(root, links, "preview");
+  auto& preview = panel.AddComponent<SongPreview>();
+  auto& audio = panel.AddComponent<engine::AudioSource>();
+  audio.loop = true;
+  preview.Audio = audio;
+  preview.Artwork = Need<ui::Image>(root, links, "previewArtwork", "image");
+  preview.Title = Need<ui::Text>(root, links, "previewTitle", "text");
+  preview.Best = Need<ui::Text>(root, links, "previewBest", "text");
+  preview.Stars = NeedAll<ui::Image>(root, links, "previewStars", "image");
+  preview.StarOn = sprites.String("starOn");
+  preview.StarOff = sprites.String("starOff");
+  preview.PlayPauseImage = Need<ui::Image>(root, links, "previewPlayPauseImage", "image");
+  preview.PlaySprite = sprites.String("play");
+  preview.PauseSprite = sprites.String("pause");
+  preview.FavoriteImage = Need<ui::Image>(root, links, "previewFavoriteImage", "image");
+  preview.FavoriteSprite = sprites.String("favourite");
+  preview.UnfavoriteSprite = sprites.String("unfavourite");
+  preview.ButtonPlay = At(root, links, "previewPlay");
+  preview.ButtonBuy = At(root, links, "previewBuy");
+  preview.ButtonFree = At(root, links, "previewFree");
+  preview.Cost = Need<ui::Text>(root, links, "previewCost", "text");
+  GameObject& spinner = At(root, links, "previewSpinner");
+  auto& rotation = spinner.AddComponent<PreviewRotation>();
+  rotation.Preview = preview.Artwork->Object().transform();
+  rotation.RotationSpeed = rotationSpeed;
+  preview.PreviewRotation = rotation;
+  OnClick(root, links, "previewPlayPause", preview, &SongPreview::OnPlayPausePress);
+  OnClick(root, links, "previewPlay", preview, &SongPreview::OnButtonPlayPress);
+  OnClick(root, links, "previewBuy", preview, &SongPreview::OnButtonBuyPress);
+  OnClick(root, links, "previewFree", preview, &SongPreview::OnButtonFreePress);
+  return preview;
+}
+
+void BuildSettings(GameObject& root, const JsonFields& links) {
+  auto& settings = root.AddComponent<SettingsPanel>();
+  settings.Panel = At(root, links, "settingsPanel");
+  settings.VolumeFill = Need<ui::Image>(root, links, "volumeFill", "image");
+  settings.VolumeText = Need<ui::Text>(root, links, "volumeText", "text");
+  settings.CalibrationNote = Need<ui::Text>(root, links, "calibrationNote", "text");
+  OnClick(root, links, "settingsButton", settings, &SettingsPanel::Open);
+  OnClick(root, links, "closeSettings", settings, &SettingsPanel::Close);
+  OnClick(root, links, "volumeUp", settings, &SettingsPanel::VolumeUp);
+  OnClick(root, links, "volumeDown", settings, &SettingsPanel::VolumeDown);
+  OnClick(root, links, "calibration", settings, &SettingsPanel::OpenCalibration);
 }
 
 }  // namespace
@@ -54,75 +226,97 @@ void BuildMenuScene(engine::World& world) {
   Tavrel::TavrelManager::AddToScene(world);
   world.CreateObject("Ads").AddComponent<Ads>();
 
-  auto asset = world.GetResources().Load(kMenuFile);
-  if (!asset) throw std::runtime_error(std::string("missing asset ") + kMenuFile + " (looked in every asset folder)");
-  const auto json = engine::ParseJson(asset->text, asset->file.string());
-  const engine::JsonFields f(json, asset->file.string());
+  nlohmann::json json;
+  std::string fileName;
+  const JsonFields file = LoadJson(world, kMenuAsset, json, fileName);
+  file.AllowOnly({"haveAd", "DEVELOPER_MODE", "needHoldTime", "rotationSpeed", "transitionSeconds", "sprites",
+                  "colorSets", "animators", "landscape", "fields", "songRowFields", "ballButtonFields", "colorSetSwatches", "menu",
+                  "songRow", "colorSet", "ballButton"});
+  const ui_tree::AnimatorControllers animators =
+      file.Has("animators") ? ui_tree::ReadAnimatorControllers(file.Object("animators")) : ui_tree::AnimatorControllers{};
+  const JsonFields sprites = file.Object("sprites");
+  const JsonFields links = file.Object("fields");
 
-  auto& cameraObject = world.CreateObject("Main Camera");
-  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  auto& camera = world.CreateObject("Main Camera").AddComponent<engine::Camera>();
   camera.isMain = true;
   camera.clear = engine::CameraClear::SolidColor;
-  camera.backgroundColor = ColorOf(f, "background");
+  camera.backgroundColor = {0.05f, 0.04f, 0.1f, 1};
 
-  auto& canvasObject = world.CreateObject("Menu Canvas");
-  canvasObject.AddComponent<ui::RectTransform>().Stretch();
-  canvasObject.AddComponent<ui::Canvas>();
-  auto& root = canvasObject.transform();
-
-  auto& menuObject = world.CreateObject("Menu");
-  auto& menu = menuObject.AddComponent<StartMenu>();
-  menu.haveAd = f.Bool("haveAd");
-  menu.colorSetCount = f.Int("colorSetCount");
-
-  const auto title = f.Object("title");
-  Label(Widget(world, "Title", root, {0.5f, 1}, {0, f.Float("titleY")}, {1000, 160}), title.String("text"), title.Float("fontSize"),
-        ColorOf(title, "color"));
-  const Color textColor = ColorOf(f, "textColor");
-  const float fontSize = f.Float("fontSize");
-  menu.goldText = Label(Widget(world, "Gold", root, {0.5f, 1}, {0, f.Float("goldY")}, {900, 70}), "", fontSize, textColor);
-
-  auto& list = Widget(world, "Songs", root, {0.5f, 1}, {0, f.Float("listTop")}, {f.Float("rowWidth"), 700});
-  auto& layout = list.AddComponent<ui::VerticalLayout>();
-  layout.spacing = f.Float("rowSpacing");
-  const Vec2 rowSize{f.Float("rowWidth"), f.Float("rowHeight")};
-  const Color rowColor = ColorOf(f, "rowColor");
-
-  auto button = [&](engine::GameObject& object, Color color) -> ui::Button& {
-    auto& image = object.AddComponent<ui::Image>();
-    image.sprite = "shape:square";
-    image.color = color;
-    return object.AddComponent<ui::Button>();
-  };
-
-  for (const auto& track : Orvane::Velmora::Settings::Tracks()) {
-    auto& row = Widget(world, ("Song " + std::to_string(track->ID)).c_str(), list.transform(), {0.5f, 1}, {}, rowSize);
-    const int id = track->ID;
-    button(row, rowColor).onClick.AddListener([m = engine::Ref<StartMenu>(menu), id] {
-      if (m) m->PressSong(id);
-    });
-    auto& labelObject = world.CreateObject("Label", &row.transform());
-    labelObject.AddComponent<ui::RectTransform>().Stretch();
-    menu.rows.push_back({id, Label(labelObject, track->Title, fontSize, textColor)});
+  GameObject& root = ui_tree::Build(world, file.Object("menu"), animators, nullptr, false);
+  // A screen wider than tall (a desktop window) takes the designer's landscape placements.
+  if (file.Has("landscape")) {
+    auto& layout = root.AddComponent<LandscapeLayout>();
+    const JsonFields landscape = file.Object("landscape");
+    for (const auto& [path, value] : landscape.Json().items()) {
+      const JsonFields entry = landscape.Object(path);
+      entry.AllowOnly({"rect"});
+      auto& rect = ui_tree::FindPath(root, path, landscape, path).RequireComponent<ui::RectTransform>();
+      // The rect section reads on top of the portrait placement, which the widget keeps for now.
+      const LandscapeLayout::Placement portrait = LandscapeLayout::Of(rect);
+      ui_tree::ApplyRect(entry.Object("rect"), rect.Object());
+      const LandscapeLayout::Placement wide = LandscapeLayout::Of(rect);
+      LandscapeLayout::Put(rect, portrait);
+      layout.Add(rect, wide);
+    }
   }
 
-  auto& colours = Widget(world, "Colour Set", root, {0.5f, 0}, {0, f.Float("colourSetY")}, {600, 100});
-  button(colours, rowColor).onClick.AddListener([m = engine::Ref<StartMenu>(menu)] {
-    if (m) m->NextColorSet();
-  });
-  auto& coloursLabel = world.CreateObject("Label", &colours.transform());
-  coloursLabel.AddComponent<ui::RectTransform>().Stretch();
-  menu.colorSetText = Label(coloursLabel, "", fontSize, textColor);
+  auto& menu = root.AddComponent<MainMenu>();
+  menu.haveAd = file.Bool("haveAd");
+  menu.DEVELOPER_MODE = file.Bool("DEVELOPER_MODE");
+  menu.needHoldTime = file.Float("needHoldTime");
+  menu.transitionSeconds = file.Float("transitionSeconds");
+  menu.splashScreen = At(root, links, "splashScreen");
+  if (!menu.splashScreen->transform().ChildCount() ||
+      !menu.splashScreen->transform().GetChild(0).Object().GetComponent<ui::Image>())
+    links.Fail("splashScreen", "names an object whose first child has no image (it catches touches while the splash shows)");
+  menu.colorSetsParent = At(root, links, "colorSetsParent").transform();
+  menu.tracksParent = At(root, links, "tracksParent").transform();
+  menu.devConsole = At(root, links, "devConsole");
+  menu.closeDevConsole = Need<ui::Button>(root, links, "closeDevConsole", "button");
+  menu.unlockAllTracks = Need<ui::Button>(root, links, "unlockAllTracks", "button");
+  menu.unlockAllStyles = Need<ui::Button>(root, links, "unlockAllStyles", "button");
+  menu.immortaity = Need<ui::Toggle>(root, links, "immortaity", "toggle");
+  menu.alwaysPerfect = Need<ui::Toggle>(root, links, "alwaysPerfect", "toggle");
+  menu.loadPanel = At(root, links, "loadPanel");
+  menu.loadingBar = Need<ui::Image>(root, links, "loadingBar", "image");
+  menu.percent = Need<ui::Text>(root, links, "percent", "text");
 
-  Label(Widget(world, "Hint", root, {0.5f, 0}, {0, f.Float("hintY")}, {1000, 80}), f.String("hint"), fontSize * 0.7f, textColor);
+  BuildColorSets(world, file, animators, menu, *menu.colorSetsParent);
 
-  auto& loadPanel = Widget(world, "Loading", root, {0.5f, 0.5f}, {}, {900, 80});
-  auto& bar = loadPanel.AddComponent<ui::Image>();
-  bar.color = {1.0f, 0.85f, 0.4f, 1};
-  bar.type = ui::ImageType::Filled;
-  bar.fillMethod = ui::FillMethod::Horizontal;
-  bar.SetFillAmount(0);
-  loadPanel.SetActive(false);
-  menu.loadPanel = loadPanel;
-  menu.loadingBar = bar;
+  auto& content = root.AddComponent<ScrollViewContent>();
+  content.ContentParent = menu.tracksParent;
+  content.FavoriteParent = At(root, links, "favouritesParent").transform();
+  content.Viewport = Need<ui::RectTransform>(root, links, "songViewport", "rectangle");
+  content.TabsObjects = NeedAll<GameObject>(root, links, "tabs", "");
+  content.TabsHighlight = NeedAll<GameObject>(root, links, "tabHighlights", "");
+  if (content.TabsHighlight.size() < content.TabsObjects.size())
+    links.Fail("tabHighlights", "needs one highlight per page of 'tabs'");
+  content.songs = Settings::Tracks();
+  const auto tabButtons = NeedAll<ui::Button>(root, links, "tabButtons", "button");
+  for (size_t i = 0; i < tabButtons.size(); ++i)
+    tabButtons[i]->onClick.AddPersistentListener(
+        content, [tab = static_cast<int>(i)](ScrollViewContent& c) { c.OnTabButtonPress(tab); });
+  BuildSongRowTemplate(world, file, animators, sprites, content);
+
+  SongPreview& preview = BuildPreview(root, links, sprites, file.Float("rotationSpeed"));
+  preview.scrollViewContent = content;
+  content.Preview = preview;
+  OnClick(root, links, "previewFavorite", content, &ScrollViewContent::OnPreviewFavoritePress);
+
+  BuildBallGrid(world, file, animators, root, links);
+
+  At(root, links, "gold").AddComponent<DisplayGold>().Gold = Need<ui::Text>(root, links, "gold", "text");
+  GameObject& freeCoins = At(root, links, "freeCoins");
+  OnClick(root, links, "freeCoins", freeCoins.AddComponent<FreeCoin>(), &FreeCoin::OnFreeCoinButtonClick);
+  BuildSettings(root, links);
+
+  auto& music = root.AddComponent<MainMenuTransitionActions>();
+  music.Audio = preview.Audio;
+  GameObject& fadeObject = At(root, links, "fade");
+  auto& fade = fadeObject.AddComponent<ScreenFade>();
+  fade.Cover = Need<ui::Image>(root, links, "fade", "image");
+  fade.startFadeSeconds = menu.transitionSeconds;
+  fade.onFadeInStarted.AddPersistentListener(music, &MainMenuTransitionActions::OnFadeInStarted);
+  fade.onFadeOutStarted.AddPersistentListener(music, &MainMenuTransitionActions::OnFadeOutStarted);
+  menu.transition = fade;
 }

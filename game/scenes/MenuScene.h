@@ -1,5 +1,6 @@
-// Scene 0: the start menu, built from assets/menu/start_menu.json, with the services bridge's
-// manager (created with the first scene and kept for the process).
+// Scene 0: the main menu, built from assets/menu/main_menu.json (layout, templates, the menu's
+// designer values, the colour-set entries and the paths that link the components), with the
+// services bridge's manager (created with the first scene and kept for the process).
 #pragma once
 
 namespace engine {
@@ -7,5 +8,6 @@ class World;
 }
 
 inline constexpr int kMenuSceneIndex = 0;
+inline constexpr const char* kMenuAsset = "menu/main_menu.json";
 
 void BuildMenuScene(engine::World& world);

@@ -11,8 +11,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace ui_tree {
 
@@ -47,6 +51,16 @@ E ReadChoice(const JsonFields& fields, std::string_view field, const std::array<
     known += spelling;
   }
   fields.Fail(field, "is \"" + name + "\", which is not one of: " + known);
+}
+
+// Texts and layout groups name their nine alignments alike, in the same order.
+template <class E>
+constexpr std::array<std::pair<const char*, E>, 9> NineAlignments() {
+  constexpr std::array<const char*, 9> kNames{"upperLeft", "upperCenter", "upperRight", "middleLeft", "middleCenter",
+                                              "middleRight", "lowerLeft", "lowerCenter", "lowerRight"};
+  std::array<std::pair<const char*, E>, 9> out{};
+  for (size_t i = 0; i < kNames.size(); ++i) out[i] = {kNames[i], static_cast<E>(i)};
+  return out;
 }
 
 void ReadCanvas(const JsonFields& f, engine::GameObject& object) {
@@ -92,16 +106,7 @@ void ReadImage(const JsonFields& f, engine::GameObject& object) {
 
 void ReadText(const JsonFields& f, engine::GameObject& object) {
   f.AllowOnly({"text", "fontSize", "alignment", "bold", "wrap", "font", "color", "raycastTarget"});
-  static constexpr std::array<std::pair<const char*, ui::TextAlignment>, 9> kAlignments{
-      {{"upperLeft", ui::TextAlignment::UpperLeft},
-       {"upperCenter", ui::TextAlignment::UpperCenter},
-       {"upperRight", ui::TextAlignment::UpperRight},
-       {"middleLeft", ui::TextAlignment::MiddleLeft},
-       {"middleCenter", ui::TextAlignment::MiddleCenter},
-       {"middleRight", ui::TextAlignment::MiddleRight},
-       {"lowerLeft", ui::TextAlignment::LowerLeft},
-       {"lowerCenter", ui::TextAlignment::LowerCenter},
-       {"lowerRight", ui::TextAlignment::LowerRight}}};
+  static constexpr auto kAlignments = NineAlignments<ui::TextAlignment>();
   auto& text = object.AddComponent<ui::Text>();
   text.text = f.String("text", "");
   text.fontSize = f.Float("fontSize", text.fontSize);
@@ -121,6 +126,70 @@ void ReadButton(const JsonFields& f, engine::GameObject& object) {
   if (auto* image = object.GetComponent<ui::Image>()) button.targetGraphic = image;
 }
 
+void ReadLayout(const JsonFields& f, engine::GameObject& object) {
+  f.AllowOnly({"type", "spacing", "padding", "cellSize", "columns", "childAlignment", "fitWidth", "fitHeight",
+               "controlChildSize", "forceExpand", "useChildScale"});
+  static constexpr auto kAlignments = NineAlignments<ui::ChildAlignment>();
+  const std::string type = f.String("type");
+  ui::LayoutGroup* group = nullptr;
+  if (type == "grid") {
+    auto& grid = object.AddComponent<ui::GridLayout>();
+    grid.cellSize = ReadVec2(f, "cellSize", grid.cellSize);
+    grid.spacing = ReadVec2(f, "spacing", grid.spacing);
+    if (f.Has("columns")) {
+      grid.constraint = ui::GridLayout::Constraint::FixedColumnCount;
+      grid.constraintCount = f.Int("columns");
+      if (grid.constraintCount < 1) f.Fail("columns", "must be at least 1");
+    }
+    group = &grid;
+  } else if (type == "vertical" || type == "horizontal") {
+    ui::LinearLayout* linear = type == "vertical" ? static_cast<ui::LinearLayout*>(&object.AddComponent<ui::VerticalLayout>())
+                                                  : &object.AddComponent<ui::HorizontalLayout>();
+    linear->spacing = f.Float("spacing", linear->spacing);
+    linear->controlChildSize = f.Bool("controlChildSize", linear->controlChildSize);
+    linear->forceExpand = f.Bool("forceExpand", linear->forceExpand);
+    linear->useChildScale = f.Bool("useChildScale", linear->useChildScale);
+    group = linear;
+  } else {
+    f.Fail("type", "is \"" + type + "\", which is not one of: grid, vertical, horizontal");
+  }
+  if (f.Has("padding")) {
+    const std::vector<float> p = f.Floats("padding", 4);
+    group->padding = {p[0], p[1], p[2], p[3]};
+  }
+  group->childAlignment = ReadChoice(f, "childAlignment", kAlignments, group->childAlignment);
+  group->fitWidth = f.Bool("fitWidth", group->fitWidth);
+  group->fitHeight = f.Bool("fitHeight", group->fitHeight);
+}
+
+// Parts that name objects below their own node, read once the children exist.
+void ReadLinks(const JsonFields& node, engine::GameObject& object) {
+  if (node.Has("toggle")) {
+    const JsonFields f = node.Object("toggle");
+    f.AllowOnly({"isOn", "checkmark", "interactable"});
+    auto& toggle = object.AddComponent<ui::Toggle>();
+    toggle.interactable = f.Bool("interactable", toggle.interactable);
+    if (f.Has("checkmark")) {
+      engine::GameObject& mark = FindPath(object, f.String("checkmark"), f, "checkmark");
+      auto* graphic = mark.GetComponent<ui::Graphic>();
+      if (!graphic) f.Fail("checkmark", "names '" + mark.Name() + "', which has no image or text");
+      toggle.SetGraphic(graphic);
+    }
+    toggle.SetIsOnWithoutNotify(f.Bool("isOn", false));
+  }
+  if (node.Has("scroll")) {
+    const JsonFields f = node.Object("scroll");
+    f.AllowOnly({"content", "vertical", "horizontal", "inertia", "decelerationRate"});
+    auto& scroll = object.AddComponent<ui::ScrollView>();
+    engine::GameObject& content = FindPath(object, f.String("content"), f, "content");
+    scroll.content = content.GetComponent<ui::RectTransform>();
+    scroll.vertical = f.Bool("vertical", scroll.vertical);
+    scroll.horizontal = f.Bool("horizontal", scroll.horizontal);
+    scroll.inertia = f.Bool("inertia", scroll.inertia);
+    scroll.decelerationRate = f.Float("decelerationRate", scroll.decelerationRate);
+  }
+}
+
 }  // namespace
 
 AnimatorControllers ReadAnimatorControllers(const JsonFields& section) {
@@ -137,7 +206,8 @@ AnimatorControllers ReadAnimatorControllers(const JsonFields& section) {
 
 engine::GameObject& Build(engine::World& world, const JsonFields& node, const AnimatorControllers& animators,
                           engine::Transform* parent, bool asTemplate) {
-  node.AllowOnly({"name", "active", "canvas", "rect", "image", "text", "button", "animator", "children"});
+  node.AllowOnly({"name", "active", "canvas", "rect", "image", "text", "button", "animator", "layout", "mask", "toggle",
+                  "scroll", "children"});
   const std::string name = node.String("name");
   engine::GameObject& object = asTemplate ? world.CreateTemplate(name, parent) : world.CreateObject(name, parent);
   if (node.Has("canvas")) ReadCanvas(node.Object("canvas"), object);
@@ -154,11 +224,20 @@ engine::GameObject& Build(engine::World& world, const JsonFields& node, const An
       node.Fail("animator", "names \"" + controller + "\", which is not among the file's 'animators'");
     object.AddComponent<engine::Animator>().SetController(found->second);
   }
+  if (node.Has("layout")) ReadLayout(node.Object("layout"), object);
+  if (node.Bool("mask", false)) object.AddComponent<ui::RectMask>();
   if (node.Has("children"))
     for (const JsonFields& child : node.Objects("children"))
       Build(world, child, animators, &object.transform(), asTemplate);
+  ReadLinks(node, object);
   object.SetActive(node.Bool("active", true));
   return object;
+}
+
+void ApplyRect(const JsonFields& rect, engine::GameObject& object) {
+  auto* r = object.GetComponent<ui::RectTransform>();
+  if (!r) rect.Fail("", "is for '" + object.Name() + "', which has no rectangle");
+  ReadRect(rect, *r);
 }
 
 engine::GameObject& FindPath(engine::GameObject& root, std::string_view path, const JsonFields& where,

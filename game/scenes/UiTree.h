@@ -8,7 +8,12 @@
 //     "button": {}, "animator": "pulse", "children": [ ... ] }
 // "rect" takes "stretch": true (fill the parent) or "anchor" (anchors and pivot at one point), then
 // any of "anchorMin", "anchorMax", "pivot", "position", "size" on top. "animator" names an entry of
-// the animator controllers handed in. Every error names the file and the field.
+// the animator controllers handed in. Optional parts: "layout" ({"type": "vertical" | "horizontal" |
+// "grid", "spacing", "padding": [l, r, t, b], "cellSize", "columns", "childAlignment", "fitWidth",
+// "fitHeight", "controlChildSize", "forceExpand", "useChildScale"}), "mask": true (clips the children), "toggle"
+// ({"isOn", "checkmark": "Path/To/Mark"}) and "scroll" ({"content": "Path/To/Content", "vertical",
+// "horizontal", "inertia", "decelerationRate"}); the paths run below the node itself. Every error
+// names the file and the field.
 #pragma once
 
 #include <map>
@@ -36,6 +41,9 @@ AnimatorControllers ReadAnimatorControllers(const engine::JsonFields& section);
 // tree can be kept to be copied later.
 engine::GameObject& Build(engine::World& world, const engine::JsonFields& node, const AnimatorControllers& animators,
                           engine::Transform* parent, bool asTemplate);
+
+// Places an existing widget anew from a "rect" section (the same fields as a node's "rect").
+void ApplyRect(const engine::JsonFields& rect, engine::GameObject& object);
 
 // The object at "Child/Grandchild" below `root` ("" is the root itself); throws naming `where`'s
 // file and `field` when a step of the path is missing.

@@ -45,6 +45,13 @@ int CountPrefix(const nlohmann::json& events, const std::string& prefix) {
   return n;
 }
 
+// Events whose name is exactly `name` ("get_continued" is not "get_continue").
+int CountNamed(const nlohmann::json& events, const std::string& name) {
+  int n = 0;
+  for (const auto& e : events) n += e.get<std::string>() == name;
+  return n;
+}
+
 }  // namespace
 
 class EveryDemoSong : public ::testing::TestWithParam<int> {};
@@ -62,7 +69,7 @@ TEST_P(EveryDemoSong, AutoplayReachesTheResultScreenWithThreeStarsAndOneFinishEv
   EXPECT_EQ(r["deaths"], 0);
   EXPECT_EQ(r["objectsPassed"], r["objectsTotal"]);
   EXPECT_EQ(CountPrefix(r["events"], "finish_"), 1) << r["events"].dump();
-  EXPECT_EQ(CountPrefix(r["events"], "finish_" + r["title"].get<std::string>()), 1);
+  EXPECT_EQ(CountNamed(r["events"], "finish_" + r["title"].get<std::string>()), 1) << r["events"].dump();
   EXPECT_EQ(r["highScore"], r["score"]);
 }
 
@@ -78,7 +85,8 @@ TEST(HeadlessCommand, MissThenContinueFinishesTheSong) {
   EXPECT_EQ(r["continues"], 1);
   EXPECT_TRUE(r["resultScreen"].get<bool>());
   EXPECT_EQ(r["runStars"], 3) << "the run reached the end of the road";
-  EXPECT_EQ(CountPrefix(r["events"], "get_continue"), 1) << r["events"].dump();
+  EXPECT_EQ(CountNamed(r["events"], "get_continue"), 1) << r["events"].dump();
+  EXPECT_EQ(CountNamed(r["events"], "show_rewarded"), 1) << r["events"].dump();
 }
 
 TEST(HeadlessCommand, MissWithoutContinueShowsTheResultScreenSixAndAHalfSecondsLater) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "catcher/CaseLabel.h"
 #include "catcher/CatcherScene.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -38,11 +39,14 @@ class CatcherBuilt : public CatcherScene {
     }
     return *best;
   }
-  // The band test of the catch, at the road's line x = 0.
-  static bool Perfect(CatcherPart& part) {
+  // Where the built ring puts the band: a catch on the road's line (x = 0) is perfect when the
+  // part's centre lies within a fifth of |right.x| of that line, with its right axis toward -x.
+  // (The catching code's own judgement at the band's edges is tested with real chips in
+  // catcher_catch_test.cpp.)
+  static bool BandOnTheRoadsLine(CatcherPart& part) {
     const engine::Vec3 c = part.Object().RequireComponent<engine::MeshRenderer>().WorldBounds().center;
     const engine::Vec3 r = part.GetTransform().Right();
-    return 0 >= (c + r / 5.0f).x && 0 <= (c - r / 5.0f).x;
+    return r.x < 0 && std::fabs(c.x) <= std::fabs(r.x) / 5;
   }
   void TurnRing(float degrees) {
     catcher->catcherRotatableTransform->SetRotation(engine::Quat::AngleAxis(degrees, engine::Vec3::Up()));
@@ -61,23 +65,23 @@ TEST_F(CatcherBuilt, RedFacesTheRoadAtZeroAndBlueAtFortyFiveWithTheBandInFront) 
     CatcherPart& front = FrontPart();
     EXPECT_EQ(front.partColor, c.front) << "yaw " << c.yaw;
     EXPECT_NEAR(front.GetTransform().Right().x, -1, 1e-4) << "right axis toward -x at the front";
-    EXPECT_TRUE(Perfect(front)) << "yaw " << c.yaw;
+    EXPECT_TRUE(BandOnTheRoadsLine(front)) << "yaw " << c.yaw;
     // The front face sits at the catching position.
     const auto box = front.Object().RequireComponent<engine::BoxCollider>().WorldBounds();
     EXPECT_NEAR(box.max.z, kOverDistance, 1e-4);
   }
-  // The band reaches about 11.3 degrees either way.
+  // The band reaches atan(1 / (5 * 1.4)) = 8.13 degrees either way (the ring's radius is 1.4).
   const catcher_scene::CatcherData data =
       catcher_scene::ParseCatcherData(SourceCatcherJson(), "assets/level/catcher.json");
   const float band = catcher_scene::PerfectBandDegrees(data);
   EXPECT_NEAR(band, 8.13f, 0.01f);
   for (float off : {band - 0.2f, -(band - 0.2f)}) {
     TurnRing(off);
-    EXPECT_TRUE(Perfect(FrontPart())) << off;
+    EXPECT_TRUE(BandOnTheRoadsLine(FrontPart())) << off;
   }
   for (float off : {band + 0.2f, -(band + 0.2f), 15.0f, 22.0f}) {
     TurnRing(off);
-    EXPECT_FALSE(Perfect(FrontPart())) << off;
+    EXPECT_FALSE(BandOnTheRoadsLine(FrontPart())) << off;
   }
 }
 
@@ -143,6 +147,11 @@ struct GeometryCase {
   const char* to;
   float speed;
 };
+
+std::string Describe(const GeometryCase& c) {
+  return std::string(c.field) + " as " + c.to + " at speed " + std::to_string(static_cast<int>(c.speed));
+}
+void PrintTo(const GeometryCase& c, std::ostream* os) { *os << catcher_test::CaseLabel(Describe(c)); }
 
 class CatcherGeometry : public ::testing::TestWithParam<GeometryCase> {};
 

@@ -2,6 +2,7 @@
 // perfect band, the spin a chip ends, and the part's flash and easing.
 #include <gtest/gtest.h>
 
+#include "catcher/CaseLabel.h"
 #include "catcher/CatcherScene.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/progress/StoredKeys.h"
@@ -84,11 +85,92 @@ TEST_F(CatcherCatch, AJudgedChipIsIgnored) {
   EXPECT_EQ(koreo->chips.size(), 1u);
 }
 
+// The perfect band's edge, worked from the rule: a catch on the road's line (x = 0) is perfect
+// when the hit part's centre lies within a fifth of its right axis's |x| of that line. The ring
+// turned by t puts the front part's centre 1.4 (the ring's radius) * sin t off the line and its
+// right axis at |x| = cos t, so the edge is tan t = 1 / (5 * 1.4) = 1/7: t = 8.1301 degrees.
+constexpr float kBandEdgeDegrees = 8.1301f;
+
+struct BandCase {
+  const char* label;
+  PartColor chip;
+  float ringYaw;  // red parts face the road at 0, blue ones at 45
+  bool perfect;
+};
+
+std::string Describe(const BandCase& c) { return c.label; }
+void PrintTo(const BandCase& c, std::ostream* os) { *os << catcher_test::CaseLabel(Describe(c)); }
+
+class CatcherBand : public CatcherCatch, public ::testing::WithParamInterface<BandCase> {};
+
+TEST_P(CatcherBand, ACatchIsPerfectOnlyWithinTheBand) {
+  const BandCase& c = GetParam();
+  catcher_test::ChipFate fate;
+  AddChip(c.chip, 5, &fate);
+  Begin();
+  TurnRing(c.ringYaw);
+  koreo->strick = 2;
+  RunUntilJudged(fate);
+  ASSERT_TRUE(fate.destroyed);
+  EXPECT_TRUE(fate.catched);
+  EXPECT_FALSE(koreo->death) << "met by a part of its own colour";
+  EXPECT_EQ(koreo->scores, c.perfect ? 3 : 1) << "1 point, plus the streak of 2 when perfect";
+  EXPECT_EQ(koreo->strick, c.perfect ? 2 : 0) << "a plain catch ends the streak";
+  int marked = 0;
+  for (int i = 0; i < 8; ++i) marked += Part(i).middle->CurrentStateName() == "Middle_Point";
+  EXPECT_EQ(marked, c.perfect ? 1 : 0) << "the part that caught it marks a perfect catch";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, CatcherBand,
+    ::testing::Values(BandCase{"red in the middle", PartColor::red, 0, true},
+                      BandCase{"red just inside the band", PartColor::red, kBandEdgeDegrees - 0.05f, true},
+                      BandCase{"red just outside the band", PartColor::red, kBandEdgeDegrees + 0.05f, false},
+                      BandCase{"red just inside the other edge", PartColor::red, -(kBandEdgeDegrees - 0.05f), true},
+                      BandCase{"red just outside the other edge", PartColor::red, -(kBandEdgeDegrees + 0.05f), false},
+                      BandCase{"red well inside the band", PartColor::red, kBandEdgeDegrees - 0.2f, true},
+                      BandCase{"red well outside the band", PartColor::red, kBandEdgeDegrees + 0.2f, false},
+                      BandCase{"red well inside the other edge", PartColor::red, -(kBandEdgeDegrees - 0.2f), true},
+                      BandCase{"red well outside the other edge", PartColor::red, -(kBandEdgeDegrees + 0.2f), false},
+                      BandCase{"red far off the middle", PartColor::red, 11, false},
+                      BandCase{"blue in the middle", PartColor::blue, 45, true},
+                      BandCase{"blue just inside the band", PartColor::blue, 45 + kBandEdgeDegrees - 0.05f, true},
+                      BandCase{"blue just outside the band", PartColor::blue, 45 + kBandEdgeDegrees + 0.05f, false},
+                      BandCase{"blue just inside the other edge", PartColor::blue, 45 - kBandEdgeDegrees + 0.05f, true},
+                      BandCase{"blue just outside the other edge", PartColor::blue, 45 - kBandEdgeDegrees - 0.05f,
+                               false}));
+
+// A chip whose forward axis points away from the ring (upward): the judging ray meets nothing.
+TEST_F(CatcherCatch, ACatchWhoseRayHitsNothingScoresNothing) {
+  catcher_test::ChipFate fate;
+  engine::GameObject& chip = AddChip(PartColor::red, 5, &fate);
+  chip.transform().SetLocalRotation(engine::Quat::Euler(-90, 0, 0));
+  Begin();
+  koreo->strick = 2;
+  koreo->getStrick = true;
+  RunUntilJudged(fate);
+  ASSERT_TRUE(fate.destroyed);
+  EXPECT_TRUE(fate.catched) << "the chip is still caught";
+  EXPECT_FALSE(fate.colliderOn);
+  EXPECT_FALSE(koreo->death);
+  EXPECT_TRUE(koreo->chips.empty());
+  EXPECT_EQ(koreo->scores, 0) << "no points";
+  EXPECT_EQ(koreo->strick, 2) << "no streak change";
+  EXPECT_TRUE(koreo->getStrick);
+  for (int i = 0; i < 8; ++i) EXPECT_NE(Part(i).middle->CurrentStateName(), "Middle_Point") << "no perfect effect";
+  EXPECT_FALSE(catcher->middlePS->IsPlaying());
+}
+
 // "Immortal" acts on any value but 0; "AlPerf" only on exactly 1.
 struct SwitchCase {
   int immortal, alwaysPerfect;
   bool caught, perfect;
 };
+
+std::string Describe(const SwitchCase& c) {
+  return "Immortal " + std::to_string(c.immortal) + " AlPerf " + std::to_string(c.alwaysPerfect);
+}
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << catcher_test::CaseLabel(Describe(c)); }
 
 class CatcherSwitches : public CatcherCatch, public ::testing::WithParamInterface<SwitchCase> {};
 
@@ -115,6 +197,9 @@ struct SpinEndCase {
   PartColor chip;
   float ringAfter;
 };
+
+std::string Describe(const SpinEndCase& c) { return c.chip == PartColor::red ? "red chip" : "blue chip"; }
+void PrintTo(const SpinEndCase& c, std::ostream* os) { *os << catcher_test::CaseLabel(Describe(c)); }
 
 class CatcherSpinEnd : public CatcherCatch, public ::testing::WithParamInterface<SpinEndCase> {};
 

@@ -2,6 +2,7 @@
 // the middle's flash.
 #include <gtest/gtest.h>
 
+#include "catcher/CaseLabel.h"
 #include "catcher/CatcherScene.h"
 
 using catcher_test::CatcherScene;
@@ -120,6 +121,9 @@ struct WallCase {
   int cage, alpha;
 };
 
+std::string Describe(const WallCase& c) { return std::string(c.first) + " then " + c.second; }
+void PrintTo(const WallCase& c, std::ostream* os) { *os << catcher_test::CaseLabel(Describe(c)); }
+
 class CatcherWalls : public CatcherColors, public ::testing::WithParamInterface<WallCase> {};
 
 TEST_P(CatcherWalls, CageAndAlphaIndicesComeFromTheFirstMaterialsName) {
@@ -177,6 +181,9 @@ struct MissingWallCase {
   int materials;  // on the first segment
   const char* message;
 };
+
+std::string Describe(const MissingWallCase& c) { return c.message; }
+void PrintTo(const MissingWallCase& c, std::ostream* os) { *os << catcher_test::CaseLabel(Describe(c)); }
 
 class CatcherMissingWalls : public CatcherColors, public ::testing::WithParamInterface<MissingWallCase> {};
 

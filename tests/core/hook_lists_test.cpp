@@ -73,6 +73,25 @@ TEST(HookLists, ChangesDuringAVisitSettleWhenTheOutermostVisitEnds) {
   EXPECT_EQ(Visited(lists, engine::Hook::Update), (std::vector<std::string>{"m3", "m0", "m1"}));
 }
 
+TEST(HookLists, ARemovalBehindTheVisitLeavesTheRestOfItInPlaceThroughANestedVisit) {
+  Fixture f(4);
+  engine::HookLists lists;
+  for (uint64_t i = 0; i < 4; ++i) lists.Insert(*f.members[i], engine::Hook::Update, {0, i});
+  std::vector<std::string> seen;
+  std::vector<std::string> nested;
+  lists.Visit(engine::Hook::Update, [&](engine::Component& c) {
+    const std::string tag = static_cast<Member&>(c).tag;
+    seen.push_back(tag);
+    if (tag == "m1") {
+      lists.Remove(*f.members[0], engine::Hook::Update, {0, 0});
+      nested = Visited(lists, engine::Hook::Update);
+    }
+  });
+  EXPECT_EQ(nested, (std::vector<std::string>{"m1", "m2", "m3"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"m0", "m1", "m2", "m3"}));
+  EXPECT_EQ(Visited(lists, engine::Hook::Update), (std::vector<std::string>{"m1", "m2", "m3"}));
+}
+
 TEST(HookLists, AnInsertionWaitingOnAVisitIsDroppedWhenRemovedOrNoLongerLive) {
   Fixture f(3);
   engine::HookLists lists;

@@ -21,12 +21,12 @@ std::vector<std::string> Starts(const Journal& j) {
 struct Parker : engine::ComponentOf<Parker> {
   static constexpr int kExecutionOrder = -10;
   engine::GameObject* park = nullptr;
-  engine::GameObject* bringBack = nullptr;
+  std::vector<engine::GameObject*> bringBack;
   Journal* j = nullptr;
   void Start() override {
     j->push_back("parker.Start");
     park->SetActive(false);
-    bringBack->SetActive(true);
+    for (auto* o : bringBack) o->SetActive(true);
   }
 };
 }  // namespace
@@ -82,16 +82,25 @@ TEST(StartQueue, ADisabledOrDestroyedComponentWaitingForStartNeverStarts) {
 TEST(StartQueue, AComponentParkedByAnEarlierStartOfThePassWaitsAndOneBroughtBackStartsNextPass) {
   engine::World world;
   Journal j;
+  // Woken and waiting for its Start, then parked before the pass.
+  auto& wokeThenParked = world.CreateTemplate("wokeThenParked");
+  wokeThenParked.AddComponent<Probe>(j, "wokeThenParked");
+  auto& back = world.Instantiate(wokeThenParked);
+  back.SetActive(false);
   auto& parked = world.CreateObject("parked");
   parked.AddComponent<Probe>(j, "parked");
-  auto& back = world.CreateObject("back");
-  back.AddComponent<Probe>(j, "back");
-  back.SetActive(false);
+  auto& neverWoken = world.CreateObject("neverWoken");
+  neverWoken.AddComponent<Probe>(j, "neverWoken");
+  neverWoken.SetActive(false);
+  auto& other = world.CreateObject("other");
+  other.AddComponent<Probe>(j, "other");
   auto& parker = world.CreateObject("parker").AddComponent<Parker>();
   parker.park = &parked;
-  parker.bringBack = &back;
+  parker.bringBack = {&back, &neverWoken};
   parker.j = &j;
   world.Frame(0.02);
-  // "back" was not waiting when the pass began: it starts in the pass's next round, same frame.
-  EXPECT_EQ(Starts(j), (std::vector<std::string>{"parker.Start", "back.Start"}));
+  // Neither brought-back object was waiting when the pass began: both start in the pass's next
+  // round (still this frame), after the others of the first round.
+  EXPECT_EQ(Starts(j), (std::vector<std::string>{"parker.Start", "other.Start", "wokeThenParked.Start",
+                                                 "neverWoken.Start"}));
 }

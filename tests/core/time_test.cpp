@@ -47,7 +47,11 @@ TEST(WorldTime, FrameTimeIsScaledAndClampedAndFrameCounterCounts) {
 namespace {
 struct Caller : engine::ComponentOf<Caller> {
   std::vector<std::string> calls;
-  void Ping() { calls.push_back("Ping"); }
+  std::vector<std::string>* journal = nullptr;  // outlives the component, when given
+  void Ping() {
+    calls.push_back("Ping");
+    if (journal) journal->push_back(Object().Name() + ".Ping");
+  }
   void Pong() { calls.push_back("Pong"); }
   const engine::CallTable& Calls() const override {
     static const auto table = engine::CallTable::Of<Caller>({{"Ping", &Caller::Ping}, {"Pong", &Caller::Pong}});
@@ -93,13 +97,30 @@ TEST(DelayedCalls, TimeScaleZeroFreezesThemAndUnknownNamesAreErrors) {
 
 TEST(DelayedCalls, EndWithTheirComponent) {
   engine::World world;
-  auto& obj = world.CreateObject("c");
-  auto& c = obj.AddComponent<Caller>();
+  std::vector<std::string> journal;
+  auto make = [&](const char* name) -> Caller& {
+    auto& c = world.CreateObject(name).AddComponent<Caller>();
+    c.journal = &journal;
+    return c;
+  };
+  Caller& kept = make("kept");
+  Caller& objectGone = make("objectGone");
+  Caller& componentGone = make("componentGone");
+  Caller& heldGone = make("heldGone");
+  engine::Ref<Caller> gone = objectGone;
+  // Something still holds this one after its destruction: its calls must end all the same.
+  const auto held = std::static_pointer_cast<Caller>(heldGone.shared_from_this());
   world.Frame(0.1);
-  c.Invoke("Ping", 0.1f);
-  world.Destroy(obj);
-  world.Frame(0.5);  // must not call into the destroyed component
-  SUCCEED();
+  for (Caller* c : {&kept, &objectGone, &componentGone, &heldGone}) c->Invoke("Ping", 0.1f);
+  world.Destroy(objectGone.Object());
+  world.Destroy(componentGone);
+  world.Destroy(*held);
+  EXPECT_FALSE(gone) << "destroyed outside a frame: gone at once";
+  EXPECT_FALSE(held->IsInvoking("Ping")) << "its pending call was cancelled";
+  held->Invoke("Ping", 0.1f);  // asked for after its destruction
+  world.Frame(0.5);
+  EXPECT_EQ(journal, std::vector<std::string>{"kept.Ping"}) << "only the call whose component lives runs";
+  EXPECT_TRUE(world.Find("componentGone")) << "its object stays";
 }
 
 namespace {

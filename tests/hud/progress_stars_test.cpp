@@ -1,4 +1,6 @@
 // Progress along the road, the stars stored per song and the stars of the run, the end of the road.
+#include <cmath>
+
 #include "hud/HudRig.h"
 
 using namespace hud_test;
@@ -46,6 +48,53 @@ TEST_F(HudProgress, AWindowJumpedOverBetweenEvenFramesStoresNoStarButTheRunStill
   EXPECT_EQ(StoredStars(), 0);
   EvenFrameAt(-100.5f);
   EXPECT_EQ(StoredStars(), 3) << "past the end stores 3 whatever was missed";
+}
+
+// Each window edge met exactly, and one float step inside and outside it. The road's start is at
+// 0 and its last object 100 units further, so progress is the road's travel over 100: z = -40 gives
+// exactly 0.4f, and the next float of z either way gives progress just below or just above it.
+TEST_F(HudProgress, StarWindowsAtAndAroundEveryEdge) {
+  enum class Side { Below, At, Above };
+  struct Case {
+    float edge;  // the progress value the road's position is worked from
+    Side side;
+    int stored;  // stored stars after one even frame there, from none
+    bool first, second, third;  // the run's stars
+  };
+  const Case cases[] = {
+      {0.4f, Side::Below, 0, false, false, false}, {0.4f, Side::At, 1, true, false, false},
+      {0.4f, Side::Above, 1, true, false, false},  {0.5f, Side::Below, 1, true, false, false},
+      {0.5f, Side::At, 1, true, false, false},     {0.5f, Side::Above, 0, true, false, false},
+      {0.7f, Side::Below, 0, true, false, false},  {0.7f, Side::At, 2, true, true, false},
+      {0.7f, Side::Above, 2, true, true, false},   {0.8f, Side::Below, 2, true, true, false},
+      {0.8f, Side::At, 2, true, true, false},      {0.8f, Side::Above, 0, true, true, false},
+      {1.0f, Side::Below, 0, true, true, false},   {1.0f, Side::At, 0, true, true, true},
+      {1.0f, Side::Above, 3, true, true, true},
+  };
+  for (const Case& c : cases) {
+    const float atEdge = -c.edge * kRoadLength;  // -40, -50, -70, -80, -100: exact in float
+    const float z = c.side == Side::At    ? atEdge
+                    : c.side == Side::Below ? std::nextafter(atEdge, 0.0f)
+                                            : std::nextafter(atEdge, -1000.0f);
+    const char* side = c.side == Side::At ? "at" : c.side == Side::Below ? "just below" : "just above";
+    SCOPED_TRACE(testing::Message() << "progress " << side << " " << c.edge << " (road z " << z << ")");
+    Settings::Tracks()[0]->SetStars(0);
+    StartLevel();
+    EvenFrameAt(z);
+    if (c.side == Side::At) {
+      ASSERT_EQ(ui->fill, c.edge);
+    } else if (c.side == Side::Below) {
+      ASSERT_LT(ui->fill, c.edge);
+    } else {
+      ASSERT_GT(ui->fill, c.edge);
+    }
+    EXPECT_EQ(StoredStars(), c.stored);
+    EXPECT_EQ(ui->firstStar, c.first);
+    EXPECT_EQ(ui->secondStar, c.second);
+    EXPECT_EQ(ui->thirdStar, c.third);
+    EXPECT_EQ(starPS->PlayCount(), static_cast<size_t>(c.first + c.second + c.third)) << "one burst per star of the run";
+    EXPECT_EQ(ui->IsInvoking("WinScreen"), c.third) << "the third star brings the result screen";
+  }
 }
 
 TEST_F(HudProgress, StoredStarsOnlyGoUp) {

@@ -1,7 +1,6 @@
 // A second chance: the continue button with and without rewarded videos, and the rewind.
 #include <gtest/gtest.h>
 
-#include "game/level/RoadTiming.h"
 #include "game/progress/StoredKeys.h"
 #include "game/services/TavrelManager.h"
 #include "level/LevelRig.h"
@@ -109,8 +108,9 @@ TEST(Rewind, SeeksThreeWholeBeatsBackAndMovesTheRoadBackByTheirDistance) {
     int sampleRate;
     double bpm;  // 100 Hz at 60 bpm: 100 samples per beat; 199 Hz at 120 bpm: 99.5
     int expectedSeek;
+    float expectedBack;  // three beats at the road's speed of 10, plus 0.3: 3 s -> 30.3, 1.5 s -> 15.3
   };
-  for (const Case c : {Case{100, 60, 200}, Case{199, 120, 203}}) {
+  for (const Case c : {Case{100, 60, 200, 30.3f}, Case{199, 120, 203, 15.3f}}) {
     RigOptions o;
     o.sampleRate = c.sampleRate;
     o.bpm = c.bpm;
@@ -121,9 +121,7 @@ TEST(Rewind, SeeksThreeWholeBeatsBackAndMovesTheRoadBackByTheirDistance) {
     const float roadBefore = run.rig.RoadZ();
     run.rig.koreo->Continue();
     EXPECT_EQ(run.rig.koreo->musicPlayer->SampleTime(), c.expectedSeek) << c.sampleRate;
-    const float spb = static_cast<float>(c.sampleRate * 60 / c.bpm), bpm = static_cast<float>(c.bpm);
-    const float d = 10.0f * (3 * spb / (spb / bpm) / bpm / (bpm / 60)) + 0.3f;
-    EXPECT_EQ(run.rig.RoadZ(), roadBefore + d) << c.sampleRate;
+    EXPECT_NEAR(run.rig.RoadZ() - roadBefore, c.expectedBack, 1e-4f) << c.sampleRate;
     ExpectContinued(run);
 
     run.rig.Tap();  // the tap after a continue resumes road and music together
@@ -143,6 +141,5 @@ TEST(Rewind, NearTheSongsStartTheRoadGoesBackOnlyAsFarAsTheMusicCan) {
   const float roadBefore = run.rig.RoadZ();
   run.rig.koreo->Continue();
   EXPECT_EQ(run.rig.koreo->musicPlayer->SampleTime(), 0);
-  const RoadTiming timing{100, 60, 10, 2, 3};
-  EXPECT_EQ(run.rig.RoadZ(), roadBefore + (10.0f * timing.Seconds(150) + 0.3f)) << "1.5 beats, not 3";
+  EXPECT_NEAR(run.rig.RoadZ() - roadBefore, 15.3f, 1e-4f) << "1.5 s at speed 10, plus 0.3: 1.5 beats, not 3";
 }

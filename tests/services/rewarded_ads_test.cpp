@@ -3,10 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/services/Ads.h"
+#include "game/progress/StoredKeys.h"
 #include "game/services/BridgeSetup.h"
 #include "game/services/TavrelManager.h"
 #include "sdk/ads/AdNetwork.h"
 #include "sdk/analytics/AnalyticsService.h"
+#include "level/LevelRig.h"
 #include "services/RecordingModule.h"
 #include "services/ServicesTestKit.h"
 
@@ -14,26 +16,6 @@ using Tavrel::TavrelManager;
 
 namespace {
 const std::string kAdKey(86, 'k');
-
-// A menu's stand-in: follows the rewarded-video protocol and reloads 5 s after each show.
-struct RewardedCaller : engine::ComponentOf<RewardedCaller> {
-  int rewards = 0;
-  void Press() {
-    auto& ads = *TavrelManager::Instance()->adsManager;
-    if (!ads.RVAdUnitReady()) return;
-    ads.ShowRewardedVideo();
-    ++rewards;
-    Invoke("ReloadAd", 5);
-  }
-  void ReloadAd() {
-    TavrelManager::Instance()->adsManager->InitializeAds();
-    TavrelManager::Instance()->adsManager->RequestRewardedVideo();
-  }
-  const engine::CallTable& Calls() const override {
-    static const auto table = engine::CallTable::Of<RewardedCaller>({{"ReloadAd", &RewardedCaller::ReloadAd}});
-    return table;
-  }
-};
 
 struct AdsRig {
   engine::LogCapture quiet;  // keeps the set-up's lines off the test output
@@ -59,7 +41,51 @@ struct AdsRig {
   }
   void HideGame(bool hidden) { world.Service<sdk::AnalyticsService>().ReportGameShown(!hidden); }
 };
+
+
+// The game's own rewarded-video caller: the level's continue after a miss, with "Ad" = 1, on the
+// real services bridge and ad network.
+struct PaidContinueRig {
+  engine::LogCapture quiet;
+  level_test::LevelRig level;
+  TavrelManager* manager = nullptr;
+  sdk::AdNetwork& network = level.world.Service<sdk::AdNetwork>();
+
+  PaidContinueRig() {
+    Tavrel::InstallServices(level.world,
+                            {level.data.Path(), {}, services_test::FixedEnvironment({{Tavrel::kAdSdkKeyVariable, kAdKey}})});
+    network.Configure({.loadDelaySeconds = 1.0, .showSeconds = 5.0f});
+    manager = &TavrelManager::AddToScene(level.world);
+    level.world.FlushAwake();
+    manager->adsManager->InitializeAds();
+    manager->analyticsManager->RefreshActivation();
+    level.Load();
+    level.prefs.SetInt(Orvane::Velmora::StoredKeys::Ad, 1);
+  }
+  // The run has ended by a miss; the player presses continue. True when the continue was granted.
+  bool MissAndPressContinue() {
+    level.koreo->death = true;
+    level.koreo->Continue();
+    return !level.koreo->death;
+  }
+  void Run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 4 + 0.5); ++i) level.Step(0.25);
+  }
+  size_t Count(const std::string& kind) const {
+    return services_test::RecordsOf(level.data.Path() / Tavrel::kServiceRecordsFolder / "ads.jsonl", kind).size();
+  }
+  // The analytics events sent, by name, from the analytics service's own record.
+  std::vector<std::string> Events() const {
+    std::vector<std::string> names;
+    for (auto& r : services_test::RecordsOf(level.data.Path() / Tavrel::kServiceRecordsFolder / "analytics.jsonl",
+                                            "app_event"))
+      names.push_back(r["name"]);
+    return names;
+  }
+  void HideGame(bool hidden) { level.world.Service<sdk::AnalyticsService>().ReportGameShown(!hidden); }
+};
 }  // namespace
+
 
 TEST(AdsRoutine, TestsEveryFiveSecondsOfGameTimeAndStandsStillWhileTheGameIsHidden) {
   AdsRig rig(/*loadsFail=*/true);  // never ready, so every test requests a video
@@ -90,13 +116,12 @@ TEST(AdsRoutine, DoesNotRequestWhileAVideoIsReady) {
 }
 
 TEST(RewardedProtocol, RewardAtOnceEventsByListenerNameAndDelayedReloadsThatFreezeWithGameTime) {
-  AdsRig rig;
+  PaidContinueRig rig;
   services_test::RecordingModule module;
   rig.manager->adsManager->rewardedVideoCallbacks = &module;
-  auto& caller = rig.world.CreateObject("Menu").AddComponent<RewardedCaller>();
 
-  caller.Press();
-  EXPECT_EQ(caller.rewards, 0) << "nothing ready: nothing happens";
+  EXPECT_FALSE(rig.MissAndPressContinue()) << "nothing ready: nothing happens";
+  EXPECT_TRUE(rig.Events().empty());
 
   rig.manager->adsManager->RequestRewardedVideo();
   rig.Run(1.25);
@@ -104,16 +129,16 @@ TEST(RewardedProtocol, RewardAtOnceEventsByListenerNameAndDelayedReloadsThatFree
   EXPECT_EQ(module.calls, std::vector<std::string>{"Loaded"}) << "delivered to the object named \"Tavrel\"";
 
   module.calls.clear();
-  caller.Press();
-  EXPECT_EQ(caller.rewards, 1) << "the reward does not wait for the video";
+  EXPECT_TRUE(rig.MissAndPressContinue()) << "the reward does not wait for the video";
+  EXPECT_EQ(rig.Events(), (std::vector<std::string>{"show_rewarded", "get_continue"}));
   rig.Run(0.25);
   EXPECT_EQ(module.calls, (std::vector<std::string>{"RewardUser", "Closed"}));
 
   // Show a second video within 5 s: each show schedules its own reload.
   rig.manager->adsManager->RequestRewardedVideo();
   rig.Run(1.25);
-  caller.Press();
-  EXPECT_EQ(caller.rewards, 2);
+  EXPECT_TRUE(rig.MissAndPressContinue());
+  EXPECT_EQ(rig.Events().size(), 4u);
   const size_t initialisesBefore = rig.Count("initialise");
 
   rig.HideGame(true);

@@ -114,16 +114,28 @@ TEST(Preferences, KillDuringSavesNeverLeavesATornFile) {
   std::vector<int> delaysInMicroseconds;
   for (int i = 0; i < 16; ++i) delaysInMicroseconds.push_back(i * 7919 % 40000);
 
+  // What the file holds now: 0 or 1 for a complete version, -1 for anything else (absent, torn).
+  auto versionIn = [&](const std::filesystem::path& file) {
+    const auto document = nlohmann::json::parse(ReadText(file), nullptr, false);
+    if (!document.is_object()) return -1;
+    const auto values = document.get<std::map<std::string, int>>();
+    return values == version0 ? 0 : values == version1 ? 1 : -1;
+  };
+
   TempFolder folder;
   const auto file = folder / "prefs.json";
-  bool sawVersion[2] = {false, false};
   for (const int delay : delaysInMicroseconds) {
     std::filesystem::remove(file);
     const pid_t pid =
         testing_support::StartHelper("prefs_writer", {"save-loop", file.string(), std::to_string(keyCount)});
-    // Wait for the first complete save, then let it run into the middle of some later one.
-    for (int i = 0; i < 10000 && !std::filesystem::exists(file); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Wait until the loop has replaced its first save with its second (the file alternates
+    // between the versions from then on), then let it run into the middle of some later save.
+    bool secondSaveSeen = false;
+    for (int i = 0; i < 10000 && !secondSaveSeen; ++i) {
+      if (std::filesystem::exists(file)) secondSaveSeen = versionIn(file) == 1;
+      if (!secondSaveSeen) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(secondSaveSeen) << "the save loop never completed its second save";
     std::this_thread::sleep_for(std::chrono::microseconds(delay));
     ::kill(pid, SIGKILL);
     const int status = testing_support::WaitFor(pid);
@@ -134,7 +146,6 @@ TEST(Preferences, KillDuringSavesNeverLeavesATornFile) {
     const auto values = document.get<std::map<std::string, int>>();
     ASSERT_TRUE(values == version0 || values == version1)
         << "the file mixes two saves (" << values.size() << " keys) after a kill " << delay << " us in";
-    sawVersion[values == version1] = true;
 
     LogCapture log;
     Preferences reopened(file);
@@ -143,7 +154,32 @@ TEST(Preferences, KillDuringSavesNeverLeavesATornFile) {
     // The killed save's temporary file is gone once the store is opened again.
     EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::filesystem::path>{file});
   }
-  EXPECT_TRUE(sawVersion[0] || sawVersion[1]);
+}
+
+// A save replaces the file, never rewrites it: a hard link made to the old file keeps the old bytes
+// (a save that wrote in place would change them through the link), and nothing is left beside it.
+TEST(Preferences, ASaveReplacesTheFileAndNeverWritesIntoIt) {
+  TempFolder folder;
+  const auto file = folder / "prefs.json";
+  const auto link = folder / "old.json";
+  Preferences prefs(file);
+  prefs.SetInt("Velmora.Gold", 1);
+  ASSERT_TRUE(prefs.Save());
+  for (int round = 2; round <= 4; ++round) {
+    SCOPED_TRACE(testing::Message() << "save " << round);
+    std::filesystem::remove(link);
+    std::filesystem::create_hard_link(file, link);
+    const std::string before = ReadText(file);
+
+    prefs.SetInt("Velmora.Gold", round);
+    prefs.SetInt("Key" + std::to_string(round), round);
+    ASSERT_TRUE(prefs.Save());
+
+    EXPECT_EQ(ReadText(link), before) << "the old file was written into";
+    EXPECT_EQ(std::filesystem::hard_link_count(link), 1u) << "the file's name now points at a new file";
+    EXPECT_EQ(Preferences(file).GetInt("Velmora.Gold"), round);
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::filesystem::path>{link, file})) << "no temporary file is left";
+  }
 }
 
 TEST(Preferences, DamagedFileIsReportedOnceKeptAsideAndDefaultsUsed) {

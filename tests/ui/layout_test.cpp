@@ -104,3 +104,21 @@ TEST_F(UiFixture, VerticalListStacksRowsAndStretchesThemAcross) {
   ExpectRect(ui::ScreenRectOf(b), {240, 1710}, {840, 1760}, "second row under it");
   EXPECT_NEAR(ui::ScreenRectOf(list).Height(), 210, 0.01f);
 }
+
+TEST_F(UiFixture, VerticalListByChildScaleSetsScaledRowsEdgeToEdge) {
+  GameObject& list = Widget("content", {0.5f, 1}, {0, 0}, {600, 0});
+  list.GetComponent<ui::RectTransform>()->pivot = {0.5f, 1};
+  auto& column = list.AddComponent<ui::VerticalLayout>();
+  column.controlChildSize = false;
+  column.useChildScale = true;
+  column.childAlignment = ui::ChildAlignment::UpperCenter;
+  column.fitHeight = true;
+  GameObject& a = Widget("a", {0.5f, 0.5f}, {0, 0}, {400, 100}, &list);
+  GameObject& b = Widget("b", {0.5f, 0.5f}, {0, 0}, {400, 100}, &list);
+  for (GameObject* row : {&a, &b}) row->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+  world.Service<ui::UiSystem>().Layout();
+  ExpectRect(ui::ScreenRectOf(a), {440, 1870}, {640, 1920}, "first row, half size, centred");
+  ExpectRect(ui::ScreenRectOf(b), {440, 1820}, {640, 1870}, "second row right under it");
+  EXPECT_NEAR(ui::ScreenRectOf(list).Height(), 100, 0.01f);
+  EXPECT_NEAR(a.GetComponent<ui::RectTransform>()->sizeDelta.x, 400, 0.01f) << "the row keeps its own size";
+}

@@ -1,0 +1,135 @@
+#include "game/menu/ScrollViewSong.h"
+
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/menu/MainMenu.h"
+#include "game/menu/MenuServices.h"
+#include "game/menu/ScrollViewContent.h"
+#include "game/menu/SongPreview.h"
+#include "game/progress/ProgressStore.h"
+#include "game/progress/Settings.h"
+#include "game/progress/StoredKeys.h"
+#include "game/progress/TrackScriptableObject.h"
+
+namespace Orvane::Velmora {
+
+namespace {
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (auto* o = object.Get()) o->SetActive(shown);
+}
+}  // namespace
+
+void PlaySong(const TrackScriptableObject& track) {
+  MainMenu* menu = MainMenu::instance.Get();
+  // Once the level is loading, another play press must not change the song it loads.
+  if (!menu || menu->IsLoading()) return;
+  Settings::SetTargetTrackID(track.ID);
+  Settings::SetTargetBallID(ProgressStore::Preferences().GetInt(StoredKeys::Selected, 0));
+  menu->StartRoutine(menu->AsyncLoad());
+}
+
+void ScrollViewSong::Init(std::shared_ptr<TrackScriptableObject> track, TrackCallback onSelectButtonPress,
+                          TrackCallback onFavoriteButtonPress, engine::Ref<SongPreview> songPreview) {
+  m_onSelectButtonPress = std::move(onSelectButtonPress);
+  m_onFavoriteButtonPress = std::move(onFavoriteButtonPress);
+  preview = std::move(songPreview);
+  Track = std::move(track);
+  Refresh();
+}
+
+void ScrollViewSong::Refresh() {
+  if (!Track) return;
+  if (auto* art = Artwork.Get()) art->sprite = Track->Preview;
+  if (auto* title = Title.Get()) title->text = Track->Title;
+  if (auto* best = Best.Get()) best->text = BestText(Track->GetHighScore());
+  HandleFavorite();
+  ShowStars(Stars, Track->GetStars(), StarOn, StarOff);
+  ShowSongButtons(*Track, Buttons());
+}
+
+void ScrollViewSong::HandleFavorite() {
+  const bool favourite = Track && Track->GetIsFavourite();
+  SetShown(FavoriteOnIcon, favourite);
+  SetShown(FavoriteOffIcon, !favourite);
+  SetShown(FavoriteOffText, !favourite);
+}
+
+void ScrollViewSong::OnSelectButtonPress() {
+  if (!m_onSelectButtonPress) return;
+  if (auto* p = preview.Get()) p->songParent = *this;
+  m_onSelectButtonPress(Track);
+}
+
+void ScrollViewSong::OnFavoriteButtonPress() {
+  engine::Log::Info("OnFavoriteButtonPress");
+  if (!Track) return;
+  Track->SetIsFavourite(!Track->GetIsFavourite());
+  HandleFavorite();
+  if (m_onFavoriteButtonPress) m_onFavoriteButtonPress(Track);
+}
+
+void ScrollViewSong::OnPlayButtonPress() {
+  if (Track) PlaySong(*Track);
+}
+
+void ScrollViewSong::OnBuyButtonPress() {
+  if (!Track || Settings::GetGold() < Track->Cost) return;
+  // The song is recorded before the gold is taken: a crash in between never loses the gold.
+  Track->SetIsPurchased(true);
+  Settings::SetGold(Settings::GetGold() - Track->Cost);
+  ShowPlayOnly(Buttons());
+  MenuServices::TrackEvent("unlock_" + Track->Title);
+  if (PreviewShowsThisSong()) preview->UnlockSong();
+  KeepRowsInStep();
+}
+
+void ScrollViewSong::OnFreeButtonPress() {
+  if (Track) MenuServices::RewardForVideo(*this, {"show_rewarded", "unlock_" + Track->Title}, [this] { OnRewardUser(); });
+}
+
+void ScrollViewSong::OnRewardUser() {
+  if (!Track) return;
+  Track->SetIsPurchased(true);
+  ShowPlayOnly(Buttons());
+  if (PreviewShowsThisSong()) preview->UnlockSong();
+  KeepRowsInStep();
+}
+
+void ScrollViewSong::KeepRowsInStep() {
+  if (const SongPreview* p = preview.Get())
+    if (ScrollViewContent* content = p->scrollViewContent.Get()) content->RefreshSong(Track);
+}
+
+void ScrollViewSong::ReloadAd() { MenuServices::ReloadAd(); }
+
+const engine::CallTable& ScrollViewSong::Calls() const {
+  static const auto table = engine::CallTable::Of<ScrollViewSong>({{"ReloadAd", &ScrollViewSong::ReloadAd}});
+  return table;
+}
+
+bool ScrollViewSong::PreviewShowsThisSong() const {
+  const SongPreview* p = preview.Get();
+  return p && Track && p->Track == Track;
+}
+
+void ScrollViewSong::RemapRefs(const engine::RefRemap& map) {
+  Artwork.Remap(map);
+  Title.Remap(map);
+  Best.Remap(map);
+  engine::RemapAll(Stars, map);
+  FavoriteOffIcon.Remap(map);
+  FavoriteOffText.Remap(map);
+  FavoriteOnIcon.Remap(map);
+  Cost.Remap(map);
+  ButtonPlay.Remap(map);
+  ButtonBuy.Remap(map);
+  ButtonFree.Remap(map);
+  preview.Remap(map);
+}
+
+}  // namespace Orvane::Velmora

@@ -1,0 +1,199 @@
+// UI scripts: the reader's messages, a step that cannot be done, and the first-run acceptance
+// script (docs/scripts/acceptance.txt) run in process, where the level's colours and the stored
+// preferences can be checked too, and through the game binary.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/render/Material.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/catcher/CatcherController.h"
+#include "game/level/EffectManager.h"
+#include "game/level/KoreoManager.h"
+#include "game/level/UI_Manager.h"
+#include "game/uiscript/UiScriptRunner.h"
+#include "menu/MenuRig.h"
+
+namespace {
+
+using namespace Orvane::Velmora;
+using menu_test::MenuRig;
+
+const std::string kAcceptance = std::string(VELMORA_SOURCE_ASSETS) + "/../docs/scripts/acceptance.txt";
+
+struct BadLine {
+  const char* text;
+  const char* message;  // part of the error
+};
+
+class ScriptReader : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptReader, NamesTheFileLineAndProblem) {
+  std::string error;
+  const std::string text = std::string("# first line\nwait 2s\n") + GetParam().text + "\n";
+  EXPECT_FALSE(ParseUiScript(text, "page.txt", error));
+  EXPECT_NE(error.find("page.txt:3: "), std::string::npos) << error;
+  EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ScriptReader,
+                         ::testing::Values(BadLine{"tap Foo", "unknown step 'tap'"}, BadLine{"wait soon", "not a number"},
+                                           BadLine{"wait 3 hours", "'s' (seconds) or 'frames'"},
+                                           BadLine{"fingers 3", "fingers N FRAMES"}, BadLine{"click", "needs a widget path"},
+                                           BadLine{"expect-text A/B 12", "PATH = TEXT"},
+                                           BadLine{"drag 10 MainMenu", "drag DX DY"}),
+                         [](const auto& info) { return "Line" + std::to_string(info.index); });
+
+TEST(ScriptReader, ReadsEveryKindOfStep) {
+  std::string error;
+  const auto script = ParseUiScript(
+      "wait 1.5 s\nwait 3 frames\nkey A\nclick MainMenu/Column/TabBar/TabSongs\ndrag 0 -300 20 MainMenu/A B\n"
+      "fingers 3 40\nplay\nexpect-text X/Y = Best: *\nexpect-sprite X = Icons/play.png\nexpect-shown X\nexpect-hidden X\n",
+      "all.txt", error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->steps.size(), 11u);
+  EXPECT_DOUBLE_EQ(script->steps[0].seconds, 1.5);
+  EXPECT_EQ(script->steps[1].frames, 3);
+  EXPECT_EQ(script->steps[4].path, "MainMenu/A B");
+  EXPECT_EQ(script->steps[4].frames, 20);
+  EXPECT_FLOAT_EQ(script->steps[4].delta.y, -300);
+  EXPECT_EQ(script->steps[5].fingers, 3);
+  EXPECT_EQ(script->steps[7].text, "Best: *");
+}
+
+struct RunEnd {
+  bool finished = false;
+  bool failed = false;
+  std::string error;
+  bool Finished() const { return finished; }
+  bool Failed() const { return failed; }
+  const std::string& Error() const { return error; }
+};
+
+// Runs a script on the rig's menu until it ends.
+RunEnd RunScript(MenuRig& rig, const std::string& text, const std::function<void()>& eachFrame = {}) {
+  std::string error;
+  auto script = ParseUiScript(text, "test.txt", error);
+  if (!script) return {false, true, error};
+  UiScriptRunner runner(rig.world, std::move(*script));
+  rig.world.LoadScene(kMenuSceneIndex);
+  rig.backend.SetBeforeFrame([&] { runner.BeforeFrame(); });
+  for (int i = 0; i < 60 * 600 && !runner.Finished(); ++i) {
+    rig.Step();
+    if (eachFrame) eachFrame();
+  }
+  rig.backend.SetBeforeFrame({});
+  return {runner.Finished(), runner.Failed(), runner.Error()};
+}
+
+TEST(ScriptRunner, StopsAtAnUnknownPathNamingTheStepAndLine) {
+  MenuRig rig;
+  const auto runner = RunScript(rig, "wait 2s\n\nclick MainMenu/Column/TabBar/TabShop\nkey A\n");
+  EXPECT_TRUE(runner.Failed());
+  EXPECT_EQ(runner.Error(), "test.txt:3: step 2 'click MainMenu/Column/TabBar/TabShop': unknown path: "
+                            "'MainMenu/Column/TabBar' has no child 'TabShop'");
+}
+
+TEST(ScriptRunner, WillNotClickThroughTheSplash) {
+  MenuRig rig;
+  const auto runner = RunScript(rig, "wait 1 frame\nclick MainMenu/Column/TabBar/TabFavourites\n");
+  ASSERT_TRUE(runner.Failed());
+  EXPECT_NE(runner.Error().find("'MainMenu/Splash/Backdrop' is on top of it"), std::string::npos) << runner.Error();
+}
+
+TEST(ScriptRunner, DragsTheSongListAndHoldsFingers) {
+  MenuRig rig;
+  rig.world.input().SetScreenSize({1280, 720});  // a window: the list beside the preview scrolls
+  const auto runner = RunScript(rig,
+                                "wait 2.1s\n"
+                                "drag 0 120 6 MainMenu/Column/Pages/AllSongs/SongList/Content/Song3\n"
+                                "fingers 3 60\nexpect-shown MainMenu/DevConsole\n");
+  EXPECT_FALSE(runner.Failed()) << runner.Error();
+  const auto& content = rig.Get<engine::ui::RectTransform>("Column/Pages/AllSongs/SongList/Content");
+  EXPECT_GT(content.anchoredPosition.y, 0) << "dragged up, the list shows its lower rows";
+}
+
+std::map<std::string, int> ReadPrefs(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  const auto json = nlohmann::json::parse(in);
+  return json.get<std::map<std::string, int>>();
+}
+
+TEST(Acceptance, FirstRunBuysPlaysAndComesBackWithTheRecords) {
+  MenuRig rig;
+  std::ifstream in(kAcceptance);
+  ASSERT_TRUE(in) << kAcceptance;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+  // While the level runs: the chips carry the bought colour set's colours (set 1 in styles.json).
+  bool levelSeen = false;
+  engine::Color red{}, blue{};
+  int score = -1, levelGold = -1;
+  const auto runner = RunScript(rig, text, [&] {
+    if (rig.world.ActiveScene() != 1 || !EffectManager::instance || !KoreoManager::instance) return;
+    levelSeen = true;
+    red = EffectManager::instance->redChipsMat->GetColor(CatcherController::baseColorID);
+    blue = EffectManager::instance->blueChipsMat->GetColor(CatcherController::baseColorID);
+    if (UI_Manager::instance && UI_Manager::instance->ResultScreenShown()) {
+      score = KoreoManager::instance->scores;
+      levelGold = KoreoManager::instance->currentMoney;
+    }
+  });
+  ASSERT_FALSE(runner.Failed()) << runner.Error();
+  ASSERT_TRUE(runner.Finished());
+  ASSERT_TRUE(levelSeen);
+  auto rgb = [](engine::Color c) { return std::vector<float>{c.r, c.g, c.b, c.a}; };
+  EXPECT_EQ(rgb(red), (std::vector<float>{1.0f, 0.45f, 0.1f, 1})) << "Ember's first colour";
+  EXPECT_EQ(rgb(blue), (std::vector<float>{0.95f, 0.85f, 0.2f, 1})) << "Ember's second colour";
+  ASSERT_GT(score, 0);
+  EXPECT_EQ(rig.Get<engine::ui::Text>(MenuRig::Row(2) + "/Best").text, "Best: " + std::to_string(score));
+
+  rig.world.Quit();  // as the game quits: quit hooks, then the preferences go to disk
+  ASSERT_TRUE(rig.prefs.Save());
+  const std::map<std::string, int> expected{
+      {"Ad", 1},           {"AlPerf", 0},       {"ColorSet0", 1},
+      {"ColorSet1", 1},    {"First", 1},        {"FirstEnter", 1},
+      {"HighScore2Neon Tide", score},           {"Immortal", 0},
+      {"IsPurchased2Neon Tide", 1},             {"Selected", 1},
+      {"Splash", 0},       {"Stars2Neon Tide", 3},
+      {"Velmora.Gold", 400 - 150 - 200 + levelGold},
+      {"Velmora.TargetBallID", 1},              {"Velmora.TargetTrackID", 2}};
+  EXPECT_EQ(ReadPrefs(rig.data / "prefs.json"), expected);
+}
+
+TEST(Acceptance, RunsThroughTheGameBinaryAndDumpsTheMenu) {
+  testing_support::TempFolder data;
+  const std::string command = "VELMORA_DATA_DIR='" + data.Path().string() + "' '" VELMORA_BINARY_DIR
+                              "/app/velmora' --headless --prefs '" + (data / "p.json").string() + "' --script '" +
+                              kAcceptance + "' --dump-ui 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_TRUE(pipe);
+  std::string out;
+  std::array<char, 4096> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+  const int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << out.substr(0, 2000);
+  const auto dump = nlohmann::json::parse(out, nullptr, false);
+  ASSERT_TRUE(dump.is_object()) << out.substr(0, 2000);
+  EXPECT_EQ(dump["scene"], 0);
+  EXPECT_TRUE(dump["ok"].get<bool>());
+  const auto prefs = ReadPrefs(data / "p.json");
+  bool best = false, splash = false;
+  for (const auto& w : dump["widgets"]) {
+    const std::string path = w["path"];
+    best = best || (path == "MainMenu/" + MenuRig::Row(2) + "/Best" &&
+                    w["text"] == "Best: " + std::to_string(prefs.at("HighScore2Neon Tide")));
+    splash = splash || path.rfind("MainMenu/Splash", 0) == 0;
+  }
+  EXPECT_TRUE(best) << "the row shows the stored best score";
+  EXPECT_FALSE(splash) << "no splash after the level";
+  EXPECT_EQ(prefs.size(), 15u);
+}
+
+}  // namespace
