@@ -14,6 +14,7 @@
 #include "engine/storage/Resources.h"
 #include "game/progress/TrackScriptableObject.h"
 #include "game/services/ServiceSettings.h"
+#include "game/uiscript/UiScript.h"
 #include "music/SongLoader.h"
 #include "storage/TempFolder.h"
 
@@ -97,6 +98,13 @@ TEST(OneLineMessages, NamesFromFilesAreEscaped) {
          return LoggedBy([&] { engine::Preferences prefs(root / "prefs.json"); });
        },
        "k\\x7fy"},
+      {"ui script: bytes that are not UTF-8 in a step",
+       [] {
+         std::string error;
+         (void)Orvane::Velmora::ParseUiScript("wait 1 s\n\xff\xfe-click Menu/Play\n", "scripts/a.txt", error);
+         return error;
+       },
+       "scripts/a.txt:2: unknown step '\\xff\\xfe-click'"},
       {"services settings: newline in an unknown field's name",
        [&] {
          root.Write("services.json", "{\"bad\\nname\": 1}");
