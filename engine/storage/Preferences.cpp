@@ -180,14 +180,8 @@ void Preferences::DeleteKey(std::string_view key) {
 void Preferences::DeleteAll() { values_.clear(); }
 
 bool Preferences::Save() {
-  if (keepDamagedFile_) {
-    // Said once: the game keeps running without saving, and every save would repeat it.
-    if (!refusalReported_)
-      Log::Error("Preferences: not saving to " + file_.string() +
-                 ": the file there was kept in place (see the earlier error); this run's progress is not saved.");
-    refusalReported_ = true;
-    return false;
-  }
+  // The opening said, once, that this file is never written over; a message per save would repeat it.
+  if (keepDamagedFile_) return false;
   const Json document(values_);
   std::string error;
   if (!WriteFileAtomically(file_, document.dump(2) + "\n", error)) {

@@ -10,7 +10,8 @@
 // a value that is not a 32-bit integer, larger than kMaxFileBytes, a read error) is reported once
 // on Log::Error, renamed aside to "<file>.corrupt-YYYYMMDD-HHMMSS" (never overwritten, never
 // deleted) and the store starts empty. A file we may not read (permission denied) is reported and
-// left in place; the store starts empty and never saves over it (Save says so once).
+// left in place; the store starts empty and never saves over it (Save returns false; the opening
+// message already said so, once).
 // Saving through a symbolic link writes the link's target; the file keeps its permission bits.
 // Main thread only.
 #pragma once
@@ -58,7 +59,6 @@ class Preferences {
   std::map<std::string, int, std::less<>> values_;
   // Set when a damaged file could not be moved aside: saving would destroy it, so Save refuses.
   bool keepDamagedFile_ = false;
-  bool refusalReported_ = false;
 };
 
 }  // namespace engine

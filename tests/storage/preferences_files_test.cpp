@@ -95,7 +95,7 @@ TEST(PreferencesFiles, AnUnreadableFileIsReportedLeftInPlaceAndNeverWrittenOver)
       return "no one report naming the file";
     prefs.SetInt("Velmora.Gold", 1);
     if (prefs.Save() || prefs.Save()) return "a save claimed success";
-    if (log.Count(LogChannel::Error) != 2) return "refused saves were not said exactly once";
+    if (log.Count(LogChannel::Error) != 1) return "the refused saves repeated the report";
     return {};
   });
   EXPECT_EQ(failure, "");
