@@ -66,13 +66,6 @@ std::vector<T> Elements(const JsonValue& array, const std::string& file, const s
 
 }  // namespace
 
-std::string ParseErrorText(const JsonValue::parse_error& error) {
-  // nlohmann's text reads "[json.exception.parse_error.101] parse error at line 3, column 5: ...".
-  std::string message = error.what();
-  if (const auto end = message.find("] "); end != std::string::npos) message = message.substr(end + 2);
-  return message;
-}
-
 std::string DescribeJsonValue(const JsonValue& value) {
   if (value.is_array() || value.is_object()) return value.type_name();
   std::string text = value.dump();
