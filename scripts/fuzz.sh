@@ -21,8 +21,13 @@ jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
 build() {
   command -v clang++-14 >/dev/null || { echo "fuzz.sh: clang++-14 is missing; run scripts/install-deps.sh" >&2; exit 1; }
-  cmake --preset fuzz >/dev/null
-  cmake --build build/fuzz -j "$jobs" --target "$@"
+  mkdir -p build/fuzz
+  # Several targets may be fuzzed at once; their builds of the shared tree take turns.
+  (
+    flock 9
+    cmake --preset fuzz >/dev/null
+    cmake --build build/fuzz -j "$jobs" --target "$@"
+  ) 9>build/fuzz/.build-lock
 }
 
 saved_inputs() {
