@@ -14,7 +14,8 @@ namespace {
 using JsonValue = nlohmann::json;
 
 [[noreturn]] void Throw(const std::string& file, const std::string& path, std::string_view problem) {
-  throw JsonError(file + ": field '" + path + "' " + std::string(problem));
+  // Readers put values from the file into `problem` too: escaped, so the message stays one line.
+  throw JsonError(file + ": field '" + path + "' " + Printable(problem));
 }
 
 [[noreturn]] void WrongType(const std::string& file, const std::string& path, std::string_view expected,
