@@ -67,7 +67,9 @@ fi
 
 echo "== $switches menu/level scene switches in one process"
 status=0
-env VELMORA_DATA_DIR="$work/switches" "build/$preset/tests/test_helper_scene_switches" "$switches" "$work/switches/prefs.json" \
+# A small quarantine: the sanitizer's store of freed memory would otherwise count as growth.
+env ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=8 VELMORA_DATA_DIR="$work/switches" \
+  "build/$preset/tests/test_helper_scene_switches" "$switches" "$work/switches/prefs.json" \
   >"$work/switches.out" 2>"$work/switches.log" || status=$?
 cat "$work/switches.out"
 sanitizer=$(grep -cE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$work/switches.log" || true)
