@@ -44,5 +44,8 @@ void AddGameOptions(CLI::App& app, Options& o) {
       ->check(Number(0.0))
       ->capture_default_str();
   app.add_option("--fps", o.fps, "headless frame rate")->check(Number(10, 1000))->capture_default_str();
+  app.add_flag("--render-audio", o.renderAudio,
+               "headless: decode and mix the sound as well (otherwise only the music's clock runs,\n"
+               "exactly as mixing would move it; the results are the same)");
   app.add_flag("-v,--verbose", o.verbose, "also show information messages, not only warnings and errors");
 }

@@ -21,6 +21,7 @@ struct Options {
   bool dumpUi = false;                 // print the visible widgets as JSON when the script ends
   double maxSeconds = 900;
   int fps = 60;
+  bool renderAudio = false;  // headless: decode and mix the sound too (otherwise only its clock runs)
 };
 
 // What `velmora --help` says first and last.

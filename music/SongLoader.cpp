@@ -260,7 +260,7 @@ SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongL
 
     engine::ClipHandle clip;
     if (options.decodeAudio) {
-      engine::AudioLoadResult audio = engine::LoadAudioClip(audioPath);
+      engine::AudioLoadResult audio = options.streamAudio ? engine::OpenStreamedClip(audioPath) : engine::LoadAudioClip(audioPath);
       if (!audio) return {nullptr, file + ": audio: " + audio.error};
       clip = audio.clip;
       if (clip->Frequency() != sampleRate)

@@ -31,6 +31,10 @@ struct SongLoadOptions {
   // false: read and check the chart and that its audio file exists inside the folder, without
   // decoding the audio (Song::Audio() is then null). For tools that only need the timeline.
   bool decodeAudio = true;
+  // true: the audio is streamed while it plays (the game); its headers and both ends are checked
+  // here, at a cost that does not grow with the song. false: decoded whole into memory (tools,
+  // tests), which also proves every byte decodes.
+  bool streamAudio = false;
 };
 
 // `path` is a song folder (its chart.json is read) or a chart file.

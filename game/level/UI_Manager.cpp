@@ -15,13 +15,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/SceneIndices.h"
 #include "game/catcher/CatcherController.h"
 #include "game/level/CountdownText.h"
 #include "game/level/KoreoManager.h"
 #include "game/progress/ProgressStore.h"
 #include "game/progress/Settings.h"
 #include "game/progress/StoredKeys.h"
-#include "game/scenes/LevelScene.h"
 #include "game/services/TavrelManager.h"
 
 using Orvane::Velmora::ProgressStore;
@@ -31,7 +31,6 @@ namespace Keys = Orvane::Velmora::StoredKeys;
 
 namespace {
 
-constexpr int kMenuSceneIndex = 0;
 // Just under 1/300: the countdown empties over 300 fixed steps, six seconds at the 0.02 s step.
 constexpr float kCountdownStep = 0.0033333332f;
 constexpr int kMaxStoredStars = 3;

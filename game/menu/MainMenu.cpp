@@ -15,6 +15,7 @@
 #include "game/menu/MenuServices.h"
 #include "game/menu/ScreenFade.h"
 #include "game/menu/ScrollViewSong.h"
+#include "game/SceneIndices.h"
 #include "game/progress/ProgressStore.h"
 #include "game/progress/Settings.h"
 #include "game/progress/StoredKeys.h"
@@ -25,7 +26,6 @@ using Orvane::Velmora::Settings;
 namespace keys = Orvane::Velmora::StoredKeys;
 
 namespace {
-constexpr int kLevelScene = 1;
 constexpr float kSplashTouchSeconds = 1.5f;  // the splash catches touches this long
 constexpr float kSplashFadeSeconds = 0.5f;   // then stays this much longer
 constexpr float kHoldStep = 0.02f;           // per qualifying touch and frame
@@ -175,7 +175,7 @@ engine::Routine MainMenu::AsyncLoad() {
   m_loading = true;
   if (loadPanel) loadPanel->SetActive(true);
   if (auto* fade = transition.Get()) fade->FadeIn(transitionSeconds);
-  auto load = GetWorld().LoadSceneAsync(kLevelScene);
+  auto load = GetWorld().LoadSceneAsync(kLevelSceneIndex);
   while (!load->done) {
     ShowLoadProgress(load->progress);
     co_await engine::WaitFrame{};

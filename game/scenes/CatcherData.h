@@ -12,6 +12,8 @@
 
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/scenes/LevelAssetFiles.h"
+#include "game/scenes/TriggerTestGap.h"
 
 namespace engine {
 class JsonFields;
@@ -19,13 +21,11 @@ class JsonFields;
 
 namespace catcher_scene {
 
-inline constexpr const char* kCatcherFile = "level/catcher.json";
-inline constexpr const char* kTuningFile = "level/tuning.json";
+using level_assets::kCatcherFile;
+using level_assets::kTuningFile;
 inline constexpr int kPartCount = 8;             // parts 45 degrees apart, alternating colours
 inline constexpr float kPartStepDegrees = 45.0f;
-// The road moves every frame and triggers are tested every 0.02 s step, so at 60 frames per second
-// two tests can lie two frames apart: the tunnelling check allows for 1/30 s of road travel.
-inline constexpr float kWorstTestGapSeconds = 1.0f / 30.0f;
+using scene_checks::kWorstTestGapSeconds;
 inline constexpr float kShortestSpinZoneSeconds = 3.0f;
 
 struct SpriteData {

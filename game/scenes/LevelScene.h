@@ -2,13 +2,13 @@
 // road-object templates, the catcher, the HUD, camera and scenery.
 #pragma once
 
+#include "game/SceneIndices.h"
+
 namespace engine {
 class World;
 }
 class CatcherController;
 class UI_Manager;
-
-inline constexpr int kLevelSceneIndex = 1;
 
 // Registers with world.RegisterScene(kLevelSceneIndex, ...).
 void BuildLevelScene(engine::World& world);

@@ -3,11 +3,12 @@
 // services bridge's manager (created with the first scene and kept for the process).
 #pragma once
 
+#include "game/SceneIndices.h"
+
 namespace engine {
 class World;
 }
 
-inline constexpr int kMenuSceneIndex = 0;
 inline constexpr const char* kMenuAsset = "menu/main_menu.json";
 
 void BuildMenuScene(engine::World& world);

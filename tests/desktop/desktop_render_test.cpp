@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -57,13 +58,22 @@ class DesktopDrawing : public ::testing::Test {
     options.audioEnabled = false;
     options.maxFps = 0;
     options.preferEs = PreferEs();
-    screenshot_ = (std::filesystem::path(::testing::TempDir()) / "velmora_desktop_frame.png").string();
+    // One file per test and process: tests of this suite and of other builds run side by side.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    screenshot_ = (std::filesystem::path(::testing::TempDir()) /
+                   (std::string("velmora_frame_") + test->test_suite_name() + "_" + test->name() + "_" +
+                    std::to_string(getpid()) + ".png"))
+                      .string();
     options.screenshotPath = screenshot_;
     backend_ = std::make_unique<desktop::DesktopBackend>(options);
     std::string error;
     if (!backend_->Open(&error)) GTEST_SKIP() << "no GL context on this machine: " << error;
     backend_->Attach(world_);
     backend_->SetSwapEnabled(false);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove(screenshot_, ignored);
   }
 
   void AddCamera() {

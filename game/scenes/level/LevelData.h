@@ -13,6 +13,7 @@
 #include "engine/render/MeshShape.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/level/StyleSettings.h"
+#include "game/scenes/LevelAssetFiles.h"
 
 namespace engine {
 class Resources;
@@ -20,10 +21,10 @@ class Resources;
 
 namespace level_scene {
 
-inline constexpr const char* kTuningFile = "level/tuning.json";
-inline constexpr const char* kStagesFile = "level/stages.json";
-inline constexpr const char* kStylesFile = "level/styles.json";
-inline constexpr const char* kRoadObjectsFile = "level/road-objects.json";
+using level_assets::kRoadObjectsFile;
+using level_assets::kStagesFile;
+using level_assets::kStylesFile;
+using level_assets::kTuningFile;
 
 struct MaterialData {
   std::string name;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/scenes/TriggerTestGap.h"
 #include "game/scenes/level/LevelData.h"
 
 namespace music {
@@ -14,9 +15,7 @@ class Song;
 
 namespace level_scene {
 
-// The road moves every frame and triggers are tested every 0.02 s fixed step, so at 60 frames per
-// second two tests can be two frames apart: the road then moves speed / 30 between them.
-inline constexpr float kWorstTestGapSeconds = 1.0f / 30.0f;
+using scene_checks::kWorstTestGapSeconds;
 
 // The catcher's own trigger volume depth (along the road) when nothing better is known.
 inline constexpr float kAssumedCatcherVolumeDepth = 0.5f;

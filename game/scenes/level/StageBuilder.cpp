@@ -61,6 +61,7 @@ music::SongHandle LoadStageSong(const engine::Resources& resources, const StageD
                              "\"); build the demo songs (target velmora_songs) or fix the catalogue entry");
   music::SongLoadOptions options;
   options.decodeAudio = withAudio;
+  options.streamAudio = true;
   music::SongLoadResult loaded = music::LoadSong(file->parent_path(), options);
   if (!loaded) throw std::runtime_error(where + ": song \"" + track.Title + "\" failed to load: " + loaded.error);
   return loaded.song;
