@@ -49,8 +49,10 @@ case "${1:-}" in
     for target in "${all[@]}"; do
       mapfile -t inputs < <(saved_inputs "$target")
       echo "== $target: ${#inputs[@]} saved inputs"
-      build/fuzz/tests/fuzz/"fuzz_$target" -rss_limit_mb=1536 -timeout=20 "${inputs[@]}" 2>&1 | grep -v "^Running:\|^Executed " || true
-      [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz.sh: $target failed on a saved input (see above)" >&2; exit 1; }
+      status=0
+      build/fuzz/tests/fuzz/"fuzz_$target" -rss_limit_mb=1536 -timeout=20 "${inputs[@]}" >build/fuzz/replay.log 2>&1 || status=$?
+      grep -v "^Running:\|^Executed \|^INFO:\|^\*\*\*" build/fuzz/replay.log || true
+      [ "$status" -eq 0 ] || { echo "fuzz.sh: $target failed on a saved input (see above)" >&2; exit 1; }
     done
     exit 0 ;;
 esac
