@@ -56,19 +56,6 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
-// Where a chain of symbolic links ends (the file itself when it is none), so a save replaces the
-// file the link points at rather than the link. Relative targets count from the link's folder.
-std::filesystem::path FinalTarget(std::filesystem::path file) {
-  for (int hop = 0; hop < 40; ++hop) {  // as many as the kernel follows
-    std::error_code ec;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) return file;
-    const std::filesystem::path target = std::filesystem::read_symlink(file, ec);
-    if (ec) return file;
-    file = target.is_absolute() ? target : file.parent_path() / target;
-  }
-  return file;
-}
-
 }  // namespace
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std::string& error, int* errorNumber) {
@@ -93,10 +80,23 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std
   }
 }
 
+// A save replaces the file a link points at, never the link. Relative targets count from the
+// link's folder.
+std::filesystem::path WrittenPath(std::filesystem::path file) {
+  for (int hop = 0; hop < 40; ++hop) {  // as many as the kernel follows
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) return file;
+    const std::filesystem::path target = std::filesystem::read_symlink(file, ec);
+    if (ec) return file;
+    file = target.is_absolute() ? target : file.parent_path() / target;
+  }
+  return file;
+}
+
 std::string TemporaryNamePrefix(const std::filesystem::path& file) { return file.filename().string() + ".tmp-"; }
 
 bool WriteFileAtomically(const std::filesystem::path& link, std::string_view contents, std::string& error) {
-  const std::filesystem::path file = FinalTarget(link);
+  const std::filesystem::path file = WrittenPath(link);
   const std::filesystem::path folder = file.parent_path();
   if (!folder.empty()) {
     std::error_code ec;

@@ -21,6 +21,10 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std
 // file that exists keeps its permission bits.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view contents, std::string& error);
 
+// Where WriteFileAtomically puts `file`'s bytes: the end of its chain of symbolic links, or the
+// file itself. Its temporary files sit beside that.
+std::filesystem::path WrittenPath(std::filesystem::path file);
+
 // The name prefix of WriteFileAtomically's temporary files for `file`: "<name>.tmp-".
 std::string TemporaryNamePrefix(const std::filesystem::path& file);
 

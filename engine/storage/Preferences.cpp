@@ -74,7 +74,8 @@ std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
 
 // A save killed before its rename leaves its temporary file behind; it never holds anything the
 // real file lacks, so the next start removes it.
-void RemoveLeftoverTemporaries(const std::filesystem::path& file) {
+void RemoveLeftoverTemporaries(const std::filesystem::path& link) {
+  const std::filesystem::path file = WrittenPath(link);
   const std::string prefix = TemporaryNamePrefix(file);
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
   std::error_code ec;

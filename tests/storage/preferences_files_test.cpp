@@ -61,9 +61,11 @@ TEST(PreferencesFiles, SavesGoThroughASymbolicLinkAndKeepTheFilesMode) {
   fs::create_directories(folder / "data");
   const auto link = folder / "data" / "prefs.json";
   fs::create_symlink("../real/prefs.json", link);
+  const auto leftover = folder.Write("real/prefs.json.tmp-Ab12Cd", "from a save killed before its rename");
 
   Preferences prefs(link);
   EXPECT_EQ(prefs.GetInt("Velmora.Gold"), 5);
+  EXPECT_FALSE(fs::exists(leftover)) << "a killed save's temporary file beside the target is cleared at start";
   prefs.SetInt("Velmora.Gold", 6);
   ASSERT_TRUE(prefs.Save());
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link))) << "the link is kept";
