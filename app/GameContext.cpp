@@ -6,9 +6,11 @@
 #include "game/progress/Settings.h"
 #include "game/progress/TrackScriptableObject.h"
 #include "game/scenes/GameScenes.h"
+#include "game/songs/LoadUserSongs.h"
 #include "game/services/BridgeSetup.h"
 
-GameContext::GameContext(const std::optional<std::string>& prefsOverride, std::vector<std::filesystem::path> assetRoots)
+GameContext::GameContext(const std::optional<std::string>& prefsOverride, std::vector<std::filesystem::path> assetRoots,
+                         const std::vector<std::string>& songFolders, bool waitForSongs)
     : app_(engine::AppInfo::Default()), roots_(std::move(assetRoots)) {
   prefs_ = std::make_unique<engine::Preferences>(engine::ResolvePreferencesPath(app_, prefsOverride));
   resources_ = std::make_unique<engine::Resources>(roots_);
@@ -16,6 +18,7 @@ GameContext::GameContext(const std::optional<std::string>& prefsOverride, std::v
   world_->SetPreferences(prefs_.get());
   world_->SetResources(resources_.get());
   Orvane::Velmora::ProgressStore::Bind(*prefs_, *resources_, app_.productName);
+  Orvane::Velmora::LoadUserSongs(app_.dataFolder, {songFolders.begin(), songFolders.end()}, *resources_, waitForSongs);
   Tavrel::InstallServices(*world_, {.dataFolder = app_.dataFolder, .resourceRoots = roots_});
   RegisterGameScenes(*world_);
 }

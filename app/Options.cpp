@@ -31,6 +31,11 @@ void AddGameOptions(CLI::App& app, Options& o) {
   app.add_option_function<std::string>("--prefs", [&o](const std::string& path) { o.prefs = path; },
                                        "preferences file (default: $VELMORA_PREFS, else <data folder>/prefs.json)")
       ->type_name("PATH");
+  app.add_option("--song-dir", o.songDirs,
+                 "also take songs from the subfolders of DIR (repeatable);\n<data folder>/Songs is always scanned (docs/songs.md)")
+      ->type_name("DIR")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   auto* script = app.add_option_function<std::string>("--script", [&o](const std::string& path) { o.script = path; },
                                                       "run a UI script from the menu: waits, keys, clicks, drags,\n"
                                                       "fingers, a level played by the autoplay, checks\n"

@@ -92,7 +92,11 @@ void KoreoManager::KoreoStart() {
   const engine::Vec3 first = allObjectsOnRoad.front()->transform().Position();
   UpdateEQ(first, first);
   UI_Manager& ui = Linked(_uiManager, "KoreoManager", "_uiManager");
-  ui.startZ = road.Position().z - allObjectsOnRoad.back()->transform().Position().z;
+  // Progress runs to the end of the last object: a closing spin zone is played to its end before
+  // the result screen.
+  const music::Event& last = rawEvents.back();
+  const float lastEnd = last.IsSpan() ? timing.Z(last.endSample) : allObjectsOnRoad.back()->transform().Position().z;
+  ui.startZ = road.Position().z - lastEnd;
   ui.finishVec = road;
   CheckChips();
   allObj = static_cast<int>(allObjectsOnRoad.size());
