@@ -247,6 +247,21 @@ TEST(SongPreviewPanel, BuyingFromThePanelWithTooLittleGoldChangesNothing) {
   EXPECT_FALSE(rig.Shown("Column/Pages/AllSongs/PreviewPanel/ButtonPlay"));
 }
 
+TEST(SongPreviewPanel, BuyingASongThatHasNoRowGivesNothingAway) {
+  MenuRig rig;
+  rig.Open();
+  auto& preview = rig.Get<SongPreview>("Column/Pages/AllSongs/PreviewPanel");
+  auto stray = std::make_shared<TrackScriptableObject>();
+  stray->ID = 9;
+  stray->Title = "Stray";
+  stray->Cost = 100;
+  preview.SetSong(stray);
+  Settings::SetGold(100);
+  preview.OnButtonBuyPress();
+  EXPECT_EQ(Settings::GetGold(), 100);
+  EXPECT_FALSE(stray->GetIsPurchased());
+}
+
 TEST(SongPreviewPanel, SelectingTheSongItPlaysLeavesTheMusicRunningButTakesTheRow) {
   MenuRig rig;
   rig.Open();
