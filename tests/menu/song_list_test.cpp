@@ -255,7 +255,8 @@ TEST(SongPreviewPanel, BuyingASongThatHasNoRowGivesNothingAway) {
   stray->ID = 9;
   stray->Title = "Stray";
   stray->Cost = 100;
-  preview.SetSong(stray);
+  preview.Track = stray;  // shown, though the list has no row for it
+  preview.songParent.Reset();
   Settings::SetGold(100);
   preview.OnButtonBuyPress();
   EXPECT_EQ(Settings::GetGold(), 100);
