@@ -16,8 +16,11 @@
 class GameContext {
  public:
   // `prefsOverride`: the --prefs value, if given; `assetRoots`: the folders assets are read from,
-  // first first (see AssetRoots.h).
-  GameContext(const std::optional<std::string>& prefsOverride, std::vector<std::filesystem::path> assetRoots);
+  // first first (see AssetRoots.h); `songFolders`: the --song-dir values, scanned for the
+  // player's songs after <data folder>/Songs; `waitForSongs`: a long scan is waited for rather
+  // than finished in the background (a run that needs the whole song list at once).
+  GameContext(const std::optional<std::string>& prefsOverride, std::vector<std::filesystem::path> assetRoots,
+              const std::vector<std::string>& songFolders = {}, bool waitForSongs = true);
   ~GameContext();
   GameContext(const GameContext&) = delete;
   GameContext& operator=(const GameContext&) = delete;

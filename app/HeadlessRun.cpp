@@ -10,6 +10,7 @@
 #include "app/GameSetup.h"
 #include "app/Options.h"
 #include "app/ScriptRun.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/GameObject.h"
 #include "game/level/KoreoManager.h"
 #include "game/level/UI_Manager.h"
@@ -37,8 +38,10 @@ int RunSmoke(engine::World& world, HeadlessBackend& backend, const Options& opti
 
 int RunHeadless(GameContext& game, GameSetup& setup, const Options& options) {
   engine::World& world = game.World();
-  HeadlessBackend backend({.frameSeconds = 1.0 / options.fps});
+  HeadlessBackend backend({.frameSeconds = 1.0 / options.fps, .renderAudio = options.renderAudio});
   const auto wallStart = std::chrono::steady_clock::now();
+  // Before the scene is built, so the music does not even start decoding when nobody listens.
+  world.Service<engine::AudioMixer>().SetRendering(options.renderAudio);
   setup.Start(backend);
   if (setup.Script()) return RunHeadlessScript(world, backend, setup, options);
   if (!options.autoplay) return RunSmoke(world, backend, options);

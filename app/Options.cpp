@@ -31,6 +31,11 @@ void AddGameOptions(CLI::App& app, Options& o) {
   app.add_option_function<std::string>("--prefs", [&o](const std::string& path) { o.prefs = path; },
                                        "preferences file (default: $VELMORA_PREFS, else <data folder>/prefs.json)")
       ->type_name("PATH");
+  app.add_option("--song-dir", o.songDirs,
+                 "also take songs from the subfolders of DIR (repeatable);\n<data folder>/Songs is always scanned (docs/songs.md)")
+      ->type_name("DIR")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   auto* script = app.add_option_function<std::string>("--script", [&o](const std::string& path) { o.script = path; },
                                                       "run a UI script from the menu: waits, keys, clicks, drags,\n"
                                                       "fingers, a level played by the autoplay, checks\n"
@@ -44,5 +49,8 @@ void AddGameOptions(CLI::App& app, Options& o) {
       ->check(Number(0.0))
       ->capture_default_str();
   app.add_option("--fps", o.fps, "headless frame rate")->check(Number(10, 1000))->capture_default_str();
+  app.add_flag("--render-audio", o.renderAudio,
+               "headless: decode and mix the sound as well (otherwise only the music's clock runs,\n"
+               "exactly as mixing would move it; the results are the same)");
   app.add_flag("-v,--verbose", o.verbose, "also show information messages, not only warnings and errors");
 }

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -17,10 +18,12 @@ struct Options {
   std::optional<int> missAt;
   bool pressContinue = false;
   std::optional<std::string> prefs;
+  std::vector<std::string> songDirs;  // extra folders of the player's songs
   std::optional<std::string> script;  // a UI script to run from the menu (docs/ui-scripts.md)
   bool dumpUi = false;                 // print the visible widgets as JSON when the script ends
   double maxSeconds = 900;
   int fps = 60;
+  bool renderAudio = false;  // headless: decode and mix the sound too (otherwise only its clock runs)
 };
 
 // What `velmora --help` says first and last.

@@ -118,7 +118,9 @@ int main(int argc, char** argv) {
   int code = 0;
   bool saved = true;
   {
-    GameContext game(options.prefs, assets.roots);
+    // Only the window's menu can take songs that arrive later; a run that plays a song needs them all.
+    const bool waitForSongs = options.headless || options.autoplay || options.song.has_value();
+    GameContext game(options.prefs, assets.roots, options.songDirs, waitForSongs);
     code = Play(game, choices);
     saved = game.Shutdown();
   }

@@ -13,7 +13,7 @@ endif()
 # What each layer may include besides itself. A folder missing here is reported, so a new folder
 # gets its place in the layers when it is made.
 set(below_game music sdk engine)
-set(game_components game/level game/catcher game/progress game/menu game/services)
+set(game_components game/level game/catcher game/progress game/menu game/services game/songs)
 set(all_game game ${game_components} game/scenes game/autoplay game/uiscript)
 set(may_include_engine "")
 set(may_include_music engine)

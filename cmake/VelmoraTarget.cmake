@@ -1,6 +1,11 @@
 # Our own targets build with strict warnings; third-party headers come in as SYSTEM includes.
+# GCC 12's -Wrestrict misfires inside libstdc++'s own std::string code at -O2 (GCC bug 105329):
+# it stays a warning there instead of failing optimised builds of correct code.
 function(velmora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-error=restrict)
+  endif()
 endfunction()
 
 # Each layer sees only its own folder and the layers it links: an include root per layer is a

@@ -1,11 +1,13 @@
 #include "music/SongLoader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 
 #include "engine/audio/AudioDecoder.h"
 
@@ -23,7 +25,49 @@ struct ChartError {
 
 [[noreturn]] void Fail(std::string where, std::string problem) { throw ChartError{std::move(where), std::move(problem)}; }
 
-std::string Join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+// Where problems of independent parts (tracks, events) go when every problem is wanted; without a
+// sink the first one ends the reading.
+class Problems {
+ public:
+  explicit Problems(bool collect) : collect_(collect) {}
+  // Runs `step`; a problem in it is kept (and false returned) or, when not collecting, thrown on.
+  template <class Step>
+  bool Try(Step&& step) {
+    if (!collect_) {
+      step();
+      return true;
+    }
+    try {
+      step();
+      return true;
+    } catch (const ChartError& e) {
+      list_.push_back(e);
+      return false;
+    }
+  }
+  const std::vector<ChartError>& List() const { return list_; }
+
+ private:
+  bool collect_;
+  std::vector<ChartError> list_;
+};
+
+// Names from the chart reach messages that must stay one line: control characters are escaped.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::string Join(const std::string& path, const std::string& key) { return path.empty() ? Printable(key) : path + "." + Printable(key); }
 std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
 const char* KindOf(const json& v) {
@@ -69,66 +113,129 @@ std::string ReadString(const json& v, const std::string& where) {
   return v.get<std::string>();
 }
 
-TempoMap ReadTempo(const json& chart, int sampleRate) {
+// Whole samples from a position given in samples ("start"), beats from sample 0 ("beat") or seconds
+// ("time"); version 1 charts know samples only.
+struct PositionKeys {
+  const char* sample;
+  const char* beat;
+  const char* time;
+};
+
+int ToSample(double samples, const std::string& where, const json& v) {
+  if (!std::isfinite(samples) || samples < -0.5 || samples > std::numeric_limits<int>::max())
+    Fail(where, "lies outside the song (sample 0 to " + std::to_string(std::numeric_limits<int>::max()) + "), not " + v.dump());
+  return static_cast<int>(std::lround(samples));
+}
+
+double ReadNumber(const json& v, const std::string& where) {
+  if (!v.is_number()) Fail(where, std::string("must be a number, not ") + KindOf(v));
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || d < 0) Fail(where, "must be a number of 0 or more, not " + v.dump());
+  return d;
+}
+
+// Reads one position of an object; `present` is false (and 0 returned) when none of the keys is there.
+// A beat counts from `originBeat`, which falls on `originSample` of `tempo` (0 and 0 for a whole map).
+int ReadPosition(const json& object, const std::string& path, const PositionKeys& keys, int version, int sampleRate,
+                 const TempoMap* tempo, bool& present, double originBeat = 0, int originSample = 0) {
+  const bool hasSample = object.contains(keys.sample);
+  const bool hasBeat = version >= 2 && object.contains(keys.beat);
+  const bool hasTime = version >= 2 && object.contains(keys.time);
+  present = hasSample || hasBeat || hasTime;
+  if (int(hasSample) + int(hasBeat) + int(hasTime) > 1)
+    Fail(Join(path, keys.sample), std::string("give one of \"") + keys.sample + "\", \"" + keys.beat + "\" or \"" + keys.time +
+                                      "\", not several");
+  if (hasSample) return ReadSample(object[keys.sample], Join(path, keys.sample));
+  if (hasTime) {
+    const json& v = object[keys.time];
+    return ToSample(ReadNumber(v, Join(path, keys.time)) * sampleRate, Join(path, keys.time), v);
+  }
+  if (hasBeat) {
+    const json& v = object[keys.beat];
+    const double beat = ReadNumber(v, Join(path, keys.beat));
+    return ToSample(originSample + tempo->SampleAtBeat(beat - originBeat), Join(path, keys.beat), v);
+  }
+  return 0;
+}
+
+TempoMap ReadTempo(const json& chart, int sampleRate, int version) {
   const json& tempo = Require(chart, "", "tempo");
   if (!tempo.is_array()) Fail("tempo", std::string("must be an array of {start, bpm} sections, not ") + KindOf(tempo));
   if (tempo.empty()) Fail("tempo", "has no sections; add {\"start\": 0, \"bpm\": ...}");
   std::vector<TempoSection> sections;
+  double lastStartBeat = 0;  // the beat at which the last section read starts
   for (size_t i = 0; i < tempo.size(); ++i) {
     const std::string path = Index("tempo", i);
     const json& s = tempo[i];
     if (!s.is_object()) Fail(path, std::string("must be an object {start, bpm}, not ") + KindOf(s));
-    OnlyKnownKeys(s, path, {"start", "bpm"});
+    if (version >= 2) OnlyKnownKeys(s, path, {"start", "beat", "time", "bpm"});
+    else OnlyKnownKeys(s, path, {"start", "bpm"});
     TempoSection section;
-    section.startSample = ReadSample(Require(s, path, "start"), Join(path, "start"));
+    bool present = false;
+    // A section placed by beat counts beats through the sections before it: the last one holds
+    // from its start on.
+    const TempoMap sofar(sampleRate, {{0, sections.empty() ? 120.0 : sections.back().bpm}});
+    const double beatsBefore = sections.empty() ? 0 : lastStartBeat;
+    section.startSample = ReadPosition(s, path, {"start", "beat", "time"}, version, sampleRate, &sofar, present, beatsBefore,
+                                       sections.empty() ? 0 : sections.back().startSample);
+    if (!present) Require(s, path, "start");
     const json& bpm = Require(s, path, "bpm");
     if (!bpm.is_number()) Fail(Join(path, "bpm"), std::string("must be a number, not ") + KindOf(bpm));
     section.bpm = bpm.get<double>();
-    if (!(section.bpm > 0) || section.bpm > 1000 || !std::isfinite(section.bpm))
-      Fail(Join(path, "bpm"), "must be above 0 and at most 1000, not " + bpm.dump());
+    if (!(section.bpm >= 1) || section.bpm > 1000 || !std::isfinite(section.bpm))
+      Fail(Join(path, "bpm"), "must be above 0 (at least 1) and at most 1000, not " + bpm.dump());
     if (i == 0 && section.startSample != 0) Fail(Join(path, "start"), "the first tempo section must start at sample 0");
     if (i > 0 && section.startSample <= sections.back().startSample)
-      Fail(Join(path, "start"), "must be after the previous section's start (" + std::to_string(sections.back().startSample) +
-                                    "); list sections in timeline order");
+      Fail(Join(path, "start"), "(sample " + std::to_string(section.startSample) + ") must be after the previous section's start (" +
+                                    std::to_string(sections.back().startSample) + "); list sections in timeline order");
+    if (!sections.empty())
+      lastStartBeat += (section.startSample - sections.back().startSample) / (sampleRate * 60.0 / sections.back().bpm);
     sections.push_back(section);
   }
   return TempoMap(sampleRate, std::move(sections));
 }
 
-std::vector<EventTrack> ReadTracks(const json& chart) {
+std::vector<EventTrack> ReadTracks(const json& chart, int version, const TempoMap& tempo, Problems& problems) {
   const json& tracks = Require(chart, "", "tracks");
   if (!tracks.is_array()) Fail("tracks", std::string("must be an array of {id, events} tracks, not ") + KindOf(tracks));
   std::vector<EventTrack> out;
+  std::unordered_set<std::string> ids;
   for (size_t t = 0; t < tracks.size(); ++t) {
+   problems.Try([&] {
     const std::string path = Index("tracks", t);
     const json& track = tracks[t];
     if (!track.is_object()) Fail(path, std::string("must be an object {id, events}, not ") + KindOf(track));
     OnlyKnownKeys(track, path, {"id", "events"});
     std::string id = ReadString(Require(track, path, "id"), Join(path, "id"));
     if (id.empty()) Fail(Join(path, "id"), "is empty; give the track a name such as \"Chips\"");
-    for (auto& earlier : out)
-      if (earlier.Id() == id) Fail(Join(path, "id"), "\"" + id + "\" is used by an earlier track; track ids must be unique");
+    if (Printable(id) != id) Fail(Join(path, "id"), "\"" + Printable(id) + "\" holds a control character (a line break?); track ids are names such as \"Chips\"");
+    if (!ids.insert(id).second) Fail(Join(path, "id"), "\"" + Printable(id) + "\" is used by an earlier track; track ids must be unique");
     const json& events = Require(track, path, "events");
     const std::string eventsPath = Join(path, "events");
     if (!events.is_array()) Fail(eventsPath, std::string("must be an array of events, not ") + KindOf(events));
-    if (events.empty()) Fail(eventsPath, "track \"" + id + "\" has no events; add events or remove the track");
+    if (events.empty()) Fail(eventsPath, "track \"" + Printable(id) + "\" has no events; add events or remove the track");
     std::vector<Event> list;
     list.reserve(events.size());
     for (size_t e = 0; e < events.size(); ++e) {
+     problems.Try([&] {
       const std::string ep = Index(eventsPath, e);
       const json& ev = events[e];
       if (!ev.is_object()) Fail(ep, std::string("must be an object {start, end, payload}, not ") + KindOf(ev));
-      OnlyKnownKeys(ev, ep, {"start", "end", "payload"});
+      if (version >= 2) OnlyKnownKeys(ev, ep, {"start", "beat", "time", "end", "endBeat", "endTime", "payload"});
+      else OnlyKnownKeys(ev, ep, {"start", "end", "payload"});
       Event event;
-      event.startSample = ReadSample(Require(ev, ep, "start"), Join(ep, "start"));
-      event.endSample = ev.contains("end") ? ReadSample(ev["end"], Join(ep, "end")) : event.startSample;
+      bool present = false;
+      event.startSample = ReadPosition(ev, ep, {"start", "beat", "time"}, version, tempo.SampleRate(), &tempo, present);
+      if (!present) Require(ev, ep, "start");
+      event.endSample = ReadPosition(ev, ep, {"end", "endBeat", "endTime"}, version, tempo.SampleRate(), &tempo, present);
+      if (!present) event.endSample = event.startSample;
       if (event.endSample < event.startSample)
         Fail(Join(ep, "end"), "(" + std::to_string(event.endSample) + ") is before the event's start (" +
                                   std::to_string(event.startSample) + "); end must be at or after start");
       if (ev.contains("payload")) {
         const json& p = ev["payload"];
-        if (!p.is_number_integer() || p.get<int64_t>() < std::numeric_limits<int>::min() ||
-            p.get<int64_t>() > std::numeric_limits<int>::max())
+        if (!p.is_number_integer() || (p.is_number_unsigned() && p.get<uint64_t>() > uint64_t{std::numeric_limits<int>::max()}) ||
+            p.get<int64_t>() < std::numeric_limits<int>::min() || p.get<int64_t>() > std::numeric_limits<int>::max())
           Fail(Join(ep, "payload"), std::string("must be a whole number (32-bit), not ") + (p.is_number_integer() ? p.dump() : KindOf(p)));
         event.payload = p.get<int>();
         event.hasPayload = true;
@@ -143,8 +250,10 @@ std::vector<EventTrack> ReadTracks(const json& chart) {
                                       std::to_string(prev.endSample) + "; move it after that or shorten the previous event");
       }
       list.push_back(event);
+     });
     }
-    out.emplace_back(std::move(id), std::move(list));
+    if (!list.empty()) out.emplace_back(std::move(id), std::move(list));
+   });
   }
   return out;
 }
@@ -172,6 +281,8 @@ std::string SyntaxProblem(const json::parse_error& e, size_t textSize) {
     return "JSON syntax error (the file ends early; is it truncated?): " + what;
   return "JSON syntax error: " + what;
 }
+
+SongLoadResult Refused(std::string message) { return {nullptr, message, {message}}; }
 
 }  // namespace
 
@@ -230,13 +341,17 @@ SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongL
       Fail(LineColumn(text, e.byte), SyntaxProblem(e, text.size()));
     }
     if (!chart.is_object()) Fail("(top level)", std::string("must be an object, not ") + KindOf(chart));
-    OnlyKnownKeys(chart, "", {"format", "version", "title", "audio", "sampleRate", "tempo", "tracks"});
-
-    const json& version = Require(chart, "", "version");
-    if (!version.is_number_integer()) Fail("version", std::string("must be a whole number, not ") + KindOf(version));
-    if (version.get<int64_t>() != kSongFormatVersion)
-      Fail("version", std::to_string(version.get<int64_t>()) + " is not a version this game reads (it reads " +
+    const json& versionValue = Require(chart, "", "version");
+    if (!versionValue.is_number_integer()) Fail("version", std::string("must be a whole number, not ") + KindOf(versionValue));
+    if (versionValue.is_number_unsigned() ? versionValue.get<uint64_t>() > uint64_t{kSongFormatVersion}
+                                          : (versionValue.get<int64_t>() < 1 || versionValue.get<int64_t>() > kSongFormatVersion))
+      Fail("version", versionValue.dump() + " is not a version this game reads (it reads 1 to " +
                           std::to_string(kSongFormatVersion) + "); regenerate or convert the chart");
+    const int version = versionValue.get<int>();
+    if (version >= 2) OnlyKnownKeys(chart, "", {"format", "version", "title", "audio", "sampleRate", "tempo", "tracks", "source"});
+    else OnlyKnownKeys(chart, "", {"format", "version", "title", "audio", "sampleRate", "tempo", "tracks"});
+    if (chart.contains("source") && !chart["source"].is_object())
+      Fail("source", std::string("must be an object (what the chart was made from), not ") + KindOf(chart["source"]));
     if (chart.contains("format") && ReadString(chart["format"], "format") != "velmora-song")
       Fail("format", "must be \"velmora-song\" when present");
 
@@ -253,14 +368,17 @@ SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongL
     std::string problem;
     if (!ResolveInsideFolder(folder, audioRef, audioPath, problem)) Fail("audio", problem);
 
-    TempoMap tempo = ReadTempo(chart, sampleRate);
-    std::vector<EventTrack> tracks = ReadTracks(chart);
+    TempoMap tempo = ReadTempo(chart, sampleRate, version);
+    Problems problems(options.allProblems);
+    std::vector<EventTrack> tracks = ReadTracks(chart, version, tempo, problems);
 
     engine::ClipHandle clip;
     if (options.decodeAudio) {
-      engine::AudioLoadResult audio = engine::LoadAudioClip(audioPath);
-      if (!audio) return {nullptr, file + ": audio: " + audio.error};
+      engine::AudioLoadResult audio = options.streamAudio ? engine::OpenStreamedClip(audioPath) : engine::LoadAudioClip(audioPath);
+      if (!audio) problems.Try([&] { Fail("audio", audio.error); });
       clip = audio.clip;
+    }
+    if (clip) {
       if (clip->Frequency() != sampleRate)
         Fail("sampleRate", std::to_string(sampleRate) + " does not match the audio's rate (" + std::to_string(clip->Frequency()) +
                                " Hz in " + audioPath.filename().string() + "); sample positions would drift");
@@ -268,14 +386,22 @@ SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongL
         const auto& events = tracks[t].Events();
         const Event& last = events.back();
         if (last.endSample > clip->FrameCount())
-          Fail(Index(Index("tracks", t) + ".events", events.size() - 1) + (last.IsSpan() ? ".end" : ".start"),
-               "(" + std::to_string(last.endSample) + ") is after the end of the audio (" + std::to_string(clip->FrameCount()) +
-                   " samples); the event would never play");
+          problems.Try([&] {
+            Fail(Index(Index("tracks", t) + ".events", events.size() - 1) + (last.IsSpan() ? ".end" : ".start"),
+                 "(" + std::to_string(last.endSample) + ") is after the end of the audio (" + std::to_string(clip->FrameCount()) +
+                     " samples); the event would never play");
+          });
       }
     }
-    return {std::make_shared<Song>(std::move(title), file, std::move(clip), std::move(tempo), std::move(tracks)), {}};
+    if (!problems.List().empty()) {
+      SongLoadResult failed;
+      for (const ChartError& e : problems.List()) failed.problems.push_back(file + ": " + e.where + ": " + e.problem);
+      failed.error = failed.problems.front();
+      return failed;
+    }
+    return {std::make_shared<Song>(std::move(title), file, std::move(clip), std::move(tempo), std::move(tracks)), {}, {}};
   } catch (const ChartError& e) {
-    return {nullptr, file + ": " + e.where + ": " + e.problem};
+    return Refused(file + ": " + e.where + ": " + e.problem);
   }
 }
 
@@ -284,9 +410,9 @@ SongLoadResult LoadSong(const fs::path& path, SongLoadOptions options) {
   fs::path chartPath = path;
   if (fs::is_directory(path, ec)) chartPath = path / kChartFileName;
   if (!fs::is_regular_file(chartPath, ec))
-    return {nullptr, chartPath.string() + ": cannot open: no such chart file (a song folder holds " + kChartFileName + ")"};
+    return Refused(chartPath.string() + ": cannot open: no such chart file (a song folder holds " + kChartFileName + ")");
   std::ifstream in(chartPath, std::ios::binary);
-  if (!in) return {nullptr, chartPath.string() + ": cannot open for reading (check its permissions)"};
+  if (!in) return Refused(chartPath.string() + ": cannot open for reading (check its permissions)");
   std::stringstream buffer;
   buffer << in.rdbuf();
   return ParseSong(buffer.str(), chartPath, options);

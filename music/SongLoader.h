@@ -7,17 +7,20 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "music/Song.h"
 
 namespace music {
 
-inline constexpr int kSongFormatVersion = 1;
+// The newest chart version this game reads; every older one still loads.
+inline constexpr int kSongFormatVersion = 2;
 inline constexpr const char* kChartFileName = "chart.json";
 
 struct SongLoadResult {
   SongHandle song;
-  std::string error;
+  std::string error;                  // the first problem
+  std::vector<std::string> problems;  // every problem found (SongLoadOptions::allProblems), else the first
   explicit operator bool() const { return song != nullptr; }
 };
 
@@ -25,6 +28,13 @@ struct SongLoadOptions {
   // false: read and check the chart and that its audio file exists inside the folder, without
   // decoding the audio (Song::Audio() is then null). For tools that only need the timeline.
   bool decodeAudio = true;
+  // true: read on past a bad track or event and report every problem (checkers); false: stop at the
+  // first (the game needs only to know that the song cannot be played).
+  bool allProblems = false;
+  // true: the audio is streamed while it plays (the game); its headers and both ends are checked
+  // here, at a cost that does not grow with the song. false: decoded whole into memory (tools,
+  // tests), which also proves every byte decodes.
+  bool streamAudio = false;
 };
 
 // `path` is a song folder (its chart.json is read) or a chart file.

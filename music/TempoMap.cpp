@@ -15,6 +15,10 @@ TempoMap::TempoMap(int sampleRate, std::vector<TempoSection> sections) : sampleR
     if (i > 0 && sections_[i].startSample <= sections_[i - 1].startSample)
       throw std::invalid_argument("tempo map: section " + std::to_string(i) + " does not start after the previous one");
   }
+  startBeats_.assign(1, 0.0);
+  for (size_t i = 1; i < sections_.size(); ++i)
+    startBeats_.push_back(startBeats_.back() + (sections_[i].startSample - sections_[i - 1].startSample) /
+                                                   (sampleRate_ * 60.0 / sections_[i - 1].bpm));
 }
 
 const TempoSection& TempoMap::SectionAt(int sample) const {
@@ -30,26 +34,17 @@ double TempoMap::SamplesPerBeat(int sample, int subdivisions) const {
 }
 
 double TempoMap::BeatAt(int sample) const {
-  double beats = 0;
-  for (size_t i = 0; i < sections_.size(); ++i) {
-    const int start = sections_[i].startSample;
-    if (sample <= start && i > 0) break;
-    const int end = (i + 1 < sections_.size()) ? std::min(sample, sections_[i + 1].startSample) : sample;
-    beats += (end - start) / (sampleRate_ * 60.0 / sections_[i].bpm);
-  }
-  return beats;
+  // Before sample 0 the first section's tempo holds, as it does at SectionAt.
+  const TempoSection& section = SectionAt(sample);
+  const size_t i = static_cast<size_t>(&section - sections_.data());
+  return startBeats_[i] + (sample - section.startSample) / (sampleRate_ * 60.0 / section.bpm);
 }
 
 double TempoMap::SampleAtBeat(double beat) const {
-  double beatsBefore = 0;
-  for (size_t i = 0; i < sections_.size(); ++i) {
-    const double perBeat = sampleRate_ * 60.0 / sections_[i].bpm;
-    const bool last = i + 1 == sections_.size();
-    const double sectionBeats = last ? 0 : (sections_[i + 1].startSample - sections_[i].startSample) / perBeat;
-    if (last || beat < beatsBefore + sectionBeats) return sections_[i].startSample + (beat - beatsBefore) * perBeat;
-    beatsBefore += sectionBeats;
-  }
-  return 0;
+  // The last section starting at or before the beat (the first for beats before 0).
+  const auto it = std::upper_bound(startBeats_.begin(), startBeats_.end(), beat);
+  const size_t i = it == startBeats_.begin() ? 0 : static_cast<size_t>(it - startBeats_.begin()) - 1;
+  return sections_[i].startSample + (beat - startBeats_[i]) * (sampleRate_ * 60.0 / sections_[i].bpm);
 }
 
 }  // namespace music

@@ -35,6 +35,7 @@ class TempoMap {
  private:
   int sampleRate_ = 44100;
   std::vector<TempoSection> sections_{{0, 120}};
+  std::vector<double> startBeats_{0};  // the beat at each section's start, for lookups by beat
 };
 
 }  // namespace music

@@ -6,10 +6,13 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libstb-dev libvorbis-dev
+  nlohmann-json3-dev libstb-dev libvorbis-dev libaubio-dev
+  libsndfile1-dev libopusfile-dev
+  vorbis-tools flac opus-tools mpg123 sox file
   libsdl2-dev libgl-dev libgles-dev libegl-dev
   libcli11-dev
   fonts-dejavu-core xvfb xauth
+  strace time
 )
 
 missing=()

@@ -1,81 +1,134 @@
 #include "engine/audio/AudioDecoder.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <vector>
 
-#include "engine/audio/OggVorbisDecoder.h"
-#include "engine/audio/WavDecoder.h"
+#include "engine/audio/SoundFile.h"
+#include "engine/audio/Wav16Writer.h"
+#include "engine/core/Printable.h"
 
 namespace engine {
 
 namespace {
 
-AudioLoadResult Decode(std::span<const uint8_t> bytes, std::string_view name, std::string clipName) {
-  if (LooksLikeWav(bytes)) return DecodeWav(bytes, name, std::move(clipName));
-  if (LooksLikeOgg(bytes)) return DecodeOggVorbis(bytes, name, std::move(clipName));
-  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return DecodeWav(bytes, name, std::move(clipName));
-  if (bytes.empty()) return {nullptr, std::string(name) + ": truncated: the file is empty; write the audio again"};
-  return {nullptr, std::string(name) + ": unsupported: neither a WAV nor an Ogg Vorbis file; convert it to one of those"};
+// Room is made for what the headers promise only as far as the file's size makes it plausible;
+// anything beyond that grows with what is really decoded.
+constexpr int64_t kReserveFramesPerByte = 32;
+constexpr int64_t kReadFrames = 65536;
+
+bool DecodeBlocks(std::shared_ptr<const ByteSource> bytes, std::string_view name,
+                  const std::function<void(const AudioFileInfo&)>& started,
+                  const std::function<void(std::span<const float>)>& block, std::string& error) {
+  const std::string where = Printable(name);
+  std::unique_ptr<SoundFile> file = SoundFile::Open(std::move(bytes), {.checkEveryPage = true}, error);
+  if (!file) {
+    error = where + ": " + error;
+    return false;
+  }
+  const int channels = file->Channels();
+  const int64_t promised = file->FrameCount();
+  const bool exact = file->LengthIsExact();
+  started({channels, file->Frequency(), file->FrameCount(), file->FormatName()});
+  std::vector<float> buffer(static_cast<size_t>(kReadFrames) * channels);
+  int64_t frames = 0;
+  for (;;) {
+    const int64_t got = file->Read(buffer.data(), kReadFrames);
+    if (got < 0) {
+      error = where + ": " + file->Error();
+      return false;
+    }
+    if (got == 0) break;
+    frames += got;
+    if (frames > std::numeric_limits<int>::max()) {
+      error = where + ": unsupported: longer than 2^31 frames";
+      return false;
+    }
+    if (frames > promised && exact) {
+      error = where + ": malformed: the file holds more audio than its headers say (" + std::to_string(promised) +
+              " frames); export or encode it again";
+      return false;
+    }
+    block(std::span<const float>(buffer.data(), static_cast<size_t>(got) * channels));
+  }
+  if (frames < promised && exact) {
+    error = where + ": truncated: the headers promise " + std::to_string(promised) + " frames but the file holds " +
+            std::to_string(frames) + "; export or encode it again";
+    return false;
+  }
+  return true;
+}
+
+AudioLoadResult DecodeWhole(std::shared_ptr<const ByteSource> bytes, std::string_view name, std::string clipName) {
+  const int64_t size = bytes->Size();
+  std::vector<float> samples;
+  AudioFileInfo info;
+  auto started = [&](const AudioFileInfo& i) {
+    info = i;
+    samples.reserve(static_cast<size_t>(std::min<int64_t>(i.frames, size * kReserveFramesPerByte)) * i.channels);
+  };
+  auto block = [&](std::span<const float> values) { samples.insert(samples.end(), values.begin(), values.end()); };
+  std::string error;
+  if (!DecodeBlocks(std::move(bytes), name, started, block, error)) return {nullptr, error};
+  return {std::make_shared<AudioClip>(std::move(clipName), info.channels, info.frequency, std::move(samples)), {}};
 }
 
 }  // namespace
 
 AudioLoadResult DecodeAudio(std::span<const uint8_t> bytes, std::string_view name) {
-  return Decode(bytes, name, std::string(name));
+  return DecodeWhole(std::make_shared<MemoryBytes>(bytes), name, std::string(name));
 }
 
 AudioLoadResult LoadAudioClip(const std::filesystem::path& path) {
-  const std::string where = path.string();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec))
-    return {nullptr, where + ": cannot open: no such file (check the path)"};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {nullptr, where + ": cannot open for reading (check its permissions)"};
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return {nullptr, where + ": read error"};
-  return Decode(bytes, where, path.stem().string());
+  std::string error;
+  std::shared_ptr<const ByteSource> bytes = FileBytes::Open(path, error);
+  if (!bytes) return {nullptr, Printable(path.string()) + ": " + error};
+  return DecodeWhole(std::move(bytes), path.string(), path.stem().string());
+}
+
+bool DecodeFileInBlocks(const std::filesystem::path& path, const std::function<void(const AudioFileInfo&)>& started,
+                        const std::function<void(std::span<const float>)>& block, std::string& error) {
+  std::shared_ptr<const ByteSource> bytes = FileBytes::Open(path, error);
+  if (!bytes) {
+    error = Printable(path.string()) + ": " + error;
+    return false;
+  }
+  return DecodeBlocks(std::move(bytes), path.string(), started, block, error);
+}
+
+AudioLoadResult OpenStreamedClip(const std::filesystem::path& path) {
+  const std::string where = Printable(path.string());
+  std::string error;
+  std::shared_ptr<const ByteSource> bytes = FileBytes::Open(path, error);
+  if (!bytes) return {nullptr, where + ": " + error};
+  std::unique_ptr<SoundFile> file = SoundFile::Open(bytes, {.checkEveryPage = false}, error);
+  if (!file) return {nullptr, where + ": " + error};
+  // Where the headers' length is exact, its last frame must decode: one seek finds a file cut short
+  // (a FLAC file has no end marker of its own) at the same cost for any length of song.
+  float last[64];
+  if (file->LengthIsExact() && file->FrameCount() > 0 &&
+      !(file->Seek(file->FrameCount() - 1) && file->Read(last, 1) == 1))
+    return {nullptr, where + ": truncated: the headers promise " + std::to_string(file->FrameCount()) +
+                         " frames but the last of them cannot be decoded; export or encode it again"};
+  return {std::make_shared<AudioClip>(path.stem().string(), file->Channels(), file->Frequency(), file->FrameCount(),
+                                      std::move(bytes)),
+          {}};
+}
+
+int16_t ToPcm16(float sample) {
+  if (!(sample == sample)) return 0;  // NaN
+  const float scaled = std::clamp(sample * 32768.0f, -32768.0f, 32767.0f);
+  return static_cast<int16_t>(std::lrint(scaled));
 }
 
 bool WriteWav16(const AudioClip& clip, const std::filesystem::path& path, std::string& error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    error = path.string() + ": cannot open for writing";
+  if (clip.IsStreamed()) {
+    error = Printable(path.string()) + ": cannot write a streamed clip; decode it first";
     return false;
   }
-  auto u16 = [&](uint32_t v) {
-    const char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
-    out.write(b, 2);
-  };
-  auto u32 = [&](uint32_t v) {
-    u16(v & 0xFFFF);
-    u16(v >> 16);
-  };
-  const uint32_t dataBytes = static_cast<uint32_t>(clip.Samples().size() * 2);
-  out.write("RIFF", 4);
-  u32(36 + dataBytes);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(static_cast<uint32_t>(clip.Channels()));
-  u32(static_cast<uint32_t>(clip.Frequency()));
-  u32(static_cast<uint32_t>(clip.Frequency() * clip.Channels() * 2));
-  u16(static_cast<uint32_t>(clip.Channels() * 2));
-  u16(16);
-  out.write("data", 4);
-  u32(dataBytes);
-  for (float s : clip.Samples()) {
-    const float clamped = s < -1.0f ? -1.0f : (s > 1.0f ? 1.0f : s);
-    u16(static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(std::lrint(clamped * 32767.0f)))));
-  }
-  out.flush();
-  if (!out) {
-    error = path.string() + ": write failed (disk full?)";
-    return false;
-  }
-  return true;
+  Wav16Writer out;
+  return out.Open(path, clip.Channels(), clip.Frequency(), error) && out.Write(clip.Samples(), error) && out.Close(error);
 }
 
 }  // namespace engine

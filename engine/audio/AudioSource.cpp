@@ -13,84 +13,144 @@ AudioSource::AudioSource(const AudioSource& other)
       loop(other.loop),
       playOnAwake(other.playOnAwake),
       clip_(other.clip_) {
-  main_.clip = clip_;
+  main_.SetClip(clip_);
 }
 
 void AudioSource::SetClip(ClipHandle clip) {
-  clip_ = std::move(clip);
-  main_ = AudioVoice{};
-  main_.clip = clip_;
-  playing_ = false;
-  paused_ = false;
+  // The old voice (and its decoder) goes outside the lock, so the renderer never waits for it.
+  AudioVoice old;
+  {
+    std::lock_guard lock(mutex_);
+    clip_ = std::move(clip);
+    std::swap(old, main_);
+    main_.SetClip(clip_);
+    playing_ = false;
+    paused_ = false;
+    PublishLocked();
+    PrefetchLocked();  // the first sound is ready long before Play
+  }
+}
+
+void AudioSource::PrefetchLocked() {
+  if (!main_.stream) return;
+  const auto voices = registry_.lock();
+  if (voices && voices->Rendering()) main_.stream->Prefetch(static_cast<int64_t>(main_.position));
 }
 
 void AudioSource::Play() {
   if (!clip_) return;
+  std::lock_guard lock(mutex_);
   if (paused_) {
-    UnPause();
+    paused_ = false;
     if (playing_) return;
   }
   if (playing_ || main_.position >= clip_->FrameCount()) main_.position = 0;
-  main_.clip = clip_;
   main_.gain = 1;
   main_.active = true;
   playing_ = true;
   paused_ = false;
+  PublishLocked();
+  PrefetchLocked();
 }
 
 void AudioSource::PlayOneShot(ClipHandle clip, float volumeScale) {
   if (!clip) return;
+  AudioVoice old;
+  std::lock_guard lock(mutex_);
   AudioVoice& voice = oneShots_[static_cast<size_t>(nextOneShot_)];
   nextOneShot_ = (nextOneShot_ + 1) % kMaxOneShots;
-  voice.clip = std::move(clip);
+  if (voice.clip != clip) {
+    std::swap(old, voice);
+    voice.SetClip(std::move(clip));
+  }
   voice.position = 0;
   voice.gain = std::max(0.0f, volumeScale);
   voice.active = true;
+  if (voice.stream) voice.stream->Prefetch(0);
   paused_ = false;
 }
 
 void AudioSource::Pause() {
-  if (IsSounding()) paused_ = true;
+  std::lock_guard lock(mutex_);
+  if (IsSoundingLocked()) paused_ = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+  std::lock_guard lock(mutex_);
+  paused_ = false;
+}
 
 void AudioSource::Stop() {
+  std::lock_guard lock(mutex_);
   main_.active = false;
   main_.position = 0;
   playing_ = false;
   paused_ = false;
   for (auto& v : oneShots_) v.active = false;
+  PublishLocked();
 }
 
-bool AudioSource::IsPlaying() const { return !paused_ && playing_ && main_.active; }
+bool AudioSource::IsPlaying() const {
+  std::lock_guard lock(mutex_);
+  return IsPlayingLocked();
+}
+
+bool AudioSource::IsSoundingLocked() const {
+  if (paused_) return false;
+  return IsPlayingLocked() || std::any_of(oneShots_.begin(), oneShots_.end(), [](const AudioVoice& v) { return v.active; });
+}
 
 bool AudioSource::IsSounding() const {
-  if (paused_) return false;
-  return IsPlaying() || std::any_of(oneShots_.begin(), oneShots_.end(), [](const AudioVoice& v) { return v.active; });
+  std::lock_guard lock(mutex_);
+  return IsSoundingLocked();
 }
 
-int AudioSource::TimeSamples() const { return static_cast<int>(main_.position); }
+bool AudioSource::IsPaused() const {
+  std::lock_guard lock(mutex_);
+  return paused_;
+}
+
+int AudioSource::TimeSamples() const { return static_cast<int>(published_.load(std::memory_order_acquire)); }
 
 void AudioSource::SetTimeSamples(int frame) {
   const int length = clip_ ? clip_->FrameCount() : 0;
+  std::lock_guard lock(mutex_);
   main_.position = std::clamp(frame, 0, length);
+  PublishLocked();
+  PrefetchLocked();
 }
 
-double AudioSource::Time() const { return clip_ ? main_.position / clip_->Frequency() : 0.0; }
+double AudioSource::Time() const { return clip_ ? published_.load(std::memory_order_acquire) / clip_->Frequency() : 0.0; }
 
 void AudioSource::SetTime(double seconds) {
   if (!clip_) return;
   SetTimeSamples(static_cast<int>(std::clamp(seconds * clip_->Frequency(), 0.0, static_cast<double>(clip_->FrameCount()))));
 }
 
-void AudioSource::MixInto(float* out, int frames, int outputRate) {
+void AudioSource::MixInto(float* out, int frames, int outputRate, bool waitForStreams) {
+  const float p = pitch, v = volume;
+  const bool l = loop;
+  std::lock_guard lock(mutex_);
   if (paused_) return;
   if (playing_) {
-    main_.MixInto(out, frames, outputRate, pitch, volume, loop);
+    main_.MixInto(out, frames, outputRate, p, v, l, waitForStreams);
     if (!main_.active) playing_ = false;
+    PublishLocked();
   }
-  for (auto& v : oneShots_) v.MixInto(out, frames, outputRate, pitch, volume, false);
+  for (auto& voice : oneShots_) voice.MixInto(out, frames, outputRate, p, v, false, waitForStreams);
+}
+
+void AudioSource::AdvanceWithoutMixing(int frames, int outputRate) {
+  const float p = pitch;
+  const bool l = loop;
+  std::lock_guard lock(mutex_);
+  if (paused_) return;
+  if (playing_) {
+    main_.Advance(frames, outputRate, p, l);
+    if (!main_.active) playing_ = false;
+    PublishLocked();
+  }
+  for (auto& voice : oneShots_) voice.Advance(frames, outputRate, p, false);
 }
 
 void AudioSource::OnEnable() {

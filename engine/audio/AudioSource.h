@@ -1,13 +1,21 @@
 // A component that plays clips through the world's AudioMixer: one main clip with play / pause /
 // stop and a read/write position, plus overlapping one-shot voices. Its position is what the mixer
 // has played of the main clip, so it follows the mixer's rendering (game time in headless runs,
-// the device queue on desktop), never the wall clock.
+// the device on desktop), never the wall clock.
+//
+// Threads (see AudioMixer.h): every method here is for the frame thread, except MixInto and
+// AdvanceWithoutMixing, which the mixer calls from whichever thread renders. The two meet under
+// this source's own lock, held for a few microseconds (one block's mix of this source); the
+// position is also published atomically, so TimeSamples never waits at all.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioParam.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/Component.h"
 
@@ -20,15 +28,16 @@ class AudioSource : public ComponentOf<AudioSource> {
   static constexpr int kMaxOneShots = 8;
 
   // Designer-visible settings, read by the mixer at every render.
-  float volume = 1;     // 0..1 (values outside are clamped when mixing)
-  float pitch = 1;      // playback speed; 0.5 plays at half speed, 0 is silent and stops the position
-  bool loop = false;    // the main clip starts again at its end
+  AudioParam<float> volume = 1;     // 0..1 (values outside are clamped when mixing)
+  AudioParam<float> pitch = 1;      // playback speed; 0.5 plays at half speed, 0 is silent and stops the position
+  AudioParam<bool> loop = false;    // the main clip starts again at its end
   bool playOnAwake = false;  // Play() the first time the source is enabled
 
   AudioSource() = default;
   AudioSource(const AudioSource& other);  // copies clip and settings, not the playback state
 
-  // The main clip. Setting it stops playback and moves the position to 0.
+  // The main clip. Setting it stops playback and moves the position to 0. A streamed clip gets a
+  // decoder of its own here (nothing is decoded until the mixer needs sound from it).
   void SetClip(ClipHandle clip);
   const ClipHandle& Clip() const { return clip_; }
 
@@ -50,7 +59,7 @@ class AudioSource : public ComponentOf<AudioSource> {
   bool IsPlaying() const;
   // The main clip or a one-shot is sounding.
   bool IsSounding() const;
-  bool IsPaused() const { return paused_; }
+  bool IsPaused() const;
 
   // Position of the main clip in frames of its own rate ("samples" per channel). A clip that has
   // played to its end without looping stops with the position at its frame count.
@@ -61,19 +70,31 @@ class AudioSource : public ComponentOf<AudioSource> {
   void SetTime(double seconds);
 
   // Called by the AudioMixer: adds this source's sound for `frames` stereo frames to `out`.
-  void MixInto(float* out, int frames, int outputRate);
+  // `waitForStreams`: offline rendering, where a streamed clip's frames are waited for.
+  void MixInto(float* out, int frames, int outputRate, bool waitForStreams = false);
+  // Called by the AudioMixer when it advances without rendering: positions move as MixInto's would.
+  void AdvanceWithoutMixing(int frames, int outputRate);
 
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  ClipHandle clip_;
+  bool IsPlayingLocked() const { return !paused_ && playing_ && main_.active; }
+  bool IsSoundingLocked() const;
+  void PublishLocked() { published_.store(main_.position, std::memory_order_release); }
+  // Lets a streamed main clip decode ahead from where it will play (only when the mixer renders,
+  // so a run that never renders never decodes).
+  void PrefetchLocked();
+
+  mutable std::mutex mutex_;
+  ClipHandle clip_;  // frame thread only; the voice holds its own reference for the renderer
   AudioVoice main_;
   std::array<AudioVoice, kMaxOneShots> oneShots_{};
   int nextOneShot_ = 0;
   bool playing_ = false;  // main voice
   bool paused_ = false;
   bool awakePlayed_ = false;
+  std::atomic<double> published_{0};
   std::weak_ptr<AudioMixerVoices> registry_;
 };
 

@@ -55,14 +55,15 @@ void KoreoManager::GetContinue() {
   Linked(ui.secondChancePanel, "UI_Manager", "secondChancePanel").SetActive(false);
 
   if (!koreo) throw std::logic_error("KoreoManager.GetContinue: no song is set");
-  const int beat = static_cast<int>(koreo->SamplesPerBeat(0));
+  // Beats of the tempo in force where the run stopped.
+  const int beat = static_cast<int>(koreo->SamplesPerBeat(toEvent));
   const int target = toEvent - kRewindBeats * beat;
   Linked(musicPlayer, "KoreoManager", "musicPlayer").Seek(target);
 
   // The road goes back as far as the music did. Near the song's start the music can only go back
   // to sample 0; the road then goes back by that shorter way, or it would stay behind the music
   // for the rest of the run.
-  const RoadTiming timing = RoadTiming::Of(*koreo, speed, startMusicDelay, overDistance);
+  const RoadTiming timing = RoadTiming::Of(*koreo, speed, startMusicDelay, overDistance, toEvent);
   const float back =
       target >= 0 ? timing.ThreeBeatsBack() : speed * timing.Seconds(static_cast<float>(std::max(toEvent, 0))) + 0.3f;
   engine::Transform& road = Linked(chipsParent, "KoreoManager", "chipsParent");

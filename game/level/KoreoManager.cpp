@@ -120,8 +120,9 @@ void KoreoManager::UpdateScores(int plusScores, bool middle) {
 }
 
 void KoreoManager::CheckChips() {
-  if (static_cast<int>(chips.size()) < chipsOnScreen || chipsOnScreen < 1) return;
-  for (int k = 0; k < chipsOnScreen; ++k) {
+  // A song with fewer chips than the screen holds shows all it has.
+  const int shown = std::min(static_cast<int>(chips.size()), chipsOnScreen);
+  for (int k = 0; k < shown; ++k) {
     engine::GameObject* chip = chips[static_cast<size_t>(k)].Get();
     if (chip && !chip->ActiveSelf()) chip->SetActive(true);
   }
@@ -157,7 +158,10 @@ void ClearDeveloperSwitches() {
 }  // namespace
 
 void KoreoManager::OnApplicationPause(bool pause) {
-  if (pause) ClearDeveloperSwitches();
+  if (!pause) return;
+  ClearDeveloperSwitches();
+  // The system may end a paused game without warning: the run's progress goes to disk now.
+  ProgressStore::Preferences().Flush();
 }
 
 void KoreoManager::OnApplicationQuit() { ClearDeveloperSwitches(); }

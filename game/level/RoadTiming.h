@@ -2,9 +2,11 @@
 // places an object at the same z and a continue moves the road back by the same distance:
 //   t(s) = s / (spb / bpm) / bpm / (bpm / 60)          seconds of sample count s
 //   z(s) = speed * startMusicDelay + (overDistance + speed * t(s))
-// spb and bpm are the song's samples per beat and tempo at sample 0; later tempo changes are not
-// followed. The road starts at the first tap and the music startMusicDelay seconds later, so an
-// object at z(s) reaches z = overDistance when the music reaches sample s.
+// spb and bpm are the song's samples per beat and tempo at one sample (0 unless asked): t(s) is
+// the seconds of s whatever the tempo, so the layout needs no tempo change, and a beat length
+// (ThreeBeatsBack) is the tempo's in force at that sample. The road starts at the first tap and
+// the music startMusicDelay seconds later, so an object at z(s) reaches z = overDistance when the
+// music reaches sample s.
 #pragma once
 
 #include <cmath>
@@ -20,7 +22,7 @@ struct RoadTiming {
   float startMusicDelay = 0;
   float overDistance = 0;
 
-  static RoadTiming Of(const music::Song& song, float speed, float startMusicDelay, float overDistance);
+  static RoadTiming Of(const music::Song& song, float speed, float startMusicDelay, float overDistance, int atSample = 0);
 
   float Seconds(float samples) const { return samples / (spb / bpm) / bpm / (bpm / 60.0f); }
   float Z(float samples) const { return speed * startMusicDelay + (overDistance + speed * Seconds(samples)); }

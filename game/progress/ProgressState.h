@@ -2,6 +2,7 @@
 // ProgressStore::Bind can reset all of it at once. Other folders use ProgressStore and Settings.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,8 @@ struct ProgressState {
   bool settingsInitialised = false;
   Event onGoldValueChanged;
   Settings::TrackList tracks;
+  Settings::TrackList userTracks;  // appended after the catalogue's songs
+  std::function<bool()> userTracksArrival;  // a background scan's hand-over; holds the scan
 
   std::optional<BallScriptableObject::List> balls;  // no list until Balls() is first called
 };

@@ -23,6 +23,13 @@ void ReportIdGaps(const Settings::TrackList& tracks) {
   }
 }
 
+void AppendUserTracks(detail::ProgressState& state) {
+  for (const auto& track : state.userTracks) {
+    track->ID = static_cast<int>(state.tracks.size());
+    state.tracks.push_back(track);
+  }
+}
+
 // Static initialisation, once per binding, before the first use of anything in Settings.
 detail::ProgressState& Initialised() {
   ProgressStore::Resources();  // throws when nothing is bound
@@ -32,6 +39,7 @@ detail::ProgressState& Initialised() {
     state.tracks = detail::LoadCatalogue<TrackScriptableObject>("Tracks");
     state.settingsInitialised = true;
     ReportIdGaps(state.tracks);
+    AppendUserTracks(state);
   }
   return state;
 }
@@ -47,6 +55,23 @@ Event& Settings::OnGoldValueChanged() { return Initialised().onGoldValueChanged;
 Settings::TrackList& Settings::Tracks() { return Initialised().tracks; }
 
 int Settings::TracksCount() { return static_cast<int>(Tracks().size()); }
+
+void Settings::SetUserTracks(TrackList tracks) {
+  auto& state = detail::State();
+  if (state.settingsInitialised)
+    std::erase_if(state.tracks, [](const auto& t) { return !t->ChartFile.empty(); });
+  state.userTracks = std::move(tracks);
+  if (state.settingsInitialised) AppendUserTracks(state);
+}
+
+void Settings::SetUserTracksArrival(std::function<bool()> arrive) { detail::State().userTracksArrival = std::move(arrive); }
+
+bool Settings::UserTracksArrived() {
+  auto& arrival = detail::State().userTracksArrival;
+  if (!arrival || !arrival()) return false;
+  arrival = nullptr;
+  return true;
+}
 
 int Settings::GetGold() {
   Initialised();

@@ -3,6 +3,7 @@
 // OnGoldValueChanged and loads every song under the resource folder "Tracks", ordered by ID.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,14 @@ class Settings {
   // position in this list.
   static TrackList& Tracks();
   static int TracksCount();
+  // Songs from the player's song folders, in their lasting order: they join Tracks after the
+  // catalogue's songs, their IDs continuing from the catalogue's. Replaces any given before.
+  static void SetUserTracks(TrackList tracks);
+  // Songs still being scanned in the background: `arrive` sets them (SetUserTracks) once they are
+  // ready and says whether it did. UserTracksArrived asks it (from the menu, once a frame) and is
+  // true once, when they have just joined Tracks.
+  static void SetUserTracksArrival(std::function<bool()> arrive);
+  static bool UserTracksArrived();
 
   // Stored values; 0 when missing. Every Set saves the preferences at once. SetGold stores any
   // value (callers check the balance before subtracting).

@@ -20,6 +20,9 @@ class TrackScriptableObject {
   std::string Preview;    // resource path of the artwork sprite
   std::string AudioClip;  // resource path of the music
   int Cost = 0;           // 0 free, > 0 price in gold, < 0 unlocked by a rewarded video
+  // A song from the player's song folders: its chart on disk (AudioClip is then a path on disk
+  // too). Empty for the catalogue's songs, whose chart sits beside AudioClip in the assets.
+  std::string ChartFile;
 
   // Reads one catalogue asset; throws engine::JsonError naming the file and field when it is malformed.
   static std::shared_ptr<TrackScriptableObject> FromAsset(const engine::Asset& asset);

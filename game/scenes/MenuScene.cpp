@@ -35,6 +35,7 @@
 #include "game/progress/Settings.h"
 #include "game/scenes/UiTree.h"
 #include "game/services/Ads.h"
+#include "game/songs/LoadUserSongs.h"
 #include "game/services/TavrelManager.h"
 
 namespace ui = engine::ui;
@@ -225,6 +226,7 @@ void BuildSettings(GameObject& root, const JsonFields& links) {
 void BuildMenuScene(engine::World& world) {
   Tavrel::TavrelManager::AddToScene(world);
   world.CreateObject("Ads").AddComponent<Ads>();
+  world.CreateObject("UserSongArrival").AddComponent<Orvane::Velmora::UserSongArrival>();
 
   nlohmann::json json;
   std::string fileName;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -199,6 +200,10 @@ void DesktopBackend::Draw(engine::World& world) {
     ui.End();
   }
   if (showStats_) DrawStats();
+  lastDrawCalls_ = renderer_->DrawCalls();
+  drawCallsTotal_ += lastDrawCalls_;
+  maxDrawCalls_ = std::max(maxDrawCalls_, lastDrawCalls_);
+  ++drawnFrames_;
   // A GL error is a fault in the drawing code: report the first of them, not one per frame.
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
     if (++glErrors_ == 1) engine::Log::Warning("Desktop: GL error " + std::to_string(e) + " while drawing a frame");
@@ -209,9 +214,10 @@ void DesktopBackend::DrawStats() {
   const FrameTimes t = Times();
   const SceneStats& s = renderer_->Scene();
   char text[256];
-  std::snprintf(text, sizeof(text), "%.1f fps  work %.2f ms  draw %.2f ms\nmeshes %d  sprites %d  particles %d  ui %d",
+  std::snprintf(text, sizeof(text),
+                "%.1f fps  work %.2f ms  draw %.2f ms\nmeshes %d  sprites %d  particles %d  ui %d  draw calls %d",
                 t.interval > 0 ? 1000.0 / t.interval : 0.0, lastWork_ * 1000, lastDraw_ * 1000, s.meshes, s.sprites,
-                s.particles, renderer_->UiItems());
+                s.particles, renderer_->UiItems(), lastDrawCalls_);
   UiRenderer& ui = renderer_->Ui();
   ui.Begin(drawableW_, drawableH_, renderer_->Batch(), renderer_->QuadProgram(), renderer_->Textures());
   const float h = 44;
@@ -358,6 +364,8 @@ FrameTimes DesktopBackend::Times() const {
     t.draw = drawTotal_ * 1000 / static_cast<double>(frame_);
   }
   if (intervals_ > 0) t.interval = intervalTotal_ * 1000 / static_cast<double>(intervals_);
+  if (drawnFrames_ > 0) t.drawCalls = static_cast<double>(drawCallsTotal_) / static_cast<double>(drawnFrames_);
+  t.maxDrawCalls = maxDrawCalls_;
   return t;
 }
 
@@ -391,9 +399,11 @@ int64_t DesktopBackend::RunUntil(engine::World& world, const std::function<bool(
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   }
   const FrameTimes t = Times();
-  char line[200];
-  std::snprintf(line, sizeof(line), "Desktop: %ld frames; average work %.2f ms (drawing %.2f ms), %.2f ms between frames",
-                t.frames, t.frameWork, t.draw, t.interval);
+  char line[256];
+  std::snprintf(line, sizeof(line),
+                "Desktop: %ld frames; average work %.2f ms (drawing %.2f ms), %.2f ms between frames; "
+                "%.1f draw calls per frame (at most %d)",
+                t.frames, t.frameWork, t.draw, t.interval, t.drawCalls, t.maxDrawCalls);
   engine::Log::Info(line);
   world.Quit();
   // The window goes with the backend: later videos (if any) fall back to the immediate presenter.

@@ -40,6 +40,8 @@ struct FrameTimes {
   double frameWork = 0;  // events + world frame (update and draw) + audio + swap, without the pacing sleep
   double draw = 0;       // the render callback: scene and UI
   double interval = 0;   // start to start, the pacing sleep included
+  double drawCalls = 0;  // GL draw calls per drawn frame, on average
+  int maxDrawCalls = 0;  // and in the busiest frame
 };
 
 class DesktopBackend final : public platform::Backend {
@@ -135,6 +137,8 @@ class DesktopBackend final : public platform::Backend {
   double workTotal_ = 0, drawTotal_ = 0, intervalTotal_ = 0;
   long intervals_ = 0;
   double lastDraw_ = 0, lastWork_ = 0;
+  long drawnFrames_ = 0, drawCallsTotal_ = 0;
+  int lastDrawCalls_ = 0, maxDrawCalls_ = 0;
 };
 
 }  // namespace desktop

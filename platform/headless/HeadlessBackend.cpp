@@ -7,7 +7,9 @@ void HeadlessBackend::Step(engine::World& world) {
   if (beforeFrame_) beforeFrame_();
   // Audio runs on real (unscaled) time, as a device would pull it; a frame's audio is rendered
   // before the frame so the music player reads the position the frame ends at.
-  world.Service<engine::AudioMixer>().AdvanceSeconds(options_.frameSeconds);
+  auto& mixer = world.Service<engine::AudioMixer>();
+  mixer.SetRendering(options_.renderAudio);
+  mixer.AdvanceSeconds(options_.frameSeconds);
   world.Frame(options_.frameSeconds);
   ++frames_;
   simulated_ += options_.frameSeconds;

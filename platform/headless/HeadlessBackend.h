@@ -1,5 +1,5 @@
 // The headless backend: a deterministic clock, scripted input and offline audio mixing, with no
-// window and no device. Each frame it lets a driver set the input, renders that frame's share of
+// window and no device. Each frame it lets a driver set the input, advances that frame's share of
 // audio (so the music's position follows game time exactly) and runs the world's frame.
 // Drawing is deliberately absent: the render and UI data are kept by the world and never drawn.
 #pragma once
@@ -11,6 +11,9 @@
 
 struct HeadlessOptions {
   double frameSeconds = 1.0 / 60.0;  // the simulated frame time
+  // Decode and mix the sound (tests that listen, --render-audio). Off, the mixer only moves the
+  // sources' positions, exactly as mixing would, so the game sees the same music clock.
+  bool renderAudio = false;
 };
 
 class HeadlessBackend final : public platform::Backend {

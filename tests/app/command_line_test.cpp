@@ -47,6 +47,10 @@ TEST(GameCommandLine, ReadsEveryOptionInBothSpellings) {
   const Parsed twice = Parse({"--song", "1", "--song=3", "--headless", "--headless"});
   ASSERT_FALSE(twice.stop.has_value()) << twice.err;
   EXPECT_EQ(twice.options.song, 3) << "the last value given counts";
+  const Parsed folders = Parse({"--song-dir", "a", "--song-dir=b c", "--headless"});
+  ASSERT_FALSE(folders.stop.has_value()) << folders.err;
+  EXPECT_EQ(folders.options.songDirs, (std::vector<std::string>{"a", "b c"})) << "every song folder counts";
+  EXPECT_TRUE(folders.options.headless);
   const Parsed defaults = Parse({});
   ASSERT_FALSE(defaults.stop.has_value());
   EXPECT_FALSE(defaults.options.song.has_value());

@@ -102,6 +102,20 @@ TEST(HeadlessCommand, MissWithoutContinueShowsTheResultScreenSixAndAHalfSecondsL
   EXPECT_NEAR(r["resultDelay"].get<double>(), 6.5, 1.0 / 60 + 1e-3);
 }
 
+TEST(HeadlessCommand, RenderingTheAudioChangesNoScoreStarOrEvent) {
+  // A miss and a continue: the music fades its pitch, seeks back and resumes, in both modes.
+  const std::string run = "--headless --autoplay --song 0 --miss-at 10 --continue";
+  testing_support::TempFolder clockOnly, mixed;
+  RunResult a = Velmora(clockOnly, run + " --prefs '" + (clockOnly / "prefs.json").string() + "'");
+  RunResult b = Velmora(mixed, run + " --render-audio --prefs '" + (mixed / "prefs.json").string() + "'");
+  ASSERT_EQ(a.exitCode, 0) << a.err << a.out;
+  ASSERT_EQ(b.exitCode, 0) << b.err << b.out;
+  a.report.erase("wallMs");
+  b.report.erase("wallMs");
+  EXPECT_EQ(a.report, b.report) << a.report.dump() << "\n" << b.report.dump();
+  EXPECT_EQ(a.report["deaths"], 1);
+}
+
 TEST(HeadlessCommand, UnknownSongOrColourSetIsAClearError) {
   testing_support::TempFolder data;
   const auto prefs = " --prefs '" + (data / "prefs.json").string() + "'";

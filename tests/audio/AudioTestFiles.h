@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <sndfile.h>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -81,6 +82,32 @@ inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint
 inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Encodes interleaved samples with libsndfile in `format` (SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+// SF_FORMAT_FLAC | SF_FORMAT_PCM_16, ...); false when libsndfile cannot write it.
+inline bool WriteSndfile(const std::filesystem::path& path, int format, const std::vector<float>& samples, int channels,
+                         int rate) {
+  SF_INFO info{};
+  info.channels = channels;
+  info.samplerate = rate;
+  info.format = format;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (!file) return false;
+  const sf_count_t frames = static_cast<sf_count_t>(samples.size() / static_cast<size_t>(channels));
+  const bool ok = sf_writef_float(file, samples.data(), frames) == frames;
+  return sf_close(file) == 0 && ok;
+}
+
+// Two tones, a different one on each side, so a swapped or dropped channel shows.
+inline std::vector<float> StereoTones(int frames, int rate) {
+  std::vector<float> out(static_cast<size_t>(frames) * 2);
+  const auto left = Sine(440, frames, rate, 1, 0.4f), right = Sine(660, frames, rate, 1, 0.3f);
+  for (size_t i = 0; i < static_cast<size_t>(frames); ++i) {
+    out[2 * i] = left[i];
+    out[2 * i + 1] = right[i];
+  }
+  return out;
 }
 
 }  // namespace audio_test

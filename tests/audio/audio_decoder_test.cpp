@@ -59,13 +59,13 @@ TEST(AudioDecoding, BrokenFilesGiveOneClearMessageNamingTheFile) {
       {"empty", {}, "truncated"},
       {"cut data chunk", cut, "truncated: the data chunk declares 400 bytes but only 300 follow"},
       {"header only", headerOnly, "truncated"},
-      {"24-bit", WavBytes(1, 1, 44100, 24, std::vector<uint8_t>(300, 0)), "unsupported: 24-bit PCM"},
+      {"12-bit", WavBytes(1, 1, 44100, 12, std::vector<uint8_t>(300, 0)), "unsupported: 12-bit PCM"},
       {"ADPCM", WavBytes(2, 1, 44100, 4, pcm), "unsupported: WAV format tag 2"},
       {"half a frame", oddData, "malformed: the data chunk holds 402 bytes"},
       {"zero channels", WavBytes(1, 0, 44100, 16, pcm), "malformed"},
-      {"text file", {'h', 'e', 'l', 'l', 'o', '\n'}, "unsupported: neither a WAV nor an Ogg Vorbis file"},
-      {"not vorbis", {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 8,
-                      'O', 'p', 'u', 's', 'H', 'e', 'a', 'd'}, "unsupported: the Ogg stream is not Vorbis"},
+      {"text file", {'h', 'e', 'l', 'l', 'o', '\n'}, "unsupported: not an audio file this game reads"},
+      {"neither vorbis nor opus", {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 7,
+                      0x80, 't', 'h', 'e', 'o', 'r', 'a'}, "unsupported: the Ogg stream is neither Vorbis nor Opus"},
   };
   for (const auto& c : cases) {
     const auto result = engine::DecodeAudio(c.bytes, "Songs/x/music.bin");

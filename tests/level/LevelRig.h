@@ -49,7 +49,7 @@ inline music::Event Span(int start, int end, int payload) { return {start, end, 
 // The tempo is given as samples per second and beats per minute: samples per beat is
 // sampleRate * 60 / bpm (600 and 60 give 600 samples per beat).
 inline music::SongHandle MakeSong(int sampleRate, double bpm, std::vector<music::Event> chips, int lengthSamples = 0,
-                                  std::vector<music::Event> effects = {}) {
+                                  std::vector<music::Event> effects = {}, std::vector<music::TempoSection> tempo = {}) {
   int end = std::max(lengthSamples, sampleRate);
   for (const auto& e : chips) end = std::max(end, e.endSample + sampleRate);
   auto audio = std::make_shared<engine::AudioClip>("silence", 1, sampleRate, std::vector<float>(static_cast<size_t>(end), 0.0f));
@@ -57,12 +57,14 @@ inline music::SongHandle MakeSong(int sampleRate, double bpm, std::vector<music:
   tracks.emplace_back("Chips", std::move(chips));
   tracks.emplace_back("SpecialEffect", std::move(effects));
   return std::make_shared<const music::Song>("Test Song", "test-song", audio,
-                                             music::TempoMap(sampleRate, {{0, bpm}}), std::move(tracks));
+                                             music::TempoMap(sampleRate, tempo.empty() ? std::vector<music::TempoSection>{{0, bpm}} : tempo),
+                                             std::move(tracks));
 }
 
 struct RigOptions {
   int sampleRate = 600;
   double bpm = 60;
+  std::vector<music::TempoSection> tempo;  // several sections in place of `bpm` when given
   std::vector<music::Event> events{Point(600, kRed), Point(1200, kBlue)};
   float speed = 10, startMusicDelay = 2, overDistance = 3;
   int chipsOnScreen = 5;
@@ -83,7 +85,7 @@ class LevelRig {
     world.SetResources(&resources);
     Orvane::Velmora::Settings::SetTargetTrackID(0);
     Orvane::Velmora::Settings::SetTargetBallID(options_.targetBall);
-    song = MakeSong(options_.sampleRate, options_.bpm, options_.events);
+    song = MakeSong(options_.sampleRate, options_.bpm, options_.events, 0, {}, options_.tempo);
     world.RegisterScene(1, [this](engine::World& w) { Build(w); });
   }
   ~LevelRig() { Orvane::Velmora::ProgressStore::Unbind(); }

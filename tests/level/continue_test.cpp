@@ -1,6 +1,7 @@
 // A second chance: the continue button with and without rewarded videos, and the rewind.
 #include <gtest/gtest.h>
 
+#include "game/level/RoadTiming.h"
 #include "game/progress/StoredKeys.h"
 #include "game/services/TavrelManager.h"
 #include "level/LevelRig.h"
@@ -129,6 +130,22 @@ TEST(Rewind, SeeksThreeWholeBeatsBackAndMovesTheRoadBackByTheirDistance) {
     EXPECT_TRUE(run.rig.koreo->musicPlayer->IsPlaying());
     EXPECT_EQ(run.rig.koreo->audioSource->pitch, 1.0f);
   }
+}
+
+TEST(Rewind, CountsBeatsOfTheTempoInForceWhereTheRunStopped) {
+  RigOptions o;
+  o.sampleRate = 100;
+  o.tempo = {{0, 60}, {300, 120}};  // 100 samples per beat, then 50 from sample 300
+  o.events = {Point(300, kRed)};
+  DeadRun run(true, o);
+  run.rig.prefs.SetInt(Keys::Ad, 0);
+  run.rig.koreo->toEvent = 500;
+  const float roadBefore = run.rig.RoadZ();
+  run.rig.koreo->Continue();
+  EXPECT_EQ(run.rig.koreo->musicPlayer->SampleTime(), 350) << "three beats of 50 samples";
+  const RoadTiming timing{50, 120, 10, 2, 3};
+  EXPECT_EQ(run.rig.RoadZ(), roadBefore + timing.ThreeBeatsBack());
+  EXPECT_NEAR(timing.ThreeBeatsBack(), 10.0f * 1.5f + 0.3f, 1e-4f);
 }
 
 TEST(Rewind, NearTheSongsStartTheRoadGoesBackOnlyAsFarAsTheMusicCan) {

@@ -78,13 +78,22 @@ TEST(Layout, CollectsChipsInactiveAndTintedByTheChosenStyle) {
   auto sprite = [&](size_t i) { return rig.koreo->chips[i]->transform().GetChild(0).Object().GetComponent<engine::SpriteRenderer>(); };
   EXPECT_EQ(sprite(0)->color, style.cageFirstColor);
   EXPECT_EQ(sprite(1)->color, style.cageSecondColor);
-  EXPECT_FALSE(rig.koreo->chips[0]->ActiveSelf()) << "two chips are fewer than chipsOnScreen (5)";
+  EXPECT_TRUE(rig.koreo->chips[0]->ActiveSelf() && rig.koreo->chips[1]->ActiveSelf())
+      << "two chips are fewer than chipsOnScreen (5): both are shown";
   // The HUD measures progress from the road parent to the last object.
   EXPECT_EQ(rig.ui->startZ, 0 - Object(rig, 3).Position().z);
   EXPECT_EQ(rig.ui->finishVec.Get(), rig.koreo->chipsParent.Get());
   EXPECT_EQ(rig.designerEQ->nextObjectForBreakForce, Object(rig, 0).Position());
   EXPECT_EQ(rig.designerEQ->lastObjectForBreakForce, Object(rig, 0).Position());
   EXPECT_TRUE(rig.ui->finger->ActiveSelf()) << "the driver's start-up shows the tap hint";
+}
+
+TEST(Layout, ProgressRunsToTheEndOfAClosingSpinZone) {
+  LevelRig rig(WorkedExample({Point(600, kRed), Span(900, 4000, kRightZone)}));
+  rig.Load();
+  const engine::Transform& zone = Object(rig, 1);
+  EXPECT_NEAR(rig.ui->startZ, 0 - zone.GetChild(2).Position().z, 1e-4f) << "the zone's end, not its start";
+  EXPECT_LT(rig.ui->startZ, 0 - zone.Position().z);
 }
 
 TEST(Layout, AnEventWithoutPayloadUsesTheFirstTemplate) {
@@ -96,11 +105,11 @@ TEST(Layout, AnEventWithoutPayloadUsesTheFirstTemplate) {
   EXPECT_EQ(rig.koreo->chips[0]->GetComponent<Chip>()->color, PartColor::red);
 }
 
-TEST(CheckChips, ActivatesTheFrontChipsOnlyWhenThereAreEnough) {
+TEST(CheckChips, ActivatesTheFrontChipsOrAllWhenThereAreFewer) {
   struct Case {
     int chips, expectedActive;
   };
-  for (const Case c : {Case{12, 5}, Case{5, 5}, Case{3, 0}}) {
+  for (const Case c : {Case{12, 5}, Case{5, 5}, Case{3, 3}, Case{1, 1}}) {
     std::vector<music::Event> events;
     for (int i = 0; i < c.chips; ++i) events.push_back(Point(600 + 300 * i, i % 2));
     LevelRig rig(WorkedExample(events));

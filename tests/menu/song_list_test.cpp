@@ -2,6 +2,8 @@
 // favourites, the preview's first and later entries, free unlocks and their analytics events.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -309,3 +311,14 @@ TEST(SongRows, PlayStoresTheSongAndTheSelectedColourSetAndLoadsTheLevel) {
 }
 
 }  // namespace
+
+// A player's own song names its music by its full path on disk, outside every asset folder.
+TEST(SongPreviewPanel, DecodesAPlayersSongByItsPathOnDisk) {
+  MenuRig rig;
+  const auto outside = rig.data / "My Songs" / "track.ogg";
+  std::filesystem::create_directories(outside.parent_path());
+  std::filesystem::copy_file(std::string(VELMORA_GENERATED_ASSETS) + "/Songs/first-light/music.ogg", outside);
+  const engine::ClipHandle clip = rig.world.Service<PreviewClips>().Wait(outside.string());
+  ASSERT_TRUE(clip);
+  EXPECT_GT(clip->FrameCount(), 0);
+}

@@ -78,7 +78,19 @@ TEST_F(SongFolder, EachBrokenChartGivesOneMessageWithFileAndPosition) {
       {"bad JSON", "{\"version\": 1,\n  \"title\" \"x\"}", "line 2, column 13: JSON syntax error"},
       {"truncated JSON", Chart(ok).substr(0, 60), "the file ends early"},
       {"missing version", Chart(ok, "\"music.wav\"", ""), ": version: missing"},
-      {"unknown version", Chart(ok, "\"music.wav\"", "\"version\": 2,"), "version: 2 is not a version this game reads"},
+      {"unknown version", Chart(ok, "\"music.wav\"", "\"version\": 3,"), "version: 3 is not a version this game reads"},
+      {"huge version", Chart(ok, "\"music.wav\"", "\"version\": 18446744073709551615,"), "version: 18446744073709551615 is not a version"},
+      {"huge payload", Chart(R"([{"id": "Chips", "events": [{"start": 1, "payload": 18446744073709551615}]}])"),
+       "tracks[0].events[0].payload: must be a whole number (32-bit), not 18446744073709551615"},
+      {"newline in a field name", Chart(R"([{"id": "Chips", "events": [{"start": 1, "a\nb": 2}]}])"), "events[0].a\\x0ab: unknown field"},
+      {"newline in a track id", Chart(R"([{"id": "Chi\nps", "events": [{"start": 1}]}])"), "tracks[0].id: \"Chi\\x0aps\" holds a control character"},
+      {"tiny bpm", R"({"version": 1, "audio": "music.wav", "sampleRate": 44100, "tempo": [{"start": 0, "bpm": 5e-324}], "tracks": []})",
+       "tempo[0].bpm: must be above 0 (at least 1)"},
+      {"beats in version 1", Chart(R"([{"id": "Chips", "events": [{"beat": 1}]}])"), "tracks[0].events[0].beat: unknown field"},
+      {"beat and sample", Chart(R"([{"id": "Chips", "events": [{"start": 1, "beat": 1}]}])", "\"music.wav\"", "\"version\": 2,"),
+       "tracks[0].events[0].start: give one of \"start\", \"beat\" or \"time\""},
+      {"negative time", Chart(R"([{"id": "Chips", "events": [{"time": -1}]}])", "\"music.wav\"", "\"version\": 2,"),
+       "tracks[0].events[0].time: must be a number of 0 or more"},
       {"end before start", Chart(R"([{"id": "Chips", "events": [{"start": 5}, {"start": 50, "end": 40}]}])"),
        "tracks[0].events[1].end: (40) is before the event's start (50)"},
       {"out of order", Chart(R"([{"id": "A", "events": [{"start": 1}]}, {"id": "Chips", "events": [{"start": 5}, {"start": 9}, {"start": 7}]}])"),
@@ -110,6 +122,26 @@ TEST_F(SongFolder, EachBrokenChartGivesOneMessageWithFileAndPosition) {
     EXPECT_EQ(result.error.rfind((song() / "chart.json").string() + ": ", 0), 0u) << c.label << ": " << result.error;
     EXPECT_NE(result.error.find(c.expected), std::string::npos) << c.label << ": " << result.error;
   }
+}
+
+// Version 2: several tempo sections, positions in samples, beats (following the tempo map) or seconds.
+TEST_F(SongFolder, Version2PlacesSectionsAndEventsByBeatOrSecond) {
+  const auto loaded = Load(R"({"version": 2, "audio": "music.wav", "sampleRate": 44100,
+    "tempo": [{"start": 0, "bpm": 120}, {"beat": 1, "bpm": 60}, {"time": 0.75, "bpm": 240}],
+    "tracks": [{"id": "Chips", "events": [{"beat": 0.5}, {"time": 0.5, "endBeat": 1.25}, {"beat": 1.5, "endTime": 0.875}]}]})");
+  ASSERT_TRUE(loaded) << loaded.error;
+  const auto& sections = loaded.song->Tempo().Sections();
+  ASSERT_EQ(sections.size(), 3u);
+  EXPECT_EQ(sections[1].startSample, 22050);  // one beat at 120 BPM
+  EXPECT_EQ(sections[2].startSample, 33075);
+  const auto& e = loaded.song->Track("Chips").Events();
+  EXPECT_EQ(e[0].startSample, 11025);
+  EXPECT_EQ(e[1].startSample, 22050);
+  EXPECT_EQ(e[1].endSample, 33075);  // beat 1.25: a quarter beat at 60 BPM after beat 1
+  EXPECT_EQ(e[2].startSample, 35831);  // beat 1.5: a quarter beat at 240 BPM after 0.75 s, rounded
+  EXPECT_EQ(e[2].endSample, 38588);
+  EXPECT_DOUBLE_EQ(loaded.song->Bpm(30000), 60.0);
+  EXPECT_DOUBLE_EQ(loaded.song->SamplesPerBeat(40000), 11025.0);
 }
 
 TEST_F(SongFolder, ASymbolicLinkLeadingOutOfTheFolderIsRefusedNotOpened) {

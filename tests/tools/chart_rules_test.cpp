@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tools/chartcheck/ChartRules.h"
+#include "music/check/ChartRules.h"
 
 namespace {
 
@@ -75,9 +75,28 @@ TEST(ChartRulesTest, SettingsAndMissingTracksAndTempoChanges) {
   ASSERT_EQ(noEffects.size(), 1u);
   EXPECT_NE(noEffects[0].message.find("no track \"SpecialEffect\""), std::string::npos);
 
-  const auto tempoChange = CheckRoad(RoadSong({At(8, 0)}, true, {{0, 120}, {kRate * 10, 140}}), RoadRules{});
-  ASSERT_EQ(tempoChange.size(), 1u);
-  EXPECT_EQ(tempoChange[0].where, "tempo[1]");
+  // The level follows tempo changes; spacing is measured in beats of the section in force.
+  EXPECT_TRUE(CheckRoad(RoadSong({At(8, 0)}, true, {{0, 120}, {kRate * 10, 140}}), RoadRules{}).empty());
+  // 0.15 s apart: 0.3 beats at 120 BPM, but only 0.15 beats once the tempo has dropped to 60.
+  EXPECT_TRUE(CheckRoad(RoadSong({At(8, 0), At(12, 0), At(12.3, 1)}), RoadRules{}).empty());
+  const auto slower = CheckRoad(RoadSong({At(8, 0), At(12, 0), At(12.3, 1)}, true, {{0, 120}, {kBeat * 10, 60}}), RoadRules{});
+  ASSERT_EQ(slower.size(), 1u);
+  EXPECT_NE(slower[0].message.find("chip only 0.15 beats after"), std::string::npos) << slower[0].message;
+}
+
+TEST(ChartRulesTest, WhatTheLevelCannotPlayIsRefusedWhenAsked) {
+  RoadRules strict;
+  strict.chipsOnScreen = 3;
+  strict.endAfterLastSpinZone = true;
+  const auto few = CheckRoad(RoadSong({At(8, kRedChip), At(9, kBlueChip)}), strict);
+  ASSERT_EQ(few.size(), 1u);
+  EXPECT_NE(few[0].message.find("2 chips; the level keeps 3 on screen"), std::string::npos) << few[0].message;
+
+  const auto endsInZone = CheckRoad(RoadSong({At(8, 0), At(9, 1), At(10, 0), Zone(12, 20)}), strict);
+  ASSERT_EQ(endsInZone.size(), 1u);
+  EXPECT_EQ(endsInZone[0].where, "tracks[0].events[3] (Chips, 0:06.000)");
+  EXPECT_NE(endsInZone[0].message.find("ends in a spin zone"), std::string::npos);
+  EXPECT_TRUE(CheckRoad(RoadSong({At(8, 0), At(9, 1), At(10, 0), Zone(12, 20), At(21, 1)}), strict).empty());
 }
 
 }  // namespace

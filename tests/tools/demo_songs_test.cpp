@@ -5,7 +5,7 @@
 #include <set>
 
 #include "music/SongLoader.h"
-#include "tools/chartcheck/ChartRules.h"
+#include "music/check/ChartRules.h"
 #include "tools/songgen/Charter.h"
 #include "tools/songgen/Composer.h"
 #include "tools/songgen/SongPlan.h"

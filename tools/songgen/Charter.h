@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "music/Song.h"
-#include "tools/chartcheck/ChartRules.h"
+#include "music/check/ChartRules.h"
 #include "tools/songgen/Score.h"
 
 namespace songgen {

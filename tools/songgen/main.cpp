@@ -7,7 +7,7 @@
 
 #include "engine/cli/CommandLine.h"
 #include "music/SongLoader.h"
-#include "tools/chartcheck/ChartRules.h"
+#include "music/check/ChartRules.h"
 #include "tools/songgen/ChartWriter.h"
 #include "tools/songgen/Charter.h"
 #include "tools/songgen/Composer.h"

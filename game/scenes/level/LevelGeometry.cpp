@@ -77,13 +77,21 @@ std::vector<std::string> CheckSongOnRoad(const music::Song& song, const std::str
   // object off the list: that must be the line itself).
   const float apart = kWorstTestGapSeconds + DeepestRoadVolume(data.roadObjects) / data.tuning.speed;
   int chips = 0;
+  // A chart that breaks a rule everywhere is reported by its first problems and a count, not by a
+  // line per event (a million lines would only bury the first).
+  constexpr size_t kListed = 20;
+  size_t unlisted = 0;
+  auto report = [&](std::string problem) {
+    if (problems.size() < kListed) problems.push_back(std::move(problem));
+    else ++unlisted;
+  };
   const auto& events = track->Events();
   for (size_t i = 0; i < events.size(); ++i) {
     const music::Event& e = events[i];
     const std::string at = name + ": " + trackId + " event " + std::to_string(i) + " (sample " +
                            std::to_string(e.startSample) + ")";
     if (e.payload < 0 || static_cast<size_t>(e.payload) >= templates.size() || templates[static_cast<size_t>(e.payload)].empty()) {
-      problems.push_back(at + " has payload " + std::to_string(e.payload) + ", which has no road-object template");
+      report(at + " has payload " + std::to_string(e.payload) + ", which has no road-object template");
       continue;
     }
     const std::string& kind = templates[static_cast<size_t>(e.payload)];
@@ -91,21 +99,23 @@ std::vector<std::string> CheckSongOnRoad(const music::Song& song, const std::str
     if (e.payload == 10 || e.payload == 11) {
       const float seconds = timing.SpanSeconds(e.startSample, e.endSample);
       if (!(seconds > shortestZone))
-        problems.push_back(at + " is a spin zone of " + std::to_string(seconds) + " s; at speed " +
-                           std::to_string(data.tuning.speed) + " zones must last more than " +
-                           std::to_string(shortestZone) + " s or a spun zone ends the run");
+        report(at + " is a spin zone of " + std::to_string(seconds) + " s; at speed " + std::to_string(data.tuning.speed) +
+               " zones must last more than " + std::to_string(shortestZone) + " s or a spun zone ends the run");
     }
     if (i + 1 < events.size()) {
       const float gap = timing.Seconds(static_cast<float>(events[i + 1].startSample - e.endSample));
       if (!(gap > apart))
-        problems.push_back(at + " ends only " + std::to_string(gap) + " s before the next event; objects must be more than " +
-                           std::to_string(apart) + " s apart to reach the catcher in different physics tests");
+        report(at + " ends only " + std::to_string(gap) + " s before the next event; objects must be more than " +
+               std::to_string(apart) + " s apart to reach the catcher in different physics tests");
     }
   }
+  if (unlisted > 0)
+    problems.push_back(name + ": " + std::to_string(unlisted) + " more problems like these in track \"" + trackId +
+                       "\" (run songtool check on the chart for the full list)");
   if (chips < data.tuning.chipsOnScreen)
     problems.push_back(name + ": " + std::to_string(chips) + " chips, fewer than chipsOnScreen (" +
                        std::to_string(data.tuning.chipsOnScreen) + " in assets/" + kTuningFile +
-                       "); the chips are then never made active and cannot be caught");
+                       "); the level shows the ones it has, but the chart checker refuses such a chart");
   return problems;
 }
 

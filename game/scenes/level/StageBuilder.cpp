@@ -51,6 +51,15 @@ music::SongHandle LoadStageSong(const engine::Resources& resources, const StageD
     throw std::runtime_error(where + ": the song catalogue (assets/Tracks) has no song with ID " +
                              std::to_string(stage.song) + " at that position; song IDs run 0, 1, 2, ... without gaps");
   const auto& track = *tracks[static_cast<size_t>(stage.song)];
+  music::SongLoadOptions options;
+  options.decodeAudio = withAudio;
+  options.streamAudio = true;
+  if (!track.ChartFile.empty()) {
+    // A song from the player's song folders: its chart is a file on disk.
+    music::SongLoadResult loaded = music::LoadSong(track.ChartFile, options);
+    if (!loaded) throw std::runtime_error("song " + std::to_string(stage.song) + " \"" + track.Title + "\" failed to load: " + loaded.error);
+    return loaded.song;
+  }
   // The catalogue names the song's audio; the chart sits in the same folder.
   const std::string folder = std::filesystem::path(track.AudioClip).parent_path().generic_string();
   const std::string chart = folder + "/" + music::kChartFileName;
@@ -59,14 +68,23 @@ music::SongHandle LoadStageSong(const engine::Resources& resources, const StageD
     throw std::runtime_error(where + ": song \"" + track.Title + "\" has no chart " + chart +
                              " in the asset folders (its AudioClip is \"" + track.AudioClip +
                              "\"); build the demo songs (target velmora_songs) or fix the catalogue entry");
-  music::SongLoadOptions options;
-  options.decodeAudio = withAudio;
   music::SongLoadResult loaded = music::LoadSong(file->parent_path(), options);
   if (!loaded) throw std::runtime_error(where + ": song \"" + track.Title + "\" failed to load: " + loaded.error);
   return loaded.song;
 }
 
 }  // namespace
+
+StageData StageForPlayerSong(const StagesData& data, int song) {
+  // Looks take turns by song ID, so a song keeps its look as long as it keeps its ID; the
+  // spaceship comes with a look that has it on a designed stage.
+  StageData stage;
+  stage.song = song;
+  stage.look = data.looks[static_cast<size_t>(song) % data.looks.size()].name;
+  for (const StageData& designed : data.stages)
+    if (designed.look == stage.look && designed.withSpaceship) stage.withSpaceship = true;
+  return stage;
+}
 
 engine::GameObject& BuildBackground(engine::World& world, const LookData& look) {
   engine::GameObject& root = world.CreateTemplate("Background " + look.name);
@@ -107,14 +125,19 @@ std::vector<StagesSettings> BuildStages(engine::World& world, const engine::Reso
   for (const LookData& look : data.looks)
     looks[look.name] = {BuildBackground(world, look), MakeMaterial(look.sky), MakeMaterials(look.road)};
 
-  const size_t songCount = Orvane::Velmora::Settings::Tracks().size();
+  const auto& tracks = Orvane::Velmora::Settings::Tracks();
+  const size_t songCount = static_cast<size_t>(
+      std::count_if(tracks.begin(), tracks.end(), [](const auto& t) { return t && t->ChartFile.empty(); }));
   if (data.stages.size() != songCount)
     engine::Log::Error(std::string("assets/") + kStagesFile + ": field 'stages' lists " +
                        std::to_string(data.stages.size()) + " stages but the catalogue has " +
                        std::to_string(songCount) + " songs; give every song ID one stage");
 
+  std::vector<StageData> all = data.stages;
+  for (size_t id = all.size(); id < tracks.size() && !data.looks.empty(); ++id) all.push_back(StageForPlayerSong(data, static_cast<int>(id)));
+
   std::vector<StagesSettings> stages;
-  for (const StageData& stage : data.stages) {
+  for (const StageData& stage : all) {
     const LookData& look = *std::find_if(data.looks.begin(), data.looks.end(),
                                          [&](const LookData& l) { return l.name == stage.look; });
     const Made& made = looks.at(stage.look);
@@ -126,8 +149,12 @@ std::vector<StagesSettings> BuildStages(engine::World& world, const engine::Reso
     s.coloredEQ = look.coloredEQ;
     s.withSpaceship = stage.withSpaceship;
     s.roadMaterials = made.road;
+    const bool playerSong = static_cast<size_t>(stage.song) < tracks.size() && tracks[static_cast<size_t>(stage.song)] &&
+                            !tracks[static_cast<size_t>(stage.song)]->ChartFile.empty();
     if (stage.song == playedSong) {
       s.koreo = LoadStageSong(resources, stage, true);
+    } else if (playerSong) {
+      // The song folders' scan has checked these; one level plays one song.
     } else {
       try {
         s.koreo = LoadStageSong(resources, stage, false);

@@ -15,11 +15,16 @@ class Resources;
 
 namespace level_scene {
 
-// `playedSong` is decoded with its audio; the other songs are read as timelines only (their audio
-// would only take memory: one level plays one song). A song that fails to load is logged; the
-// played one stops the build.
+// `playedSong` is decoded with its audio; the catalogue's other songs are read as timelines only
+// (their audio would only take memory: one level plays one song), the player's other songs not at
+// all (the song folders' scan checked them). A song that fails to load is logged; the played one
+// stops the build. Songs beyond stages.json get a stage by rule (StageForPlayerSong).
 std::vector<StagesSettings> BuildStages(engine::World& world, const engine::Resources& resources, const StagesData& data,
                                         int playedSong);
+
+// The stage of a song with no stage in stages.json (a song from the player's song folders): a look
+// picked by rule, the usual tracks.
+StageData StageForPlayerSong(const StagesData& data, int song);
 
 // The background template of one look (exposed for tests).
 engine::GameObject& BuildBackground(engine::World& world, const LookData& look);

@@ -33,6 +33,12 @@ struct RoadRules {
   double maxChipsPerSecond = 6;   // in any one-second window
   double clearanceBeats = 0.5;    // free road before and after a road line or scenery
   double gapAfterSpinBeats = 1.0; // free road after a spin zone ends
+  // Chips the level keeps on screen at once; a chart with fewer shows none of them until the level
+  // mends it. 0: not checked (the checking tools set it from assets/level/tuning.json).
+  int chipsOnScreen = 0;
+  // The result screen comes when progress reaches the last object; a chart that ends in a spin zone
+  // is refused when set, so the zone is always followed by an object the run reaches after it.
+  bool endAfterLastSpinZone = false;
 };
 
 struct Problem {
@@ -42,6 +48,10 @@ struct Problem {
 
 // Every problem of the song's road and effect tracks under `rules`, in timeline order per rule.
 std::vector<Problem> CheckRoad(const music::Song& song, const RoadRules& rules);
+
+// Fills `rules` with the level's own figures (chipsOnScreen) from a tuning.json; false with `error`
+// when the file cannot be read.
+bool ReadLevelTuning(const std::string& tuningFile, RoadRules& rules, std::string& error);
 
 // "m:ss.mmm" of a sample at the song's rate, for messages.
 std::string FormatTime(int sample, int sampleRate);

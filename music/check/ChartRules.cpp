@@ -1,8 +1,11 @@
-#include "tools/chartcheck/ChartRules.h"
+#include "music/check/ChartRules.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace chartcheck {
 
@@ -12,6 +15,24 @@ std::string FormatTime(int sample, int sampleRate) {
   char text[32];
   std::snprintf(text, sizeof text, "%d:%06.3f", minutes, seconds - minutes * 60.0);
   return text;
+}
+
+bool ReadLevelTuning(const std::string& tuningFile, RoadRules& rules, std::string& error) {
+  std::ifstream in(tuningFile);
+  if (!in) {
+    error = tuningFile + ": cannot open for reading";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+  const auto it = json.is_object() ? json.find("chipsOnScreen") : json.end();
+  if (!json.is_object() || it == json.end() || !it->is_number_integer() || it->get<int64_t>() < 1 || it->get<int64_t>() > 1000) {
+    error = tuningFile + ": chipsOnScreen: missing or not a whole number from 1 to 1000";
+    return false;
+  }
+  rules.chipsOnScreen = it->get<int>();
+  return true;
 }
 
 namespace {
@@ -62,10 +83,6 @@ void CheckIntro(const music::Song& song, const music::EventTrack& track, const R
 std::vector<Problem> CheckRoad(const music::Song& song, const RoadRules& rules) {
   std::vector<Problem> out;
   const int rate = song.SampleRate();
-
-  if (song.Tempo().Sections().size() > 1)
-    out.push_back({"tempo[1]", "the level lays the road out with the tempo at sample 0 only; a tempo change would put "
-                               "every later object out of time (keep one tempo section)"});
 
   if (!rules.effectTrack.empty()) {
     if (const auto* effect = song.FindTrack(rules.effectTrack)) {
@@ -149,6 +166,15 @@ std::vector<Problem> CheckRoad(const music::Song& song, const RoadRules& rules) 
       out.push_back({where, std::to_string(inWindow) + " chips within one second up to here; at most " +
                                 Beats(maxPerWindow) + " per second can be caught"});
   }
+  if (rules.chipsOnScreen > 0 && static_cast<int>(chips.size()) < rules.chipsOnScreen)
+    out.push_back({TrackIndexOf(song, *road), std::to_string(chips.size()) + " chips; the level keeps " +
+                                                  std::to_string(rules.chipsOnScreen) +
+                                                  " on screen (chipsOnScreen), so give the road at least that many"});
+  if (rules.endAfterLastSpinZone && !events.empty() && IsSpinZone(events.back().payload))
+    out.push_back({Where(song, *road, events.size() - 1),
+                   "the chart ends in a spin zone: the run's progress must reach an object after it, or the result "
+                   "screen comes before the zone is over; add a chip at least " + Beats(rules.gapAfterSpinBeats) +
+                       " beat after the zone's end"});
   return out;
 }
 

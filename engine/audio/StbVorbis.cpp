@@ -1,5 +1,0 @@
-// The one place that compiles the stb_vorbis decoder; every other file includes it header-only.
-// The header sits on a system include path, so its own warnings stay out of our strict build.
-// Decoding a song takes seconds without optimisation, so the decoder is optimised in every build.
-#pragma GCC optimize("O2")
-#include <stb_vorbis.h>

@@ -1,0 +1,99 @@
+#include "game/songs/LoadUserSongs.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/storage/Resources.h"
+#include "game/songs/UserSongs.h"
+
+namespace Orvane::Velmora {
+
+namespace {
+
+// Scans quicker than this are waited for and show no progress.
+constexpr auto kQuietTime = std::chrono::milliseconds(500);
+constexpr int kMenuScene = 0;
+
+void DrawProgress(size_t done, size_t total, const std::string& what) {
+  constexpr int kWidth = 24;
+  const int filled = static_cast<int>(kWidth * done / total);
+  std::fprintf(stderr, "\rvelmora: songs [%s%s] %zu/%zu %-40.40s", std::string(static_cast<size_t>(filled), '#').c_str(),
+               std::string(static_cast<size_t>(kWidth - filled), '.').c_str(), done, total, what.c_str());
+  if (done == total) std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+// One scan on a worker thread. It only reads song folders and writes made charts; its result is
+// taken on the main thread, which alone touches the song list and the log.
+class ScanJob {
+ public:
+  explicit ScanJob(UserSongOptions options) {
+    const auto start = std::chrono::steady_clock::now();
+    options.cancelled = [this] { return stop_.load(); };
+    options.progress = [this, start](size_t done, size_t total, const std::string& what) {
+      if (total == 0 || (!shown_ && std::chrono::steady_clock::now() - start < kQuietTime)) return;
+      shown_ = true;
+      DrawProgress(done, total, what);
+    };
+    result_ = std::async(std::launch::async, [options] { return ScanUserSongs(options); });
+  }
+  ~ScanJob() {
+    stop_ = true;
+    if (result_.valid()) result_.wait();
+  }
+  bool Ready(std::chrono::milliseconds wait) const { return result_.wait_for(wait) == std::future_status::ready; }
+  UserSongScan Take() { return result_.get(); }
+
+ private:
+  std::atomic<bool> stop_{false};
+  bool shown_ = false;  // touched by the worker only
+  std::future<UserSongScan> result_;
+};
+
+void Apply(const UserSongScan& scan) {
+  for (const std::string& problem : scan.problems) engine::Log::Error("songs: " + problem);
+  Settings::SetUserTracks(AsTracks(scan.songs));
+}
+
+}  // namespace
+
+void LoadUserSongs(const std::filesystem::path& dataFolder, const std::vector<std::filesystem::path>& extraFolders,
+                   const engine::Resources& resources, bool waitForAll) {
+  UserSongOptions options;
+  options.dataFolder = dataFolder;
+  options.folders.push_back(dataFolder / "Songs");
+  options.folders.insert(options.folders.end(), extraFolders.begin(), extraFolders.end());
+  // Only the catalogue's own titles are taken: songs from an earlier scan are set again below.
+  Settings::SetUserTracks({});
+  for (const auto& track : Settings::Tracks()) options.takenTitles.push_back(track->Title);
+  // The level's rules, so every listed song can be played.
+  if (const auto tuning = resources.Find("level/tuning.json")) {
+    std::string error;
+    if (!chartcheck::ReadLevelTuning(tuning->string(), options.rules, error)) engine::Log::Error("songs: " + error);
+  }
+  options.rules.endAfterLastSpinZone = true;
+
+  auto job = std::make_shared<ScanJob>(options);
+  if (waitForAll || job->Ready(kQuietTime)) {
+    Apply(job->Take());
+    return;
+  }
+  engine::Log::Info("songs: still importing or charting songs; they join the song list when done");
+  Settings::SetUserTracksArrival([job]() mutable {
+    if (!job || !job->Ready(std::chrono::milliseconds(0))) return false;
+    Apply(job->Take());
+    job.reset();
+    return true;
+  });
+}
+
+void UserSongArrival::Update() {
+  if (Settings::UserTracksArrived()) GetWorld().LoadScene(kMenuScene);
+}
+
+}  // namespace Orvane::Velmora

@@ -1,0 +1,240 @@
+#include "game/songs/UserSongs.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "music/ChartWriter.h"
+#include "music/SongLoader.h"
+#include "music/autochart/AutoCharter.h"
+#include "music/import/Importer.h"
+
+namespace Orvane::Velmora {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kRegistryFile = "user-songs.json";
+constexpr uintmax_t kLargestChartBytes = 64u << 20;
+
+std::string ReadText(const fs::path& file) {
+  std::error_code ec;
+  if (fs::file_size(file, ec) > kLargestChartBytes || ec) return {};
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+// The "source" a made chart records, or an unknown one for a chart the player wrote.
+music::ChartSource SourceOf(const fs::path& chart) {
+  music::ChartSource source;
+  const json j = json::parse(ReadText(chart), nullptr, false);
+  if (!j.is_object() || !j.contains("source") || !j["source"].is_object()) return source;
+  const json& s = j["source"];
+  if (s.contains("file") && s["file"].is_string()) source.file = s["file"].get<std::string>();
+  if (s.contains("how") && s["how"].is_string()) source.how = s["how"].get<std::string>();
+  if (s.contains("size") && s["size"].is_number_integer()) source.size = s["size"].get<long long>();
+  if (s.contains("mtime") && s["mtime"].is_number_integer()) source.mtime = s["mtime"].get<long long>();
+  if (source.file.empty()) source.size = -1;
+  return source;
+}
+
+bool StillMatches(const fs::path& folder, const music::ChartSource& source) {
+  long long size = 0, mtime = 0;
+  return music::StampOf(folder / source.file, size, mtime) && size == source.size && mtime == source.mtime;
+}
+
+// What a song folder holds: its own chart, the chart of another game, its audio.
+struct Contents {
+  fs::path chart, foreign, audio;
+  std::string audioProblem;
+};
+
+Contents Look(const fs::path& folder) {
+  Contents c;
+  std::vector<fs::path> foreign;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    const fs::path& p = entry.path();
+    if (p.filename() == music::kChartFileName) c.chart = p;
+    else if (music::import::IsImportable(p)) foreign.push_back(p);
+  }
+  std::sort(foreign.begin(), foreign.end());
+  if (!foreign.empty()) c.foreign = foreign.front();
+  c.audio = music::import::SoleAudioIn(folder, c.audioProblem);
+  return c;
+}
+
+// Where a made chart goes: beside the song, or in the cache when the folder is read-only.
+fs::path ChartFolderFor(const fs::path& folder, const UserSongOptions& options) {
+  const fs::path& dataFolder = options.dataFolder;
+  if (options.writable ? options.writable(folder) : ::access(folder.c_str(), W_OK) == 0) return folder;
+  const std::string name = folder.filename().string();
+  return dataFolder / "SongCache" / (name + "-" + std::to_string(std::hash<std::string>{}(fs::absolute(folder).string()) % 1000000007));
+}
+
+// The titles in the order they were first seen: a song keeps its place (and so its ID and its
+// records) across runs and when songs are added.
+class SongRegistry {
+ public:
+  explicit SongRegistry(fs::path file) : file_(std::move(file)) {
+    const json j = json::parse(ReadText(file_), nullptr, false);
+    if (j.is_object() && j.contains("titles") && j["titles"].is_array())
+      for (const json& t : j["titles"])
+        if (t.is_string()) titles_.push_back(t.get<std::string>());
+  }
+  size_t PlaceOf(const std::string& title) {
+    const auto it = std::find(titles_.begin(), titles_.end(), title);
+    if (it != titles_.end()) return static_cast<size_t>(it - titles_.begin());
+    titles_.push_back(title);
+    changed_ = true;
+    return titles_.size() - 1;
+  }
+  // false with `error` when the file cannot be written (the order then holds for this run only).
+  bool Save(std::string& error) const {
+    if (!changed_) return true;
+    std::error_code ec;
+    fs::create_directories(file_.parent_path(), ec);
+    return music::WriteTextFileAtomically(file_, json{{"version", 1}, {"titles", titles_}}.dump(2) + "\n", error);
+  }
+
+ private:
+  fs::path file_;
+  std::vector<std::string> titles_;
+  bool changed_ = false;
+};
+
+// Makes or finds the chart of one song folder; false with `problem` when the folder gives none.
+bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& song, bool& made, std::string& problem) {
+  const Contents c = Look(folder);
+  made = false;
+  const fs::path target = ChartFolderFor(folder, options);
+  // A chart the player wrote (no source) is theirs and is never replaced.
+  if (!c.chart.empty()) {
+    const music::ChartSource source = SourceOf(c.chart);
+    if (!source.Known() || StillMatches(folder, source)) {
+      song.chart = c.chart;
+      song.how = source.Known() ? source.how + " from " + source.file : "own chart";
+      return true;
+    }
+  }
+  const fs::path cached = target / music::kChartFileName;
+  if (target != folder && fs::exists(cached)) {
+    const music::ChartSource source = SourceOf(cached);
+    if (source.Known() && StillMatches(folder, source)) {
+      song.chart = cached;
+      song.how = source.how + " from " + source.file + " (cached)";
+      return true;
+    }
+  }
+  music::import::RoadSettings road;
+  road.rules = options.rules;
+  music::import::ImportResult result;
+  if (!c.foreign.empty()) {
+    music::import::ImportOptions importOptions;
+    importOptions.road = road;
+    result = music::import::ImportChart(c.foreign, target, importOptions);
+    song.how = "imported from " + c.foreign.filename().string();
+  } else if (!c.audio.empty()) {
+    music::autochart::AutoChartOptions chartOptions;
+    chartOptions.road = road;
+    chartOptions.title = folder.filename().string();
+    result = music::autochart::AutoChart(c.audio, target, chartOptions);
+    song.how = "charted from " + c.audio.filename().string();
+  } else {
+    problem = c.audioProblem + "; a song folder holds its audio and, if you have one, its chart (see docs/songs.md)";
+    return false;
+  }
+  if (!result.ok) {
+    problem = result.error;
+    return false;
+  }
+  made = true;
+  song.chart = result.chart;
+  return true;
+}
+
+}  // namespace
+
+UserSongScan ScanUserSongs(const UserSongOptions& options) {
+  UserSongScan scan;
+  std::vector<fs::path> folders;
+  for (const fs::path& root : options.folders) {
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) continue;
+    std::vector<fs::path> inRoot;
+    for (const auto& entry : fs::directory_iterator(root, ec))
+      if (entry.is_directory(ec) && entry.path().filename().string().front() != '.') inRoot.push_back(entry.path());
+    std::sort(inRoot.begin(), inRoot.end());
+    folders.insert(folders.end(), inRoot.begin(), inRoot.end());
+  }
+  SongRegistry registry(options.dataFolder / kRegistryFile);
+  std::set<std::string> taken(options.takenTitles.begin(), options.takenTitles.end());
+  std::vector<std::pair<size_t, UserSong>> placed;
+  for (size_t i = 0; i < folders.size(); ++i) {
+    const fs::path& folder = folders[i];
+    if (options.cancelled && options.cancelled()) return scan;
+    if (options.progress) options.progress(i, folders.size(), folder.string());
+    UserSong song;
+    song.folder = folder;
+    bool made = false;
+    std::string problem;
+    if (!ChartOf(folder, options, song, made, problem)) {
+      scan.problems.push_back(folder.string() + ": " + problem + "; song skipped");
+      continue;
+    }
+    scan.made += made;
+    music::SongLoadOptions load;
+    load.decodeAudio = false;
+    const music::SongLoadResult loaded = music::LoadSong(song.chart, load);
+    if (!loaded) {
+      scan.problems.push_back(loaded.error + "; song skipped");
+      continue;
+    }
+    const auto roadProblems = chartcheck::CheckRoad(*loaded.song, options.rules);
+    if (!roadProblems.empty()) {
+      scan.problems.push_back(song.chart.string() + ": " + roadProblems.front().where + ": " + roadProblems.front().message +
+                              (roadProblems.size() > 1 ? " (and " + std::to_string(roadProblems.size() - 1) + " more; run songtool check)" : "") +
+                              "; song skipped");
+      continue;
+    }
+    const json chart = json::parse(ReadText(song.chart), nullptr, false);
+    song.audio = song.chart.parent_path() / chart.value("audio", "");
+    song.title = loaded.song->Title();
+    // Titles key the player's records: two songs must never share one.
+    if (taken.count(song.title)) song.title += " (" + folder.filename().string() + ")";
+    for (int n = 2; taken.count(song.title); ++n) song.title = loaded.song->Title() + " (" + std::to_string(n) + ")";
+    taken.insert(song.title);
+    placed.push_back({registry.PlaceOf(song.title), std::move(song)});
+  }
+  if (options.progress) options.progress(folders.size(), folders.size(), {});
+  std::string error;
+  if (!registry.Save(error)) scan.problems.push_back(error + "; the songs' order holds for this run only");
+  std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [place, song] : placed) scan.songs.push_back(std::move(song));
+  return scan;
+}
+
+Settings::TrackList AsTracks(const std::vector<UserSong>& songs) {
+  Settings::TrackList tracks;
+  for (const UserSong& song : songs) {
+    auto track = std::make_shared<TrackScriptableObject>();
+    track->Title = song.title;
+    track->AudioClip = song.audio.string();
+    track->ChartFile = song.chart.string();
+    track->Cost = 0;
+    tracks.push_back(track);
+  }
+  return tracks;
+}
+
+}  // namespace Orvane::Velmora

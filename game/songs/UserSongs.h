@@ -1,0 +1,50 @@
+// The player's own songs: every subfolder of the song folders (<data folder>/Songs and each
+// --song-dir) is one song, with its own chart.json, or a chart of another game to import, or audio
+// alone to chart by beat tracking. Made charts are kept beside the song (or in the data folder's
+// SongCache when the song's folder is read-only) with the size and time of what they were made
+// from, so a song is imported or charted again only when that file changes.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/progress/Settings.h"
+#include "music/check/ChartRules.h"
+
+namespace Orvane::Velmora {
+
+struct UserSong {
+  std::string title;  // unique among all songs, the catalogue's included
+  std::filesystem::path folder;
+  std::filesystem::path chart;
+  std::filesystem::path audio;
+  std::string how;  // "own chart", "imported from X", "charted from X"
+};
+
+struct UserSongScan {
+  std::vector<UserSong> songs;        // in their lasting order (see SongRegistry)
+  std::vector<std::string> problems;  // one line per skipped song, naming its folder and file
+  int made = 0;                       // charts imported or made during this scan
+};
+
+struct UserSongOptions {
+  std::vector<std::filesystem::path> folders;  // song folders; missing ones are skipped quietly
+  std::filesystem::path dataFolder;            // holds user-songs.json and SongCache/
+  std::vector<std::string> takenTitles;        // the catalogue's titles
+  chartcheck::RoadRules rules;                 // what the level needs of a chart
+  // Whether a song's folder can take a made chart (default: the folder is writable for this user).
+  std::function<bool(const std::filesystem::path& folder)> writable;
+  // Called before each song with the count done and the total; `what` names the song's folder.
+  std::function<void(size_t done, size_t total, const std::string& what)> progress;
+  // Asked before each song; true stops the scan there (the game is closing).
+  std::function<bool()> cancelled;
+};
+
+UserSongScan ScanUserSongs(const UserSongOptions& options);
+
+// The songs as catalogue entries (free, no preview), for Settings::SetUserTracks.
+Settings::TrackList AsTracks(const std::vector<UserSong>& songs);
+
+}  // namespace Orvane::Velmora

@@ -1,0 +1,93 @@
+#include "music/ChartWriter.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "music/SongLoader.h"
+
+namespace music {
+
+namespace {
+
+std::string EventsJson(const std::vector<Event>& events) {
+  std::string out = "[\n";
+  for (size_t i = 0; i < events.size(); ++i) {
+    const auto& e = events[i];
+    nlohmann::ordered_json j;
+    j["start"] = e.startSample;
+    j["end"] = e.endSample;
+    if (e.hasPayload) j["payload"] = e.payload;
+    out += "        " + j.dump() + (i + 1 < events.size() ? ",\n" : "\n");
+  }
+  return out + "      ]";
+}
+
+}  // namespace
+
+std::string ChartJson(const ChartText& chart) {
+  std::string out = "{\n";
+  out += "  \"format\": \"velmora-song\",\n";
+  out += "  \"version\": " + std::to_string(kSongFormatVersion) + ",\n";
+  out += "  \"title\": " + nlohmann::json(chart.title).dump() + ",\n";
+  out += "  \"audio\": " + nlohmann::json(chart.audioFile).dump() + ",\n";
+  out += "  \"sampleRate\": " + std::to_string(chart.sampleRate) + ",\n";
+  if (chart.source.Known()) {
+    nlohmann::ordered_json s;
+    s["file"] = chart.source.file;
+    s["size"] = chart.source.size;
+    s["mtime"] = chart.source.mtime;
+    s["how"] = chart.source.how;
+    out += "  \"source\": " + s.dump() + ",\n";
+  }
+  out += "  \"tempo\": [";
+  for (size_t i = 0; i < chart.tempo.size(); ++i) {
+    nlohmann::ordered_json t;
+    t["start"] = chart.tempo[i].startSample;
+    t["bpm"] = chart.tempo[i].bpm;
+    out += (i ? ", " : "") + t.dump();
+  }
+  out += "],\n  \"tracks\": [\n";
+  for (size_t i = 0; i < chart.tracks.size(); ++i) {
+    out += "    {\n      \"id\": " + nlohmann::json(chart.tracks[i].Id()).dump() + ",\n      \"events\": " +
+           EventsJson(chart.tracks[i].Events()) + "\n    }" + (i + 1 < chart.tracks.size() ? ",\n" : "\n");
+  }
+  out += "  ]\n}\n";
+  return out;
+}
+
+bool WriteTextFileAtomically(const std::filesystem::path& path, const std::string& text, std::string& error) {
+  const std::filesystem::path temp = path.string() + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      error = temp.string() + ": write failed (is the folder writable, the disk full?)";
+      std::error_code ignored;
+      std::filesystem::remove(temp, ignored);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    error = path.string() + ": cannot put the new file in place: " + ec.message();
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+bool StampOf(const std::filesystem::path& file, long long& size, long long& mtime) {
+  // stat's seconds since 1970: the file clock's own epoch differs between library versions.
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  size = static_cast<long long>(st.st_size);
+  mtime = static_cast<long long>(st.st_mtime);
+  return true;
+}
+
+}  // namespace music

@@ -1,0 +1,41 @@
+// Writes a chart in the song format (docs/song-format.md), newest version, positions in samples,
+// one event per line so a chart stays readable and its diffs small.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "music/Song.h"
+
+namespace music {
+
+// What a chart was made from (an imported chart or the audio it was charted from): a chart
+// whose source still has this size and modification time need not be made again.
+struct ChartSource {
+  std::string file;  // relative to the chart's folder
+  long long size = -1;
+  long long mtime = 0;  // seconds since the epoch
+  std::string how;      // "import", "autochart easy", ...
+  bool Known() const { return size >= 0; }
+};
+
+struct ChartText {
+  std::string title;
+  std::string audioFile;  // relative to the chart's folder
+  int sampleRate = 44100;
+  std::vector<TempoSection> tempo{{0, 120}};
+  std::vector<EventTrack> tracks;
+  ChartSource source;
+};
+
+std::string ChartJson(const ChartText& chart);
+
+// Writes under a temporary name and renames, so a crash never leaves half a chart; false with
+// `error` naming the file.
+bool WriteTextFileAtomically(const std::filesystem::path& path, const std::string& text, std::string& error);
+
+// The size and modification time of a file, for ChartSource; false when it cannot be read.
+bool StampOf(const std::filesystem::path& file, long long& size, long long& mtime);
+
+}  // namespace music

@@ -1,0 +1,125 @@
+// .chart files of guitar games: "[Section]" then "{ ... }" with "key = value" lines. [Song] gives
+// Resolution (ticks per beat), Offset (s), MusicStream and Name; [SyncTrack] "tick = B bpm*1000";
+// [ExpertSingle] and the other difficulties "tick = N fret length".
+#include <algorithm>
+#include <map>
+
+#include "music/import/DifficultyChoice.h"
+#include "music/import/Readers.h"
+#include "music/import/TextLines.h"
+
+namespace music::import {
+
+namespace {
+struct Entry {
+  long long tick;
+  std::string kind;
+  std::vector<std::string_view> values;
+  size_t line;
+};
+
+std::string Unquote(std::string_view v) {
+  v = Trim(v);
+  if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+  return std::string(v);
+}
+}  // namespace
+
+ReadResult ReadGuitarChart(std::string_view text, const std::string& name, Difficulty difficulty) {
+  const auto lines = Lines(text);
+  std::map<std::string, std::vector<Entry>> tracks;
+  std::map<std::string, std::string> song;
+  std::string section;
+  bool inside = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = Trim(lines[i]);
+    const std::string at = name + ": line " + std::to_string(i + 1) + ": ";
+    if (line.empty()) continue;
+    if (!inside && line.front() == '[' && line.back() == ']') {
+      section = std::string(line.substr(1, line.size() - 2));
+      continue;
+    }
+    if (line == "{") {
+      if (section.empty()) return ReadFailure(at + "'{' without a [Section] before it");
+      inside = true;
+      continue;
+    }
+    if (line == "}") {
+      inside = false;
+      section.clear();
+      continue;
+    }
+    if (!inside) return ReadFailure(at + "text outside a section's braces");
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return ReadFailure(at + "expected \"key = value\"");
+    const std::string_view key = Trim(line.substr(0, eq));
+    const std::string_view value = Trim(line.substr(eq + 1));
+    if (section == "Song") {
+      song[std::string(key)] = Unquote(value);
+      continue;
+    }
+    const auto tick = ParseInteger(key);
+    if (!tick || *tick < 0) return ReadFailure(at + "an entry must start with a tick of 0 or more");
+    std::vector<std::string_view> parts;
+    for (std::string_view p : Split(value, ' '))
+      if (!Trim(p).empty()) parts.push_back(Trim(p));
+    if (parts.empty()) return ReadFailure(at + "an entry needs a kind (B, TS, N, S, E)");
+    tracks[section].push_back({*tick, std::string(parts[0]), {parts.begin() + 1, parts.end()}, i + 1});
+  }
+  if (inside) return ReadFailure(name + ": the file ends inside section [" + section + "] (is it truncated?)");
+
+  ImportedChart chart;
+  chart.title = song["Name"];
+  chart.audioFile = song.count("MusicStream") ? song["MusicStream"] : song["GuitarStream"];
+  const auto resolution = ParseInteger(song.count("Resolution") ? song["Resolution"] : "192");
+  if (!resolution || *resolution < 1 || *resolution > 1000000)
+    return ReadFailure(name + ": [Song] Resolution: must be a whole number of ticks per beat from 1 to 1000000");
+  const double offset = ParseNumber(song.count("Offset") ? song["Offset"] : "0").value_or(0);
+
+  std::vector<std::pair<long long, double>> tempo;  // tick, bpm
+  for (const Entry& e : tracks["SyncTrack"]) {
+    if (e.kind != "B") continue;
+    const auto milli = e.values.empty() ? std::nullopt : ParseInteger(e.values[0]);
+    if (!milli || *milli <= 0) return ReadFailure(name + ": line " + std::to_string(e.line) + ": a tempo (B) needs bpm * 1000 above 0");
+    tempo.push_back({e.tick, static_cast<double>(*milli) / 1000.0});
+  }
+  std::sort(tempo.begin(), tempo.end());
+  if (tempo.empty()) return ReadFailure(name + ": [SyncTrack]: no tempo (B) entry");
+  auto secondsAt = [&](long long tick) {
+    double seconds = offset, bpm = tempo.front().second;
+    long long from = 0;
+    for (const auto& [t, v] : tempo) {
+      if (t > tick) break;
+      seconds += static_cast<double>(t - from) / static_cast<double>(*resolution) * 60 / bpm;
+      from = t;
+      bpm = v;
+    }
+    return seconds + static_cast<double>(tick - from) / static_cast<double>(*resolution) * 60 / bpm;
+  };
+  for (const auto& [tick, bpm] : tempo) chart.tempo.push_back({std::max(0.0, secondsAt(tick)), bpm});
+  chart.tempo.front().seconds = 0;
+
+  static const std::vector<std::pair<std::string, int>> parts = {
+      {"EasySingle", 1}, {"MediumSingle", 2}, {"HardSingle", 3}, {"ExpertSingle", 4}};
+  std::vector<std::string> present;
+  std::vector<int> ranks;
+  for (const auto& [section, rank] : parts)
+    if (tracks.count(section)) present.push_back(section), ranks.push_back(rank);
+  if (present.empty()) return ReadFailure(name + ": no guitar part ([EasySingle] to [ExpertSingle])");
+  const std::string& picked = present[static_cast<size_t>(Nearest(ranks, difficulty))];
+  chart.notices.push_back("took [" + picked + "] of " + std::to_string(present.size()) + " guitar parts");
+  for (const Entry& e : tracks[picked]) {
+    if (e.kind != "N") continue;
+    const auto fret = e.values.size() >= 2 ? ParseInteger(e.values[0]) : std::nullopt;
+    const auto length = e.values.size() >= 2 ? ParseInteger(e.values[1]) : std::nullopt;
+    if (!fret || !length || *length < 0) return ReadFailure(name + ": line " + std::to_string(e.line) + ": a note (N) needs a fret and a length");
+    if (*fret == 5 || *fret == 6) continue;  // forcing and tap flags, not notes
+    const int lane = *fret == 7 ? 2 : static_cast<int>(*fret);  // an open note sits in the middle
+    chart.notes.push_back({secondsAt(e.tick), 0, lane, Note::tap});
+    if (*length > 0) chart.notes.push_back({secondsAt(e.tick + *length), 0, 4 - lane, Note::tap});
+  }
+  if (chart.notes.empty()) return ReadFailure(name + ": [" + picked + "]: no notes");
+  return {true, std::move(chart), {}};
+}
+
+}  // namespace music::import

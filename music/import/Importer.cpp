@@ -1,0 +1,144 @@
+#include "music/import/Importer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/audio/AudioDecoder.h"
+#include "music/SongLoader.h"
+#include "music/import/Readers.h"
+#include "music/import/TextLines.h"
+
+namespace music::import {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Text and chart files larger than this are not charts.
+constexpr uintmax_t kLargestChartBytes = 64u << 20;
+
+bool ReadBytes(const fs::path& file, std::string& bytes, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    error = file.string() + ": not a file";
+    return false;
+  }
+  if (fs::file_size(file, ec) > kLargestChartBytes) {
+    error = file.string() + ": larger than 64 MB; not a chart";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  if (!in && !in.eof()) {
+    error = file.string() + ": cannot be read (check its permissions)";
+    return false;
+  }
+  bytes = buffer.str();
+  return true;
+}
+
+}  // namespace
+
+ImportResult ImportFailure(std::string error) {
+  ImportResult r;
+  r.error = std::move(error);
+  return r;
+}
+
+bool IsImportable(const fs::path& file) {
+  const std::string ext = Lower(file.extension().string());
+  return ext == ".osu" || ext == ".sm" || ext == ".ssc" || ext == ".chart" || ext == ".mid" || ext == ".midi";
+}
+
+bool IsAudioFile(const fs::path& file) {
+  const std::string ext = Lower(file.extension().string());
+  return ext == ".ogg" || ext == ".oga" || ext == ".wav" || ext == ".flac" || ext == ".mp3" || ext == ".opus";
+}
+
+fs::path SoleAudioIn(const fs::path& folder, std::string& error) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.is_regular_file(ec) && IsAudioFile(entry.path())) found.push_back(entry.path());
+  std::sort(found.begin(), found.end());
+  if (found.size() == 1) return found.front();
+  error = found.empty() ? folder.string() + ": no audio file (.ogg, .wav, .flac, .mp3, .opus) in the folder"
+                        : folder.string() + ": " + std::to_string(found.size()) +
+                              " audio files in the folder; keep one per song or name it in the chart";
+  return {};
+}
+
+ReadResult ReadChartFile(const fs::path& file, const ImportOptions& options) {
+  std::string bytes, error;
+  if (!ReadBytes(file, bytes, error)) return ReadFailure(error);
+  const std::string ext = Lower(file.extension().string());
+  const std::string name = file.string();
+  if (ext == ".osu") return ReadOsu(bytes, name);
+  if (ext == ".sm" || ext == ".ssc") return ReadStepMania(bytes, name, options.difficulty);
+  if (ext == ".chart") return ReadGuitarChart(bytes, name, options.difficulty);
+  if (ext == ".mid" || ext == ".midi")
+    return ReadMidi({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, name, options.midiTrack);
+  return ReadFailure(name + ": not a chart format this game imports (.osu, .sm, .ssc, .chart, .mid)");
+}
+
+ImportResult WriteRoadChart(const ImportedChart& chart, const engine::AudioClip& clip, const fs::path& audio, const fs::path& outDir,
+                            const ChartSource& source, const RoadSettings& road) {
+  const RoadBuild build = BuildRoad(chart, clip.Frequency(), clip.FrameCount(), road);
+  if (!build.ok) return ImportFailure(source.file + ": " + build.error);
+  std::error_code ec;
+  fs::create_directories(outDir, ec);
+  if (ec) return ImportFailure(outDir.string() + ": cannot make the folder: " + ec.message());
+  // The chart names its audio inside its own folder: audio from elsewhere is copied in.
+  fs::path audioInFolder = audio.filename();
+  if (fs::weakly_canonical(audio.parent_path(), ec) != fs::weakly_canonical(outDir, ec)) {
+    fs::copy_file(audio, outDir / audioInFolder, fs::copy_options::overwrite_existing, ec);
+    if (ec) return ImportFailure((outDir / audioInFolder).string() + ": cannot copy the audio here: " + ec.message());
+  }
+  ChartText text;
+  text.title = chart.title.empty() ? fs::absolute(outDir).filename().string() : chart.title;
+  text.audioFile = audioInFolder.generic_string();
+  text.sampleRate = clip.Frequency();
+  text.tempo = build.tempo;
+  text.tracks = build.tracks;
+  text.source = source;
+  ImportResult result;
+  result.chart = outDir / kChartFileName;
+  std::string error;
+  if (!WriteTextFileAtomically(result.chart, ChartJson(text), error)) return ImportFailure(error);
+  result.ok = true;
+  result.title = text.title;
+  result.notices = chart.notices;
+  result.notices.insert(result.notices.end(), build.changes.begin(), build.changes.end());
+  return result;
+}
+
+ImportResult ImportChart(const fs::path& file, const fs::path& outDir, const ImportOptions& options) {
+  const ReadResult read = ReadChartFile(file, options);
+  if (!read.ok) return ImportFailure(read.error);
+  fs::path audio = options.audio;
+  if (audio.empty() && !read.chart.audioFile.empty()) {
+    fs::path named;
+    std::string problem;
+    if (!ResolveInsideFolder(file.parent_path().empty() ? "." : file.parent_path(), read.chart.audioFile, named, problem))
+      return ImportFailure(file.string() + ": its audio " + problem);
+    audio = named;
+  }
+  if (audio.empty()) {
+    std::string error;
+    audio = SoleAudioIn(file.parent_path().empty() ? "." : file.parent_path(), error);
+    if (audio.empty()) return ImportFailure(file.string() + ": names no audio, and " + error);
+  }
+  ChartSource source;
+  source.file = file.filename().string();
+  source.how = "import";
+  StampOf(file, source.size, source.mtime);
+  ImportedChart chart = read.chart;
+  if (chart.title.empty()) chart.title = file.stem().string();
+  const engine::AudioLoadResult decoded = engine::LoadAudioClip(audio);
+  if (!decoded) return ImportFailure(decoded.error);
+  return WriteRoadChart(chart, *decoded.clip, audio, outDir, source, options.road);
+}
+
+}  // namespace music::import

@@ -1,0 +1,73 @@
+// Charting each demo song from its audio alone: the tempo found must be the song's (or its double
+// or half), and the chart must pass the checker with the level's own figures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "audio/AudioTestFiles.h"
+#include "engine/audio/AudioDecoder.h"
+#include "music/autochart/AutoCharter.h"
+#include "music/check/SongCheck.h"
+#include "tools/songgen/SongPlan.h"
+
+namespace {
+
+chartcheck::RoadRules LevelRules() {
+  chartcheck::RoadRules rules;
+  std::string error;
+  EXPECT_TRUE(chartcheck::ReadLevelTuning(std::string(VELMORA_SOURCE_ASSETS) + "/level/tuning.json", rules, error)) << error;
+  rules.endAfterLastSpinZone = true;
+  return rules;
+}
+
+TEST(AutoChart, FindsEachDemoSongsTempoAndMakesAChartThatPasses) {
+  audio_test::ScratchFolder scratch("autochart");
+  const chartcheck::RoadRules rules = LevelRules();
+  for (const songgen::SongPlan& plan : songgen::DemoSongs()) {
+    SCOPED_TRACE(plan.name);
+    music::autochart::AutoChartOptions options;
+    options.road.rules = rules;
+    const auto audio = std::filesystem::path(VELMORA_GENERATED_ASSETS) / "Songs" / plan.name / "music.ogg";
+    const auto result = music::autochart::AutoChart(audio, scratch.path() / plan.name, options);
+    ASSERT_TRUE(result.ok) << result.error;
+    const auto check = chartcheck::CheckSongAt(result.chart, rules);
+    for (const auto& line : check.lines) ADD_FAILURE() << line;
+    ASSERT_TRUE(check.song);
+    const double found = check.song->Bpm(0);
+    double best = 1;
+    for (double factor : {1.0, 2.0, 0.5}) best = std::min(best, std::fabs(found / (plan.bpm * factor) - 1));
+    std::printf("  %s: %.3f BPM found, %.1f BPM made (off by %.3f %%)\n", plan.name.c_str(), found, plan.bpm, best * 100);
+    EXPECT_LT(best, 0.01) << found << " BPM for a song of " << plan.bpm;
+  }
+}
+
+TEST(AutoChart, DensityGrowsWithDifficultyAndSilenceHasNoBeat) {
+  audio_test::ScratchFolder scratch("autochart-density");
+  const auto audio = std::filesystem::path(VELMORA_GENERATED_ASSETS) / "Songs/first-light/music.ogg";
+  size_t previous = 0;
+  for (auto d : {music::import::Difficulty::easy, music::import::Difficulty::normal, music::import::Difficulty::hard}) {
+    music::autochart::AutoChartOptions options;
+    options.difficulty = d;
+    options.road.rules = LevelRules();
+    const auto result = music::autochart::AutoChart(audio, scratch.path() / music::autochart::NameOf(d), options);
+    ASSERT_TRUE(result.ok) << result.error;
+    const auto check = chartcheck::CheckSongAt(result.chart, options.road.rules);
+    ASSERT_TRUE(check.Clean()) << (check.lines.empty() ? "" : check.lines.front());
+    const size_t chips = check.song->Track("Chips").Count();
+    EXPECT_GT(chips, previous) << music::autochart::NameOf(d);
+    previous = chips;
+  }
+  engine::AudioClip silence("silence", 1, 44100, std::vector<float>(44100 * 20, 0.0f));
+  std::string error;
+  ASSERT_TRUE(engine::WriteWav16(silence, scratch.path() / "silence.wav", error)) << error;
+  const auto none = music::autochart::AutoChart(scratch.path() / "silence.wav", scratch.path() / "silent", {});
+  EXPECT_FALSE(none.ok);
+  EXPECT_NE(none.error.find("silence.wav: no steady beat found"), std::string::npos) << none.error;
+  engine::AudioClip blip("blip", 1, 44100, std::vector<float>(44100 * 5, 0.1f));
+  ASSERT_TRUE(engine::WriteWav16(blip, scratch.path() / "blip.wav", error)) << error;
+  const auto tooShort = music::autochart::AutoChart(scratch.path() / "blip.wav", scratch.path() / "blip", {});
+  EXPECT_NE(tooShort.error.find("blip.wav: only 5 s long"), std::string::npos) << tooShort.error;
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The road's rules applied to imported notes: what would break one is dropped or merged, and said.
+#include <gtest/gtest.h>
+
+#include "music/Song.h"
+#include "music/check/ChartRules.h"
+#include "music/import/RoadBuilder.h"
+
+namespace {
+
+using music::import::Note;
+constexpr int kRate = 1000;  // one sample a millisecond
+
+music::import::ImportedChart Notes(std::vector<Note> notes) {
+  music::import::ImportedChart chart;
+  chart.tempo = {{0, 60}};  // a beat a second
+  chart.notes = std::move(notes);
+  return chart;
+}
+Note Tap(double s, int lane = 0) { return {s, 0, lane, Note::tap, -1}; }
+Note Spin(double from, double to) { return {from, to, 0, Note::spin, -1}; }
+
+// Ten chips a beat apart from 10 s, lanes alternating: a road that breaks no rule.
+std::vector<Note> Steady() {
+  std::vector<Note> n;
+  for (int i = 0; i < 10; ++i) n.push_back(Tap(10 + i, i % 2));
+  return n;
+}
+
+struct Case {
+  const char* label;
+  std::vector<Note> extra;
+  const char* change;  // fragment of the reported change; empty: nothing changes
+  size_t roadEvents;
+};
+
+TEST(RoadBuilder, EachRuleDropsOrMergesWhatWouldBreakIt) {
+  const std::vector<Case> cases = {
+      {"a road that keeps every rule", {}, "", 10},
+      {"a note in the intro", {Tap(1)}, "1 x object in the first 2 s (intro)", 10},
+      {"a chord", {Tap(10, 3)}, "chip at the same time as another (a chord)", 10},
+      {"notes too close", {Tap(10.1)}, "chip closer than 1/4 beat", 10},
+      {"a short spinner", {Spin(30, 31)}, "spin zone shorter than", 10},
+      {"two spinners that touch are one zone", {Spin(30, 34), Spin(34.5, 38), Tap(40)}, "spin zone merged", 12},
+      {"a chip inside a zone", {Spin(30, 35), Tap(32), Tap(40)}, "chip inside a spin zone", 12},
+      {"a chip right after a zone", {Spin(30, 35), Tap(35.5), Tap(40)}, "chip within a beat after a spin zone", 12},
+      {"a closing zone gets a chip after it", {Spin(30, 35)}, "added a chip after the closing spin zone", 12},
+      {"a closing zone with no room after it", {Spin(55, 59.5)}, "spin zone at the very end", 10},
+      {"after the audio", {Tap(70)}, "object after the end of the audio", 10},
+  };
+  music::import::RoadSettings settings;
+  settings.rules.chipsOnScreen = 8;
+  settings.rules.endAfterLastSpinZone = true;
+  for (const Case& c : cases) {
+    auto notes = Steady();
+    notes.insert(notes.end(), c.extra.begin(), c.extra.end());
+    const auto build = music::import::BuildRoad(Notes(notes), kRate, 60 * kRate, settings);
+    ASSERT_TRUE(build.ok) << c.label << ": " << build.error;
+    std::string changes;
+    for (const auto& ch : build.changes) changes += ch + "; ";
+    if (*c.change) EXPECT_NE(changes.find(c.change), std::string::npos) << c.label << ": " << changes;
+    else EXPECT_TRUE(build.changes.empty()) << c.label << ": " << changes;
+    EXPECT_EQ(build.tracks[0].Count(), c.roadEvents) << c.label;
+    // Whatever came in, what goes out passes the checker.
+    const music::Song song("t", "t", nullptr, music::TempoMap(kRate, build.tempo), build.tracks);
+    for (const auto& p : chartcheck::CheckRoad(song, settings.rules)) ADD_FAILURE() << c.label << ": " << p.where << ": " << p.message;
+  }
+}
+
+TEST(RoadBuilder, ColoursFollowTheLanesAndBothAlwaysAppear) {
+  music::import::RoadSettings settings;
+  auto colours = [&](std::vector<Note> notes) {
+    std::string out;
+    const auto build = music::import::BuildRoad(Notes(notes), kRate, 60 * kRate, settings);
+    for (const auto& e : build.tracks[0].Events())
+      out += e.payload == chartcheck::kRedChip ? 'r' : 'b';
+    return out;
+  };
+  EXPECT_EQ(colours({Tap(10, 0), Tap(11, 0), Tap(12, 3), Tap(13, 3), Tap(14, 0)}), "rrbbr") << "low lanes red, high lanes blue";
+  EXPECT_EQ(colours({Tap(10, 5), Tap(11, 5), Tap(12, 5), Tap(13, 5)}), "rbrb") << "one lane: they alternate";
+}
+
+TEST(RoadBuilder, TooFewNotesLeftIsAnErrorAndTempoIsKeptInSamples) {
+  music::import::RoadSettings settings;
+  settings.rules.chipsOnScreen = 8;
+  auto chart = Notes({Tap(10), Tap(11), Tap(12)});
+  auto build = music::import::BuildRoad(chart, kRate, 60 * kRate, settings);
+  EXPECT_FALSE(build.ok);
+  EXPECT_NE(build.error.find("3 chips are left"), std::string::npos) << build.error;
+  chart.tempo = {{0, 60}, {20, 120}, {20, 120}, {30, 5000}};
+  chart.notes = Steady();
+  build = music::import::BuildRoad(chart, kRate, 60 * kRate, settings);
+  ASSERT_TRUE(build.ok);
+  ASSERT_EQ(build.tempo.size(), 3u);
+  EXPECT_EQ(build.tempo[1].startSample, 20000);
+  EXPECT_EQ(build.tempo[2].bpm, 1000) << "an impossible tempo is clamped, and said";
+  EXPECT_NE(build.changes.front().find("taken as 1000"), std::string::npos);
+
+  // At 240 BPM chips 0.13 s apart keep the spacing but not the density.
+  chart.tempo = {{0, 240}};
+  for (int i = 0; i < 9; ++i) chart.notes.push_back(Tap(30 + 0.13 * i));
+  build = music::import::BuildRoad(chart, kRate, 60 * kRate, settings);
+  ASSERT_TRUE(build.ok);
+  EXPECT_EQ(build.tracks[0].Count(), 17u) << "the 7th and 8th would be a 7th chip within one second; the 9th is not";
+  EXPECT_NE(build.changes.back().find("chip over 6 per second"), std::string::npos) << build.changes.back();
+}
+
+}  // namespace

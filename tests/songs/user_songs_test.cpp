@@ -1,0 +1,192 @@
+// The player's song folders: every kind of song folder, a broken one beside them, the lasting
+// order of their IDs, and the made charts kept until what they came from changes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "audio/AudioTestFiles.h"
+#include "engine/storage/Preferences.h"
+#include "engine/storage/Resources.h"
+#include "game/progress/ProgressStore.h"
+#include "game/progress/Settings.h"
+#include "game/songs/LoadUserSongs.h"
+#include "game/songs/UserSongs.h"
+#include "tools/chartfixtures/ForeignCharts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Orvane::Velmora::ScanUserSongs;
+using Orvane::Velmora::UserSongOptions;
+
+const fs::path kDemoAudio = fs::path(VELMORA_GENERATED_ASSETS) / "Songs/first-light/music.ogg";
+
+void Write(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+// One folder per kind: .osu, .sm, .chart, .mid over a demo song's audio (112 BPM).
+void WriteForeignSongs(const fs::path& root) {
+  chartfixtures::Beats beats;
+  beats.bpm = 112;
+  beats.seconds = 96;
+  beats.title = "Over Osu";
+  Write(root / "osu/song.osu", chartfixtures::OsuChart(beats));
+  beats.title = "Over Sm";
+  Write(root / "sm/song.sm", chartfixtures::StepManiaChart(beats));
+  beats.title = "Over Chart";
+  Write(root / "chart/notes.chart", chartfixtures::GuitarChart(beats));
+  const auto midi = chartfixtures::MidiFile(beats);
+  Write(root / "midi/song.mid", std::string(midi.begin(), midi.end()));
+  for (const char* f : {"osu", "sm", "chart", "midi"}) fs::copy_file(kDemoAudio, root / f / "music.ogg");
+}
+
+class UserSongFolders : public ::testing::Test {
+ protected:
+  UserSongOptions Options() const {
+    UserSongOptions o;
+    o.folders = {scratch_.path() / "Songs"};
+    o.dataFolder = scratch_.path() / "data";
+    o.takenTitles = {"First Light"};
+    o.rules.chipsOnScreen = 8;
+    o.rules.endAfterLastSpinZone = true;
+    return o;
+  }
+  fs::path Songs() const { return scratch_.path() / "Songs"; }
+  audio_test::ScratchFolder scratch_{"user-songs"};
+};
+
+TEST_F(UserSongFolders, FourImportedSongsListAndABrokenFolderIsReportedAndSkipped) {
+  WriteForeignSongs(Songs());
+  Write(Songs() / "broken/chart.json", "{\"version\": 2, \"audio\": \"gone.ogg\"");
+  fs::create_directories(Songs() / "empty");
+  const auto scan = ScanUserSongs(Options());
+  ASSERT_EQ(scan.songs.size(), 4u);
+  EXPECT_EQ(scan.made, 4);
+  for (const auto& s : scan.songs) EXPECT_TRUE(fs::exists(s.chart)) << s.title;
+  ASSERT_EQ(scan.problems.size(), 2u);
+  EXPECT_NE(scan.problems[0].find((Songs() / "broken/chart.json").string() + ": line 1"), std::string::npos) << scan.problems[0];
+  EXPECT_NE(scan.problems[0].find("song skipped"), std::string::npos);
+  EXPECT_NE(scan.problems[1].find((Songs() / "empty").string() + ": no audio file"), std::string::npos) << scan.problems[1];
+}
+
+TEST_F(UserSongFolders, OrderLastsAcrossRunsAndAdditionsAndMadeChartsAreKept) {
+  WriteForeignSongs(Songs());
+  const auto first = ScanUserSongs(Options());
+  ASSERT_EQ(first.songs.size(), 4u);
+  // A song added later, sorting before all the others by folder, still comes after them.
+  fs::create_directories(Songs() / "aaa");
+  fs::copy_file(kDemoAudio, Songs() / "aaa/take.ogg");
+  const auto second = ScanUserSongs(Options());
+  ASSERT_EQ(second.songs.size(), 5u);
+  EXPECT_EQ(second.made, 1) << "only the new song is charted; the others' charts are kept";
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(second.songs[i].title, first.songs[i].title) << i;
+  EXPECT_EQ(second.songs[4].title, "aaa");
+  EXPECT_NE(second.songs[4].how.find("charted from take.ogg"), std::string::npos);
+
+  // Changing what a chart came from makes it again.
+  std::ofstream(Songs() / "osu/song.osu", std::ios::app) << "\n";
+  const auto third = ScanUserSongs(Options());
+  EXPECT_EQ(third.made, 1);
+  EXPECT_EQ(third.songs.size(), 5u);
+}
+
+TEST_F(UserSongFolders, APlayersOwnChartIsUsedAsItIsAndTitlesNeverRepeat) {
+  fs::create_directories(Songs() / "mine");
+  fs::copy_file(kDemoAudio, Songs() / "mine/music.ogg");
+  fs::copy_file(fs::path(VELMORA_GENERATED_ASSETS) / "Songs/first-light/chart.json", Songs() / "mine/chart.json");
+  fs::create_directories(Songs() / "again");
+  fs::copy_file(kDemoAudio, Songs() / "again/music.ogg");
+  fs::copy_file(fs::path(VELMORA_GENERATED_ASSETS) / "Songs/first-light/chart.json", Songs() / "again/chart.json");
+  const auto scan = ScanUserSongs(Options());
+  ASSERT_EQ(scan.songs.size(), 2u);
+  EXPECT_EQ(scan.made, 0);
+  EXPECT_EQ(scan.songs[0].how, "own chart");
+  EXPECT_EQ(scan.songs[0].title, "First Light (again)") << "the catalogue has a First Light";
+  EXPECT_EQ(scan.songs[1].title, "First Light (mine)");
+}
+
+TEST_F(UserSongFolders, AReadOnlySongFolderKeepsItsMadeChartInTheDataFolder) {
+  fs::create_directories(Songs() / "locked");
+  fs::copy_file(kDemoAudio, Songs() / "locked/music.ogg");
+  UserSongOptions options = Options();
+  options.writable = [](const fs::path&) { return false; };  // as for a user without write access
+  const auto scan = ScanUserSongs(options);
+  ASSERT_EQ(scan.songs.size(), 1u) << (scan.problems.empty() ? "" : scan.problems.front());
+  EXPECT_EQ(scan.songs[0].chart.string().rfind((scratch_.path() / "data/SongCache").string(), 0), 0u) << scan.songs[0].chart;
+  EXPECT_FALSE(fs::exists(Songs() / "locked/chart.json"));
+  const auto again = ScanUserSongs(options);
+  EXPECT_EQ(again.made, 0) << "the cached chart is found again";
+  EXPECT_EQ(again.songs.at(0).chart, scan.songs[0].chart);
+}
+
+TEST(UserTracks, JoinTheSongListAfterTheCatalogueWithIdsContinuingFromIt) {
+  engine::Preferences prefs(fs::temp_directory_path() / "velmora-user-tracks-prefs.json");
+  engine::Resources resources({VELMORA_SOURCE_ASSETS, VELMORA_GENERATED_ASSETS});
+  Orvane::Velmora::ProgressStore::Bind(prefs, resources, "Velmora");
+  const int builtIn = Orvane::Velmora::Settings::TracksCount();
+  Orvane::Velmora::UserSong song;
+  song.title = "Mine";
+  song.chart = "/songs/mine/chart.json";
+  Orvane::Velmora::Settings::SetUserTracks(Orvane::Velmora::AsTracks({song, song}));
+  ASSERT_EQ(Orvane::Velmora::Settings::TracksCount(), builtIn + 2);
+  for (int i = 0; i < builtIn + 2; ++i) EXPECT_EQ(Orvane::Velmora::Settings::Tracks()[static_cast<size_t>(i)]->ID, i);
+  Orvane::Velmora::Settings::SetUserTracks({});
+  EXPECT_EQ(Orvane::Velmora::Settings::TracksCount(), builtIn) << "setting them again replaces them";
+  Orvane::Velmora::ProgressStore::Unbind();
+}
+
+TEST(UserTracks, ALongScanGoesOnInTheBackgroundAndItsSongsArriveOnce) {
+  audio_test::ScratchFolder scratch("user-songs-background");
+  for (const char* name : {"one", "two", "three"}) {
+    fs::create_directories(scratch.path() / "data/Songs" / name);
+    fs::copy_file(kDemoAudio, scratch.path() / "data/Songs" / name / "music.ogg");
+  }
+  engine::Preferences prefs(scratch.path() / "prefs.json");
+  engine::Resources resources({VELMORA_SOURCE_ASSETS, VELMORA_GENERATED_ASSETS});
+  Orvane::Velmora::ProgressStore::Bind(prefs, resources, "Velmora");
+  const int builtIn = Orvane::Velmora::Settings::TracksCount();
+  const auto start = std::chrono::steady_clock::now();
+  Orvane::Velmora::LoadUserSongs(scratch.path() / "data", {}, resources, false);
+  // Charting three songs takes longer than the start waits; the start goes on without them.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(Orvane::Velmora::Settings::TracksCount(), builtIn);
+  bool arrived = false;
+  for (int i = 0; i < 600 && !arrived; ++i) {
+    arrived = Orvane::Velmora::Settings::UserTracksArrived();
+    if (!arrived) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(arrived);
+  EXPECT_EQ(Orvane::Velmora::Settings::TracksCount(), builtIn + 3);
+  EXPECT_FALSE(Orvane::Velmora::Settings::UserTracksArrived()) << "once";
+
+  // The next start finds the made charts and waits for the quick scan.
+  Orvane::Velmora::LoadUserSongs(scratch.path() / "data", {}, resources, false);
+  EXPECT_EQ(Orvane::Velmora::Settings::TracksCount(), builtIn + 3);
+  Orvane::Velmora::ProgressStore::Unbind();
+}
+
+TEST(UserTracks, UnbindingStopsABackgroundScan) {
+  audio_test::ScratchFolder scratch("user-songs-stop");
+  for (int i = 0; i < 8; ++i) {
+    fs::create_directories(scratch.path() / "data/Songs" / std::to_string(i));
+    fs::copy_file(kDemoAudio, scratch.path() / "data/Songs" / std::to_string(i) / "music.ogg");
+  }
+  engine::Preferences prefs(scratch.path() / "prefs.json");
+  engine::Resources resources({VELMORA_SOURCE_ASSETS, VELMORA_GENERATED_ASSETS});
+  Orvane::Velmora::ProgressStore::Bind(prefs, resources, "Velmora");
+  Orvane::Velmora::LoadUserSongs(scratch.path() / "data", {}, resources, false);
+  const auto start = std::chrono::steady_clock::now();
+  Orvane::Velmora::ProgressStore::Unbind();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("  unbinding waited %.2f s for the song being charted\n", seconds);
+  int charted = 0;
+  for (int i = 0; i < 8; ++i) charted += fs::exists(scratch.path() / "data/Songs" / std::to_string(i) / "chart.json");
+  EXPECT_LT(charted, 8) << "the scan stopped before the last song";
+}
+
+}  // namespace
