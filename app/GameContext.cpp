@@ -13,13 +13,15 @@ GameContext::GameContext(const std::optional<std::string>& prefsOverride, std::v
                          const std::vector<std::string>& songFolders, bool waitForSongs)
     : app_(engine::AppInfo::Default()), roots_(std::move(assetRoots)) {
   prefs_ = std::make_unique<engine::Preferences>(engine::ResolvePreferencesPath(app_, prefsOverride));
+  // The frame never waits for the disk: progress is written by the preferences' own thread.
+  prefs_->StartBackgroundSaving();
   resources_ = std::make_unique<engine::Resources>(roots_);
   world_ = std::make_unique<engine::World>();
   world_->SetPreferences(prefs_.get());
   world_->SetResources(resources_.get());
   Orvane::Velmora::ProgressStore::Bind(*prefs_, *resources_, app_.productName);
   Orvane::Velmora::LoadUserSongs(app_.dataFolder, {songFolders.begin(), songFolders.end()}, *resources_, waitForSongs);
-  Tavrel::InstallServices(*world_, {.dataFolder = app_.dataFolder, .resourceRoots = roots_});
+  Tavrel::InstallServices(*world_, {.dataFolder = app_.dataFolder, .resourceRoots = roots_, .recordInBackground = true});
   RegisterGameScenes(*world_);
 }
 
@@ -57,6 +59,6 @@ bool GameContext::Shutdown() {
   if (shutDown_) return saved_;
   shutDown_ = true;
   world_->Quit();
-  saved_ = prefs_->Save();
+  saved_ = prefs_->Save();  // waits for the writer: the process may end right after
   return saved_;
 }

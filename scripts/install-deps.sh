@@ -13,6 +13,7 @@ packages=(
   libcli11-dev
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core xvfb xauth
+  strace time
 )
 
 missing=()

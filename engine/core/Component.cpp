@@ -1,5 +1,7 @@
 #include "engine/core/Component.h"
 
+#include <atomic>
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -15,6 +17,11 @@ Component::~Component() = default;
 Transform& Component::GetTransform() const { return owner_->transform(); }
 
 World& Component::GetWorld() const { return owner_->GetWorld(); }
+
+int detail::NewComponentTypeId() {
+  static std::atomic<int> next{0};
+  return next++;
+}
 
 std::string detail::DemangledName(const std::type_info& type) {
   int status = 0;

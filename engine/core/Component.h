@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -16,6 +17,16 @@
 #include "engine/core/Routine.h"
 
 namespace engine {
+
+namespace detail {
+int NewComponentTypeId();
+// A small number per concrete component type, handed out on first use.
+template <class T>
+int ComponentTypeId() {
+  static const int id = NewComponentTypeId();
+  return id;
+}
+}  // namespace detail
 
 class Collider;
 class GameObject;
@@ -60,6 +71,8 @@ class Component : public std::enable_shared_from_this<Component> {
   World& GetWorld() const;
   // The component's type as written in code, for messages ("UI_Manager").
   std::string TypeName() const;
+  // The concrete type's id (see ComponentOf); -1 for a type that does not derive through it.
+  virtual int TypeId() const { return -1; }
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -134,7 +147,37 @@ class ComponentOf : public Base {
  public:
   using Base::Base;
   std::shared_ptr<Component> Clone() const override { return std::make_shared<T>(static_cast<const T&>(*this)); }
+  int TypeId() const override { return detail::ComponentTypeId<T>(); }
 };
+
+namespace detail {
+// Whether components of the concrete type `id` are a T, learnt once per pair of types: lookups on
+// hot paths then cost a table read instead of a dynamic_cast. Main thread only, like the world.
+template <class T>
+bool ConcreteTypeIsA(int id, Component& c) {
+  static std::vector<int8_t> known;  // per concrete id: -1 not learnt yet, 0 no, 1 yes
+  const auto slot = static_cast<size_t>(id);
+  if (slot >= known.size()) known.resize(slot + 1, -1);
+  if (known[slot] < 0) known[slot] = dynamic_cast<T*>(&c) ? 1 : 0;
+  return known[slot] == 1;
+}
+}  // namespace detail
+
+// `c` as a T (the type itself or one derived from it), or null; dynamic_cast's answer, faster.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_same_v<std::remove_const_t<T>, Component>) {
+    return c;
+  } else if constexpr (!std::is_base_of_v<Component, T>) {
+    return dynamic_cast<T*>(c);
+  } else {
+    const int id = c->TypeId();
+    if (id < 0) return dynamic_cast<T*>(c);
+    if (id == detail::ComponentTypeId<std::remove_const_t<T>>()) return static_cast<T*>(c);
+    if constexpr (std::is_final_v<T>) return nullptr;
+    return detail::ConcreteTypeIsA<std::remove_const_t<T>>(id, *c) ? static_cast<T*>(c) : nullptr;
+  }
+}
 
 namespace detail {
 // Readable C++ type name ("UI_Manager", "engine::Camera") for messages.

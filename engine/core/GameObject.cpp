@@ -27,7 +27,8 @@ void GameObject::RefreshActiveInHierarchy() {
     auto keep = components_[i];
     world_->RefreshLiveness(*keep);
   }
-  for (size_t i = 0; i < transform_.children_.size(); ++i) transform_.children_[i]->Object().RefreshActiveInHierarchy();
+  for (size_t i = 0; i < transform_.children_.SlotCount(); ++i)
+    if (Transform* child = transform_.children_.Slot(i)) child->Object().RefreshActiveInHierarchy();
 }
 
 void GameObject::Attach(std::shared_ptr<Component> component, HookMask hooks, int executionOrder) {

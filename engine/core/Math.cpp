@@ -16,23 +16,6 @@ Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
   return AngleAxis(yDeg, Vec3::Up()) * AngleAxis(xDeg, Vec3::Right()) * AngleAxis(zDeg, Vec3::Forward());
 }
 
-Quat operator*(Quat a, Quat b) {
-  return Quat{a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-              a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-Vec3 operator*(Quat q, Vec3 v) {
-  const Vec3 u{q.x, q.y, q.z};
-  const Vec3 t = Vec3::Cross(u, v) * 2.0f;
-  return v + t * q.w + Vec3::Cross(u, t);
-}
-
-Quat Quat::Normalized() const {
-  const float len = std::sqrt(x * x + y * y + z * z + w * w);
-  if (len < 1e-12f) return Identity();
-  return Quat{x / len, y / len, z / len, w / len};
-}
-
 static float Wrap360(float deg) {
   float r = std::fmod(deg, 360.0f);
   if (r < 0) r += 360.0f;

@@ -67,12 +67,24 @@ struct Quat {
   static Quat Euler(float xDeg, float yDeg, float zDeg);
   static Quat Euler(Vec3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
 
-  friend Quat operator*(Quat a, Quat b);
-  friend Vec3 operator*(Quat q, Vec3 v);
+  // Products and normalising are inline: they sit inside every placement of every frame.
+  friend Quat operator*(Quat a, Quat b) {
+    return Quat{a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+  }
+  friend Vec3 operator*(Quat q, Vec3 v) {
+    const Vec3 u{q.x, q.y, q.z};
+    const Vec3 t = Vec3::Cross(u, v) * 2.0f;
+    return v + t * q.w + Vec3::Cross(u, t);
+  }
   friend bool operator==(Quat a, Quat b) = default;
 
   Quat Inverse() const { return {-x, -y, -z, w}; }
-  Quat Normalized() const;
+  Quat Normalized() const {
+    const float len = std::sqrt(x * x + y * y + z * z + w * w);
+    if (len < 1e-12f) return Identity();
+    return Quat{x / len, y / len, z / len, w / len};
+  }
   // Euler angles (degrees, each in [0, 360)) that give this rotation back through Euler().
   Vec3 EulerAngles() const;
   // Angle in degrees between two rotations (0 to 180).

@@ -61,10 +61,52 @@ void Transform::Rotate(Vec3 axis, float degrees, Space space) {
   }
 }
 
+void Transform::ChildList::push_back(Transform* child) {
+  child->slotInParent_ = slots_.size();
+  slots_.push_back(child);
+  ++version_;
+}
+
+void Transform::ChildList::clear() {
+  slots_.clear();
+  holes_ = 0;
+  ++version_;
+}
+
+void Transform::ChildList::Remove(Transform* child) {
+  const size_t slot = child->slotInParent_;
+  if (slot >= slots_.size() || slots_[slot] != child) return;
+  slots_[slot] = nullptr;
+  ++holes_;
+  // Closing the gaps once they outnumber the children keeps the cost per removal constant.
+  if (holes_ > 16 && holes_ * 2 > slots_.size()) Compact();
+}
+
+void Transform::ChildList::Compact() const {
+  size_t kept = 0;
+  for (Transform* child : slots_) {
+    if (!child) continue;
+    child->slotInParent_ = kept;
+    slots_[kept++] = child;
+  }
+  slots_.resize(kept);
+  holes_ = 0;
+  ++version_;
+}
+
+Transform* Transform::ChildList::At(size_t index) const {
+  if (holes_) Compact();
+  return slots_[index];
+}
+
+size_t Transform::ChildList::IndexOf(const Transform* child) const {
+  if (holes_) Compact();
+  return child->slotInParent_;
+}
+
 void Transform::DetachFromParent() {
   if (!parent_) return;
-  auto& siblings = parent_->children_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent_->children_.Remove(this);
   parent_ = nullptr;
 }
 
@@ -90,7 +132,7 @@ Transform& Transform::GetChild(int index) const {
   if (index < 0 || index >= ChildCount())
     throw std::out_of_range("'" + owner_->Name() + "' has no child " + std::to_string(index) + " (it has " +
                             std::to_string(ChildCount()) + ")");
-  return *children_[static_cast<size_t>(index)];
+  return *children_.At(static_cast<size_t>(index));
 }
 
 Transform* Transform::Find(std::string_view name) const {
@@ -101,8 +143,7 @@ Transform* Transform::Find(std::string_view name) const {
 
 int Transform::SiblingIndex() const {
   if (!parent_) return 0;
-  const auto& siblings = parent_->children_;
-  return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+  return static_cast<int>(parent_->children_.IndexOf(this));
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

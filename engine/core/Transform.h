@@ -2,6 +2,9 @@
 // world placement derived from the chain of parents.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +18,69 @@ enum class Space { Self, World };
 
 class Transform {
  public:
+  // A transform's children, in order. Removing one leaves a gap that a later compaction closes, so
+  // a child leaves in constant time however many siblings it has (a road of 100,000 objects loses
+  // one every few frames); positions count only the children present.
+  class ChildList {
+   public:
+    class Iterator {
+     public:
+      using iterator_category = std::forward_iterator_tag;
+      using value_type = Transform*;
+      using difference_type = std::ptrdiff_t;
+      using pointer = Transform* const*;
+      using reference = Transform* const&;
+      Iterator() = default;
+      Iterator(Transform* const* at, Transform* const* end) : at_(at), end_(end) { Skip(); }
+      Transform* operator*() const { return *at_; }
+      Iterator& operator++() {
+        ++at_;
+        Skip();
+        return *this;
+      }
+      Iterator operator++(int) {
+        Iterator before = *this;
+        ++*this;
+        return before;
+      }
+      bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+     private:
+      void Skip() {
+        while (at_ != end_ && !*at_) ++at_;
+      }
+      Transform* const* at_ = nullptr;
+      Transform* const* end_ = nullptr;
+    };
+
+    Iterator begin() const { return Iterator(slots_.data(), slots_.data() + slots_.size()); }
+    Iterator end() const { return Iterator(slots_.data() + slots_.size(), slots_.data() + slots_.size()); }
+    size_t size() const { return slots_.size() - holes_; }
+    bool empty() const { return size() == 0; }
+    // Appends `child` (which records where it sits).
+    void push_back(Transform* child);
+    // Forgets every child without touching them (they are being destroyed with their parent).
+    void clear();
+    void Remove(Transform* child);
+    // The child at `index` among those present (index < size()).
+    Transform* At(size_t index) const;
+    size_t IndexOf(const Transform* child) const;
+    // Raw slots (null where a child left), for walks that may add children as they go: index over
+    // SlotCount() again each step, as iterators do not survive an addition.
+    size_t SlotCount() const { return slots_.size(); }
+    Transform* Slot(size_t slot) const { return slots_[slot]; }
+    // Changes whenever a slot gets a new child (additions, compaction, clear), never on removal, so
+    // whoever keeps facts per slot knows when to learn them again.
+    uint64_t Version() const { return version_; }
+
+   private:
+    void Compact() const;
+    // Removed children leave null slots; compaction is invisible to callers, hence mutable.
+    mutable std::vector<Transform*> slots_;
+    mutable size_t holes_ = 0;
+    mutable uint64_t version_ = 0;
+  };
+
   explicit Transform(GameObject& owner) : owner_(&owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
@@ -58,7 +124,7 @@ class Transform {
   // Direct child by name, or null.
   Transform* Find(std::string_view name) const;
   int SiblingIndex() const;
-  const std::vector<Transform*>& Children() const { return children_; }
+  const ChildList& Children() const { return children_; }
   bool IsChildOf(const Transform& ancestor) const;
 
  private:
@@ -68,7 +134,8 @@ class Transform {
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  ChildList children_;
+  size_t slotInParent_ = 0;  // where this sits in the parent's ChildList
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};

@@ -1,6 +1,10 @@
 // A sparse grid of items by their bounds, in the local space of one object. Physics keeps one per
 // topmost ancestor of static colliders, so a road that moves every frame never has to be re-sorted:
 // only the moving bodies' bounds are carried into the road's space for a query.
+//
+// Long items (a spin zone's stretched body) go to coarser levels of the grid, each with cells
+// kLevelFactor times wider, so an item always covers a few cells of its level and a query far from
+// it never meets it, however long the road grows.
 #pragma once
 
 #include <cstdint>
@@ -17,33 +21,47 @@ class ColliderGrid {
   struct Cells {
     int32_t min[3] = {0, 0, 0};
     int32_t max[3] = {-1, -1, -1};
-    bool oversized = false;  // kept in the always-visited list instead of cells
+    int32_t level = 0;
+    bool oversized = false;  // kept in the always-visited list instead of cells (not finite, empty)
   };
 
-  explicit ColliderGrid(float cellSize) : cellSize_(cellSize) {}
+  explicit ColliderGrid(float cellSize);
 
   Cells Insert(uint32_t item, const geom::Aabb& bounds);
   void Remove(uint32_t item, const Cells& cells);
-  bool Empty() const { return cells_.empty() && oversized_.empty(); }
+  bool Empty() const;
 
   // Calls visit(item) for every item whose cells meet `bounds`, plus every oversized item. An item
   // may be visited more than once; callers that care de-duplicate.
   template <class Visit>
   void Query(const geom::Aabb& bounds, Visit&& visit) const {
     for (uint32_t item : oversized_) visit(item);
-    if (cells_.empty() || bounds.IsEmpty()) return;
+    if (bounds.IsEmpty()) return;
+    for (const Level& level : levels_) QueryLevel(level, bounds, visit);
+  }
+
+ private:
+  struct Level {
+    float cellSize;
+    std::unordered_map<uint64_t, std::vector<uint32_t>> cells;
+  };
+
+  template <class Visit>
+  static void QueryLevel(const Level& level, const geom::Aabb& bounds, Visit& visit) {
+    const auto& occupied = level.cells;
+    if (occupied.empty()) return;
     Cells range;
-    if (!RangeOf(bounds, range)) {
+    if (!RangeOf(bounds, level.cellSize, range)) {
       // Bounds too wide (or not finite) for the cell range: every occupied cell is a candidate.
-      for (auto& [key, items] : cells_)
+      for (auto& [key, items] : occupied)
         for (uint32_t item : items) visit(item);
       return;
     }
     const uint64_t spanned = uint64_t(range.max[0] - range.min[0] + 1) * uint64_t(range.max[1] - range.min[1] + 1) *
                              uint64_t(range.max[2] - range.min[2] + 1);
-    if (spanned > cells_.size()) {
+    if (spanned > occupied.size()) {
       // A wide query: fewer lookups by walking the occupied cells than the spanned ones.
-      for (auto& [key, items] : cells_)
+      for (auto& [key, items] : occupied)
         if (KeyInRange(key, range))
           for (uint32_t item : items) visit(item);
       return;
@@ -51,26 +69,26 @@ class ColliderGrid {
     for (int32_t x = range.min[0]; x <= range.max[0]; ++x)
       for (int32_t y = range.min[1]; y <= range.max[1]; ++y)
         for (int32_t z = range.min[2]; z <= range.max[2]; ++z) {
-          auto it = cells_.find(Key(x, y, z));
-          if (it == cells_.end()) continue;
+          auto it = occupied.find(Key(x, y, z));
+          if (it == occupied.end()) continue;
           for (uint32_t item : it->second) visit(item);
         }
   }
 
- private:
   // Cell coordinates are packed 21 bits each; coordinates beyond that range are clamped, which
   // only merges far cells (still correct, as candidates are tested exactly afterwards).
   static constexpr int32_t kCoordinateLimit = (1 << 20) - 1;
-  // Items that would cover more cells than this go to the oversized list.
+  // Items that would cover more cells than this go to a coarser level.
   static constexpr uint64_t kMaxCellsPerItem = 64;
+  static constexpr int kLevels = 8;
+  static constexpr float kLevelFactor = 8;
 
   static uint64_t Key(int32_t x, int32_t y, int32_t z);
   static bool KeyInRange(uint64_t key, const Cells& range);
   // False when the bounds are not finite.
-  bool RangeOf(const geom::Aabb& bounds, Cells& out) const;
+  static bool RangeOf(const geom::Aabb& bounds, float cellSize, Cells& out);
 
-  float cellSize_;
-  std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+  std::vector<Level> levels_;
   std::vector<uint32_t> oversized_;
 };
 

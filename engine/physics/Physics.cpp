@@ -135,7 +135,7 @@ void Physics::Unregister(Rigidbody& body) {
 
 void Physics::Reindex(GameObject& subtreeRoot) {
   for (auto& component : subtreeRoot.Components())
-    if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->link_.physics == this)
+    if (auto* collider = ComponentAs<Collider>(component.get()); collider && collider->link_.physics == this)
       MarkDirty(*collider);
   for (Transform* child : subtreeRoot.transform().Children()) Reindex(child->Object());
 }
@@ -153,7 +153,7 @@ void Physics::SetCellSize(float cellSize) {
 int32_t Physics::FindBody(const Collider& collider) const {
   for (const Transform* t = &collider.Object().transform(); t; t = t->Parent())
     for (auto& component : t->Object().Components())
-      if (auto* body = dynamic_cast<const Rigidbody*>(component.get()); body && body->link_.physics == this &&
+      if (auto* body = ComponentAs<const Rigidbody>(component.get()); body && body->link_.physics == this &&
                                                                          body->link_.slot >= 0)
         return body->link_.slot;
   return -1;
@@ -329,16 +329,18 @@ void Physics::FindContacts() {
     if (geom::Overlap(shape, ShapeOf(other))) record(self, other);
   };
 
+  movingRigs_.clear();
+  for (const uint32_t slot : moving_) movingRigs_.push_back(&TopmostOf(entries_[slot].collider->Object().transform()));
   for (size_t i = 0; i < moving_.size(); ++i) {
     const uint32_t self = moving_[i];
     if (!Usable(entries_[self])) continue;
     ++stats_.movingColliders;
     const geom::Shape& shape = ShapeOf(self);
 
-    // Other bodies: each pair once, the earlier collider as the moving side.
+    // Other rigs' bodies: each pair once, the earlier collider as the moving side.
     for (size_t j = i + 1; j < moving_.size(); ++j) {
       const uint32_t other = moving_[j];
-      if (entries_[other].body == entries_[self].body || !Usable(entries_[other])) continue;
+      if (movingRigs_[j] == movingRigs_[i] || !Usable(entries_[other])) continue;
       test(self, shape, other);
     }
 

@@ -10,7 +10,9 @@
 // One step, in this order:
 //   1. Colliders enabled, resized or marked with Reindex since the last step are (re)indexed.
 //   2. Each moving collider (bodies by creation order, then colliders by creation order) is tested
-//      against the static colliders near it and against the colliders of the other bodies.
+//      against the static colliders near it and against the colliders of the other bodies. Bodies
+//      of one rig (under the same topmost ancestor, such as the catcher and its parts) move
+//      together and are not tested against each other.
 //   3. Reports: first every leave, then every enter, then a stay for every contact (including the
 //      ones that began in this step), each in the order of step 2. Every live component of both
 //      objects gets the report, the moving side first, with the other collider as argument.
@@ -170,6 +172,7 @@ class Physics : public WorldService {
   std::vector<BodyEntry> bodies_;
   std::vector<uint32_t> freeBodies_;
   std::vector<uint32_t> moving_;  // slots of moving colliders, by (body order, collider order)
+  std::vector<const Transform*> movingRigs_;  // scratch: the topmost ancestor of each, per step
   bool movingSorted_ = true;
   std::vector<uint32_t> dirty_;
   std::vector<std::unique_ptr<Group>> groups_;

@@ -220,7 +220,7 @@ AnimatedPose Animator::Pose() const {
 AnimatedPose LocalPoseOf(const GameObject& object) {
   AnimatedPose pose;
   for (const auto& c : object.Components())
-    if (auto* animator = dynamic_cast<const Animator*>(c.get()); animator && animator->Enabled())
+    if (auto* animator = ComponentAs<const Animator>(c.get()); animator && animator->Enabled())
       pose = pose.Then(animator->Pose());
   return pose;
 }

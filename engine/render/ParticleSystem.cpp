@@ -10,7 +10,7 @@ template <class F>
 void ForEachBelow(const GameObject& object, F&& f) {
   for (Transform* child : object.transform().Children()) {
     for (const auto& c : child->Object().Components())
-      if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) f(*ps);
+      if (auto* ps = ComponentAs<ParticleSystem>(c.get())) f(*ps);
     ForEachBelow(child->Object(), f);
   }
 }

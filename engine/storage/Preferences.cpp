@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
+#include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/FileIo.h"
 #include "engine/storage/JsonFields.h"
 #include "engine/storage/JsonText.h"
@@ -94,6 +95,43 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
   Load();
 }
 
+Preferences::~Preferences() { StopBackgroundSaving(); }
+
+void Preferences::StartBackgroundSaving(std::chrono::milliseconds delay) {
+  if (writer_ || keepDamagedFile_) return;  // a kept damaged file is never written over
+  writer_ = std::make_unique<BackgroundWriter>(
+      [this](std::string& error) {
+        Values snapshot;
+        {
+          std::lock_guard lock(valuesMutex_);
+          snapshot = values_;
+        }
+        return WriteValues(snapshot, error);
+      },
+      delay);
+}
+
+void Preferences::StopBackgroundSaving() {
+  if (!writer_) return;
+  writer_->FlushAndWait();
+  ReportBackgroundFailures();
+  writer_.reset();
+}
+
+void Preferences::Changed() {
+  if (writer_) {
+    ReportBackgroundFailures();
+    writer_->Changed();
+  }
+}
+
+void Preferences::ReportBackgroundFailures() {
+  for (const std::string& error : writer_->TakeFailures())
+    Log::Error("Preferences: saving " + file_.string() + " failed: " + error +
+               ". The previous file is unchanged; the save is retried. Check the folder's permissions and free "
+               "space.");
+}
+
 void Preferences::Load() {
   std::error_code ec;
   const auto status = std::filesystem::status(file_, ec);
@@ -170,22 +208,59 @@ void Preferences::SetInt(std::string_view key, int value) {
                "\": keys must be valid UTF-8 text.");
     return;
   }
-  values_.insert_or_assign(std::string(key), value);
+  {
+    std::lock_guard lock(valuesMutex_);
+    values_.insert_or_assign(std::string(key), value);
+  }
+  Changed();
 }
 
 void Preferences::DeleteKey(std::string_view key) {
   const auto it = values_.find(key);
-  if (it != values_.end()) values_.erase(it);
+  if (it == values_.end()) return;
+  {
+    std::lock_guard lock(valuesMutex_);
+    values_.erase(it);
+  }
+  Changed();
 }
 
-void Preferences::DeleteAll() { values_.clear(); }
+void Preferences::DeleteAll() {
+  {
+    std::lock_guard lock(valuesMutex_);
+    values_.clear();
+  }
+  Changed();
+}
+
+void Preferences::SaveSoon() {
+  if (!writer_) Save();
+}
+
+void Preferences::Flush() {
+  if (writer_) {
+    ReportBackgroundFailures();
+    writer_->Flush();
+  } else {
+    Save();
+  }
+}
+
+bool Preferences::WriteValues(const Values& values, std::string& error) const {
+  const Json document(values);
+  return WriteFileAtomically(file_, document.dump(2) + "\n", error);
+}
 
 bool Preferences::Save() {
   // The opening said, once, that this file is never written over; a message per save would repeat it.
   if (keepDamagedFile_) return false;
-  const Json document(values_);
+  if (writer_) {
+    const bool written = writer_->FlushAndWait();
+    ReportBackgroundFailures();
+    return written;
+  }
   std::string error;
-  if (!WriteFileAtomically(file_, document.dump(2) + "\n", error)) {
+  if (!WriteValues(values_, error)) {
     Log::Error("Preferences: saving " + file_.string() + " failed: " + error +
                ". The previous file is unchanged; check the folder's permissions and free space.");
     return false;

@@ -1,10 +1,17 @@
 // The player's persistent preferences: 32-bit integers under arbitrary string keys, kept in one
 // human-readable JSON file (an object of key -> integer, keys sorted).
 //
-// Writes change memory only; Save() puts them on disk. The app calls Save() on a clean quit, and
-// callers that must not lose a value save right after writing it. A crash loses unsaved writes,
-// never the file: Save writes a temporary file beside the target, flushes it to disk and renames
-// it over the target, so the file on disk is always one complete version.
+// Writes change memory only; Save() puts them on disk and waits for it. A crash loses unsaved
+// writes, never the file: a save writes a temporary file beside the target, flushes it to disk and
+// renames it over the target, so the file on disk is always one complete version.
+//
+// The game runs with background saving (StartBackgroundSaving): from then on every change is handed
+// to a writer thread that coalesces changes and has them on disk within kBackgroundSaveDelay, and
+// Flush() asks it to write at once. The thread that makes the changes never waits for the disk
+// (only Save() and StopBackgroundSaving() wait, for a clean quit). A kill then costs at most the
+// changes of that last delay, never a torn file or one older than the last save. A background
+// save that fails is retried after the delay and reported on Log::Error by the next call made
+// from the owning thread.
 //
 // Opening: a missing file is a first run (no message). A damaged file (not JSON, not an object,
 // a value that is not a 32-bit integer, larger than kMaxFileBytes, a read error) is reported once
@@ -13,25 +20,35 @@
 // left in place; the store starts empty and never saves over it (Save returns false; the opening
 // message already said so, once).
 // Saving through a symbolic link writes the link's target; the file keeps its permission bits.
-// Main thread only.
+// One owning thread (the main thread) calls every method; only the writer runs beside it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
+
+class BackgroundWriter;
 
 class Preferences {
  public:
   // Loads `file` if it exists. Nothing is written until Save().
   explicit Preferences(std::filesystem::path file);
+  ~Preferences();  // stops background saving (writing what is pending first)
 
   Preferences(const Preferences&) = delete;
   Preferences& operator=(const Preferences&) = delete;
+
+  // How long a change may wait for the writer, so a burst of changes becomes one write.
+  static constexpr std::chrono::milliseconds kBackgroundSaveDelay{500};
 
   int GetInt(std::string_view key, int defaultValue = 0) const;
   bool HasKey(std::string_view key) const;
@@ -41,9 +58,22 @@ class Preferences {
   // Forgets every key in memory; the file changes at the next Save().
   void DeleteAll();
 
-  // Writes every key to the file atomically, creating its folder if needed. On failure the old
-  // file is untouched, the error is logged (what failed, the file, the reason) and false returned.
+  // Writes every key to the file atomically, creating its folder if needed, and waits until it is
+  // on disk. On failure the old file is untouched, the error is logged (what failed, the file, the
+  // reason) and false returned. With background saving the writer does the write.
   bool Save();
+  // For callers that must not lose a change: on disk within kBackgroundSaveDelay without waiting
+  // when background saving runs (every change already is); without it, saved here at once.
+  void SaveSoon();
+  // Has the changes written at once (level end, pause): by the writer without waiting when
+  // background saving runs; without it, saved here.
+  void Flush();
+
+  // Starts the writer thread (see the top of this file); `delay` is for tests that must tell a
+  // flush from the coalesced save. Stopping writes what is pending and waits.
+  void StartBackgroundSaving(std::chrono::milliseconds delay = kBackgroundSaveDelay);
+  void StopBackgroundSaving();
+  bool SavesInBackground() const { return writer_ != nullptr; }
 
   // Preferences are a few hundred keys; a file this large is not one the game wrote.
   static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
@@ -52,11 +82,21 @@ class Preferences {
   int Count() const { return static_cast<int>(values_.size()); }
 
  private:
+  using Values = std::map<std::string, int, std::less<>>;
+
   void Load();
   void MoveAside(const std::string& problem);
+  // Writes `values` to the file; on failure puts the reason in `error`.
+  bool WriteValues(const Values& values, std::string& error) const;
+  void Changed();
+  void ReportBackgroundFailures();
 
   std::filesystem::path file_;
-  std::map<std::string, int, std::less<>> values_;
+  // Written by the owning thread under valuesMutex_; the writer copies them under it. The owning
+  // thread reads without it (it is the only one that changes them).
+  Values values_;
+  mutable std::mutex valuesMutex_;
+  std::unique_ptr<BackgroundWriter> writer_;
   // Set when a damaged file could not be moved aside: saving would destroy it, so Save refuses.
   bool keepDamagedFile_ = false;
 };

@@ -24,7 +24,7 @@ Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 template <class T>
 T* EnabledComponent(const GameObject& object) {
   for (const auto& c : object.Components())
-    if (auto* t = dynamic_cast<T*>(c.get()); t && t->Enabled()) return t;
+    if (auto* t = ComponentAs<T>(c.get()); t && t->Enabled()) return t;
   return nullptr;
 }
 
@@ -159,7 +159,7 @@ struct UiSystem::NodeParts {
 
   explicit NodeParts(const GameObject& object) {
     for (const auto& c : object.Components()) {
-      auto* part = dynamic_cast<UiPart*>(c.get());
+      auto* part = ComponentAs<UiPart>(c.get());
       if (!part) continue;
       switch (part->Role()) {
         case UiRole::Rect:

@@ -21,13 +21,16 @@ constexpr int kStretchedRight = 11;
 
 engine::GameObject& Template(const std::vector<engine::Ref<engine::GameObject>>& storage, int payload, size_t eventIndex,
                              const std::string& trackId) {
-  const std::string where = "event " + std::to_string(eventIndex) + " of track \"" + trackId + "\" has payload " +
-                            std::to_string(payload);
+  // The message is built only when it is needed: this runs once per event of the song.
+  const auto where = [&] {
+    return "event " + std::to_string(eventIndex) + " of track \"" + trackId + "\" has payload " +
+           std::to_string(payload);
+  };
   if (payload < 0 || static_cast<size_t>(payload) >= storage.size())
-    throw std::out_of_range(where + ", but chipsStorage holds " + std::to_string(storage.size()) +
+    throw std::out_of_range(where() + ", but chipsStorage holds " + std::to_string(storage.size()) +
                             " templates; the layout stops here. Fix the chart or add the template.");
   if (!storage[static_cast<size_t>(payload)])
-    throw std::out_of_range(where + ", and chipsStorage[" + std::to_string(payload) +
+    throw std::out_of_range(where() + ", and chipsStorage[" + std::to_string(payload) +
                             "] has no template; the layout stops here. Fix the chart or add the template.");
   return *storage[static_cast<size_t>(payload)];
 }
@@ -45,6 +48,7 @@ void KoreoManager::KoreoStart() {
   // Road objects are static trigger volumes indexed under the road parent; placing them by hand
   // moves them within it, so the physics is told to index them where they end up.
   auto* physics = world.FindService<engine::Physics>();
+  const StyleSettings* style = nullptr;  // looked up at the first chip
 
   for (size_t i = 0; i < rawEvents.size(); ++i) {
     const music::Event& event = rawEvents[i];
@@ -76,9 +80,10 @@ void KoreoManager::KoreoStart() {
         if (const Chip* chip = first.GetComponent<Chip>()) {
           chips.emplace_back(first);
           first.SetActive(false);
-          const StyleSettings& style = DesignerAt(effects.styles, Orvane::Velmora::Settings::GetTargetBallID(), "EffectManager.styles");
+          if (!style)
+            style = &DesignerAt(effects.styles, Orvane::Velmora::Settings::GetTargetBallID(), "EffectManager.styles");
           first.transform().GetChild(0).Object().RequireComponent<engine::SpriteRenderer>().color =
-              chip->color == PartColor::red ? style.cageFirstColor : style.cageSecondColor;
+              chip->color == PartColor::red ? style->cageFirstColor : style->cageSecondColor;
         }
       }
     }

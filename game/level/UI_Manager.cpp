@@ -117,7 +117,9 @@ void UI_Manager::SecondStep() {
 }
 
 void UI_Manager::ReturnToMenu() {
-  ProgressStore::Preferences().SetInt(Keys::Splash, 1);
+  engine::Preferences& prefs = ProgressStore::Preferences();
+  prefs.SetInt(Keys::Splash, 1);
+  prefs.Flush();  // leaving a level: what it earned goes to disk now, without waiting for it
   GetWorld().LoadScene(kMenuSceneIndex);
 }
 
@@ -128,7 +130,7 @@ void UI_Manager::Update() {
   // A developer reset: everything the player has is forgotten, on disk too, before the menu starts.
   engine::Preferences& prefs = ProgressStore::Preferences();
   prefs.DeleteAll();
-  prefs.Save();
+  prefs.Flush();
   GetWorld().LoadScene(kMenuSceneIndex);
 }
 
@@ -211,6 +213,7 @@ void UI_Manager::WinScreen() {
   Need(winScreen, "winScreen").SetActive(true);
   ++resultScreenCount_;
   resultScreenTime_ = GetWorld().time().time;
+  ProgressStore::Preferences().Flush();  // the run is over: its record goes to disk now
   Invoke("FirstStar", 0.5f);
 }
 

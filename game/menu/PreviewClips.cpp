@@ -1,6 +1,8 @@
 #include "game/menu/PreviewClips.h"
 
 #include <chrono>
+#include <filesystem>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/storage/Resources.h"
@@ -34,7 +36,14 @@ PreviewClips::Entry& PreviewClips::Find(const std::string& resourcePath) {
       return entries_.back();
     }
   Entry entry{resourcePath, {}, false};
-  if (auto file = world_->GetResources().Find(resourcePath))
+  // A player's own song names its music by its full path on disk (the song-folder scan sets it);
+  // the catalogue's songs name theirs inside the asset folders.
+  std::optional<std::filesystem::path> file;
+  if (std::filesystem::path(resourcePath).is_absolute())
+    file = resourcePath;
+  else
+    file = world_->GetResources().Find(resourcePath);
+  if (file)
     entry.decoding = std::async(std::launch::async, [f = *file] { return engine::LoadAudioClip(f); }).share();
   else
     entry.decoding = Failed("the song's music '" + resourcePath + "' is in none of the asset folders");

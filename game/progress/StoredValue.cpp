@@ -13,7 +13,7 @@ int ReadInt(std::string_view key) {
 void WriteInt(std::string_view key, int value) {
   engine::Preferences& prefs = ProgressStore::Preferences();
   prefs.SetInt(key, value);
-  prefs.Save();  // a failure is logged by the store; the value stays in memory for a later save
+  prefs.SaveSoon();  // a failure is logged by the store; the value stays in memory for a later save
 }
 
 bool ReadFlag(std::string_view key) { return ReadInt(key) == 1; }

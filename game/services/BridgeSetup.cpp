@@ -21,9 +21,11 @@ void InstallServices(engine::World& world, BridgeConfig config) {
   analytics.Configure(context.settings.analytics);
   if (!context.config.dataFolder.empty()) {
     const std::filesystem::path records = context.config.dataFolder / kServiceRecordsFolder;
-    ads.RecordTo(records / "ads.jsonl");
-    analytics.RecordTo(records / "analytics.jsonl");
-    attribution.RecordTo(records / "attribution.jsonl");
+    const auto writing =
+        context.config.recordInBackground ? sdk::RecordWriting::InBackground : sdk::RecordWriting::AsRecorded;
+    ads.RecordTo(records / "ads.jsonl", writing);
+    analytics.RecordTo(records / "analytics.jsonl", writing);
+    attribution.RecordTo(records / "attribution.jsonl", writing);
   }
 
   const auto setOrNot = [](const std::optional<std::string>& key) { return key ? "set" : "not set"; };

@@ -17,6 +17,8 @@ struct BridgeConfig {
   // Searched in order for "BundleIntegration/TavrelInfoHolder.json"; the first match wins.
   std::vector<std::filesystem::path> resourceRoots;
   EnvironmentLookup environment = ProcessEnvironment;
+  // The game's frame thread never writes: records go to the files from the recorders' own thread.
+  bool recordInBackground = false;
 };
 
 // Where the bridge manager finds its configuration and settings when it is created.

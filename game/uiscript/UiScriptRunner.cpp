@@ -86,9 +86,12 @@ bool UiScriptRunner::Target(const UiScriptStep& step, engine::Vec2& centre) {
   centre = engine::ui::ScreenCenterOf(*object);
   const engine::ui::Graphic* hit = ui.Raycast(centre);
   // The touch must land on the widget itself (or something inside it), as a finger would.
-  if (!hit || (!IsWithin(hit->Object(), *object) && !IsWithin(*object, hit->Object())))
-    return Fail(step, "'" + step.path + "' cannot be touched at its centre: " +
-                          (hit ? "'" + PathOf(hit->Object()) + "' is on top of it" : "it is off screen or clipped"));
+  if (!hit || (!IsWithin(hit->Object(), *object) && !IsWithin(*object, hit->Object()))) {
+    // Appended piece by piece: GCC 12's -Wrestrict misfires on literal + string in release builds.
+    std::string why = "it is off screen or clipped";
+    if (hit) why = std::string("'").append(PathOf(hit->Object())).append("' is on top of it");
+    return Fail(step, "'" + step.path + "' cannot be touched at its centre: " + why);
+  }
   return true;
 }
 

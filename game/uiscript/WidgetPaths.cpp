@@ -64,7 +64,8 @@ engine::GameObject* FindByPath(const engine::World& world, std::string_view path
         return nullptr;
       }
     }
-    walked += (walked.empty() ? "" : "/") + std::string(path.substr(0, slash));
+    if (!walked.empty()) walked += '/';
+    walked += path.substr(0, slash);
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   }
   if (!at) why = "the path is empty";
@@ -83,7 +84,10 @@ std::string PathOf(const engine::GameObject& object) {
         if (sibling == &o->transform()) break;
         index += sibling->Object().Name() == o->Name();
       }
-    path += (path.empty() ? "" : "/") + o->Name() + (index ? "[" + std::to_string(index) + "]" : "");
+    // Appended piece by piece: GCC 12's -Wrestrict misfires on literal + string in release builds.
+    if (!path.empty()) path += '/';
+    path += o->Name();
+    if (index) path.append("[").append(std::to_string(index)).append("]");
   }
   return path;
 }

@@ -29,6 +29,7 @@ void GlRenderer::SetAssetRoots(const std::vector<std::string>& roots) {
 }
 
 void GlRenderer::Draw(engine::World& world, int width, int height) {
+  batch_.ResetDrawCount();
   scene_.Render(world, width, height, textures_, particles_, batch_, quadProgram_);
   ui_.Render(world, width, height, batch_, quadProgram_, textures_);
 }

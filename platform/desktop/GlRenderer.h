@@ -38,6 +38,8 @@ class GlRenderer {
   TextureCache& Textures() { return textures_; }
   const SceneStats& Scene() const { return scene_.Stats(); }
   int UiItems() const { return ui_.LastItemCount(); }
+  // Draw calls since the start of the last Draw (and whatever was drawn over it since).
+  int DrawCalls() const { return scene_.Stats().drawCalls + batch_.DrawCount(); }
 
  private:
   ShaderProgram quadProgram_;

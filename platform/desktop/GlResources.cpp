@@ -155,6 +155,21 @@ void GpuMesh::Upload(const MeshData& data) {
   glBindVertexArray(0);
 }
 
+void GpuMesh::DrawInstanced(GLuint instances, size_t offset, GLsizei stride, GLsizei count) const {
+  if (count_ == 0 || count <= 0) return;
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, instances);
+  const auto attribute = [&](GLuint location, GLint floats, size_t at) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, floats, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + at));
+    glVertexAttribDivisor(location, 1);
+  };
+  for (GLuint column = 0; column < 4; ++column) attribute(3 + column, 4, column * 4 * sizeof(float));
+  for (GLuint column = 0; column < 3; ++column) attribute(7 + column, 3, (16 + column * 3) * sizeof(float));
+  attribute(10, 4, 25 * sizeof(float));
+  glDrawElementsInstanced(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr, count);
+}
+
 void GpuMesh::Draw() const {
   if (count_ == 0) return;
   glBindVertexArray(vao_);

@@ -61,6 +61,9 @@ class GpuMesh {
 
   void Upload(const MeshData& data);
   void Draw() const;
+  // Draws `count` copies with per-instance attributes 3 to 10 (model matrix, normal matrix,
+  // colour; see the mesh shader) read from `instances`, starting `offset` bytes in, `stride` apart.
+  void DrawInstanced(GLuint instances, size_t offset, GLsizei stride, GLsizei count) const;
   bool Empty() const { return count_ == 0; }
 
  private:

@@ -53,13 +53,16 @@ void QuadBatch::Flush() {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   const size_t bytes = vertices_.size() * sizeof(QuadVertex);
-  if (bytes > gpuCapacity_) gpuCapacity_ = bytes * 2;
-  // A fresh store for every draw: the driver need not wait for the previous draw to finish with it.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpuCapacity_), nullptr, GL_STREAM_DRAW);
+  if (bytes > gpuCapacity_) {
+    // The store grows (to twice the need) and is kept: later batches write into it.
+    gpuCapacity_ = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpuCapacity_), nullptr, GL_STREAM_DRAW);
+  }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  ++draws_;
   vertices_.clear();
 }
 

@@ -1,6 +1,6 @@
 // Collects textured, coloured triangles that share one texture and blend mode, and draws them in
-// one call. The vertex storage grows to the busiest frame and is then reused, so drawing
-// allocates nothing in the steady state.
+// one call. The vertex storage, on both sides, grows to the busiest frame and is then reused, so
+// drawing allocates nothing in the steady state.
 #pragma once
 
 #include <cstdint>
@@ -37,9 +37,13 @@ class QuadBatch {
   // Draws and empties the batch (the caller has bound the program and set the blend state).
   void Flush();
   bool Empty() const { return vertices_.empty(); }
+  // Draw calls made since the last ResetDrawCount (the renderer counts them per frame).
+  int DrawCount() const { return draws_; }
+  void ResetDrawCount() { draws_ = 0; }
 
  private:
   GLuint vao_ = 0, vbo_ = 0;
+  int draws_ = 0;
   GLuint texture_ = 0;
   size_t gpuCapacity_ = 0;
   std::vector<QuadVertex> vertices_;

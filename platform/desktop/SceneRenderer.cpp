@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -61,25 +62,39 @@ bool FindColor(const engine::Material& m, std::initializer_list<const char*> nam
 // Where a particle system of the default (sun) light comes from when the scene has no light.
 const Vec3 kDefaultSunDirection = Vec3{0.35f, -0.8f, 0.5f}.Normalized();
 
+Mat4 ViewProjectionOf(const engine::Camera& camera, int width, int height) {
+  const engine::Transform& ct = camera.GetTransform();
+  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+  const float nearClip = std::max(camera.nearClip, 1e-3f), farClip = std::max(camera.farClip, nearClip * 2);
+  const Mat4 projection =
+      camera.orthographic
+          ? Mat4::Orthographic(-camera.orthographicSize * aspect, camera.orthographicSize * aspect,
+                               -camera.orthographicSize, camera.orthographicSize, nearClip, farClip)
+          : Mat4::Perspective(camera.fieldOfView, aspect, nearClip, farClip);
+  return projection * Mat4::ViewFromCamera(ct.Position(), ct.Rotation());
+}
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
 
 bool SceneRenderer::Init(bool es, std::string* error) {
   if (!meshProgram_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, es, error)) return false;
   if (!skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, es, error)) return false;
   const ShaderProgram& m = meshProgram_;
-  mu_ = {m.Uniform("uModel"),         m.Uniform("uViewProj"),     m.Uniform("uNormalMatrix"),
-         m.Uniform("uColor"),         m.Uniform("uTexture"),      m.Uniform("uUnlit"),
-         m.Uniform("uCameraPos"),     m.Uniform("uAmbient"),      m.Uniform("uSunDirection"),
-         m.Uniform("uSunColor"),      m.Uniform("uPointCount"),   m.Uniform("uPointPositionRange"),
-         m.Uniform("uPointColor"),    m.Uniform("uFog"),          m.Uniform("uFogColor"),
+  // Placement and colour come per instance (see the mesh shader); the rest per camera or draw.
+  mu_ = {m.Uniform("uViewProj"),  m.Uniform("uTexture"),    m.Uniform("uUnlit"),
+         m.Uniform("uCameraPos"), m.Uniform("uAmbient"),    m.Uniform("uSunDirection"),
+         m.Uniform("uSunColor"),  m.Uniform("uPointCount"), m.Uniform("uPointPositionRange"),
+         m.Uniform("uPointColor"), m.Uniform("uFog"),       m.Uniform("uFogColor"),
          m.Uniform("uFogRange")};
   su_ = {skyProgram_.Uniform("uInverseViewProj"), skyProgram_.Uniform("uTop"), skyProgram_.Uniform("uHorizon"),
          skyProgram_.Uniform("uBottom"), skyProgram_.Uniform("uExponent")};
   glGenVertexArrays(1, &skyVao_);  // core profiles draw nothing without a vertex array bound
+  glGenBuffers(1, &instanceBuffer_);
   using engine::PrimitiveKind;
   for (PrimitiveKind kind : {PrimitiveKind::Cube, PrimitiveKind::Quad, PrimitiveKind::Plane, PrimitiveKind::Sphere,
                              PrimitiveKind::Cylinder})
@@ -87,6 +102,8 @@ bool SceneRenderer::Init(bool es, std::string* error) {
   meshes_.reserve(1024);
   sprites_.reserve(256);
   transparent_.reserve(1024);
+  opaque_.reserve(1024);
+  instances_.reserve(1024);
   return true;
 }
 
@@ -127,7 +144,7 @@ void SceneRenderer::Collect(engine::GameObject& object, const Mat4& parent, Colo
   for (const auto& component : object.Components()) {
     engine::Component* c = component.get();
     if (!c->Enabled()) continue;
-    if (auto* mr = dynamic_cast<engine::MeshRenderer*>(c)) {
+    if (auto* mr = engine::ComponentAs<engine::MeshRenderer>(c)) {
       if (mr->Mesh().kind == engine::PrimitiveKind::None) continue;
       const engine::Material* material = mr->SharedMaterial().get();
       const Color base = material ? material->MainColor() : Color::White();
@@ -136,7 +153,7 @@ void SceneRenderer::Collect(engine::GameObject& object, const Mat4& parent, Colo
           color.a < 0.999f || (material && material->Blend() != engine::BlendMode::Opaque);
       meshes_.push_back(MeshItem{world, &mr->Mesh(), material, color,
                                  world.TransformPoint(mr->Mesh().LocalBounds().center), transparent});
-    } else if (auto* sr = dynamic_cast<engine::SpriteRenderer*>(c)) {
+    } else if (auto* sr = engine::ComponentAs<engine::SpriteRenderer>(c)) {
       const float hx = sr->size.x * 0.5f, hy = sr->size.y * 0.5f;
       SpriteItem item{{world.TransformPoint({-hx, -hy, 0}), world.TransformPoint({hx, -hy, 0}),
                        world.TransformPoint({hx, hy, 0}), world.TransformPoint({-hx, hy, 0})},
@@ -144,9 +161,9 @@ void SceneRenderer::Collect(engine::GameObject& object, const Mat4& parent, Colo
                       Multiply(sr->color, tint),
                       world.TransformPoint({0, 0, 0})};
       sprites_.push_back(item);
-    } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c)) {
+    } else if (auto* ps = engine::ComponentAs<engine::ParticleSystem>(c)) {
       particleSystems_.push_back(ParticleItem{ps, world, tint});
-    } else if (auto* light = dynamic_cast<engine::Light*>(c)) {
+    } else if (auto* light = engine::ComponentAs<engine::Light>(c)) {
       const Vec3 color = Vec3{light->color.r, light->color.g, light->color.b} * light->intensity;
       if (light->kind == engine::LightKind::Directional) {
         if (!haveSun_) {
@@ -159,7 +176,28 @@ void SceneRenderer::Collect(engine::GameObject& object, const Mat4& parent, Colo
       }
     }
   }
-  for (engine::Transform* child : t.Children()) Collect(child->Object(), world, tint);
+  const auto& children = t.Children();
+  if (children.SlotCount() >= ChildWindows::kMinChildren && !viewCorners_.empty()) {
+    float lo = 0, hi = 0;
+    ViewRangeIn(world, lo, hi);
+    if (windows_.Visit(t, lo, hi, [&](engine::Transform& child) { Collect(child.Object(), world, tint); })) return;
+  }
+  for (engine::Transform* child : children) Collect(child->Object(), world, tint);
+}
+
+void SceneRenderer::ViewRangeIn(const Mat4& placement, float& lo, float& hi) const {
+  const Mat4 inverse = placement.Inverse();
+  lo = std::numeric_limits<float>::infinity();
+  hi = -std::numeric_limits<float>::infinity();
+  for (const Vec3& corner : viewCorners_) {
+    const float z = inverse.TransformPoint(corner).z;
+    lo = std::min(lo, z);
+    hi = std::max(hi, z);
+  }
+  if (!std::isfinite(lo) || !std::isfinite(hi)) {
+    lo = -std::numeric_limits<float>::infinity();
+    hi = std::numeric_limits<float>::infinity();
+  }
 }
 
 void SceneRenderer::Render(engine::World& world, int width, int height, TextureCache& textures,
@@ -172,10 +210,20 @@ void SceneRenderer::Render(engine::World& world, int width, int height, TextureC
   stats_ = {};
   dt_ = world.time().deltaTime;
 
+  const auto& cameras = engine::Camera::All(world);
+  viewCorners_.clear();
+  for (const engine::Camera* camera : cameras) {
+    if (camera->Object().IsDestroyPending()) continue;
+    const Mat4 inverse = ViewProjectionOf(*camera, width, height).Inverse();
+    for (int corner = 0; corner < 8; ++corner)
+      viewCorners_.push_back(inverse.Project({corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
+                                              corner & 4 ? 1.0f : -1.0f}));
+  }
+
   for (const auto& object : world.Objects())
     if (object && !object->IsTemplate() && !object->transform().Parent()) Collect(*object, Mat4{}, Color::White());
+  windows_.EndFrame();
 
-  const auto& cameras = engine::Camera::All(world);
   glViewport(0, 0, width, height);
   if (cameras.empty()) {
     // Nothing looks at the scene: show black rather than last frame's leftovers.
@@ -199,6 +247,8 @@ void SceneRenderer::UseMeshProgram(engine::World& world, const Mat4& viewProj, V
   meshProgram_.Use();
   glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, viewProj.m);
   glUniform1i(mu_.texture, 0);
+  boundTexture_ = 0;
+  boundUnlit_ = -1;
   glUniform3f(mu_.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
   const auto* settings = world.FindService<engine::RenderSettings>();
   const Color ambient = settings ? settings->ambientColor * settings->ambientIntensity : Color{0.4f, 0.4f, 0.45f, 1};
@@ -225,20 +275,57 @@ void SceneRenderer::UseMeshProgram(engine::World& world, const Mat4& viewProj, V
   }
 }
 
-void SceneRenderer::DrawMesh(const MeshItem& item, TextureCache& textures) {
+SceneRenderer::MeshKey SceneRenderer::KeyOf(const MeshItem& item, TextureCache& textures) {
   Mat4 extra;
   const GpuMesh& mesh = MeshFor(*item.shape, extra);
-  const Mat4 model = item.shape->kind == engine::PrimitiveKind::Asset ? item.model * extra : item.model;
-  float normal[9];
-  model.NormalMatrix(normal);
-  glUniformMatrix4fv(mu_.model, 1, GL_FALSE, model.m);
-  glUniformMatrix3fv(mu_.normalMatrix, 1, GL_FALSE, normal);
-  glUniform4f(mu_.color, item.color.r, item.color.g, item.color.b, item.color.a);
   const bool unlit = item.material && ContainsNoCase(item.material->ShaderName(), "unlit");
-  glUniform1i(mu_.unlit, unlit ? 1 : 0);
   const std::string* texturePath = item.material ? &item.material->TexturePath() : nullptr;
-  (texturePath && !texturePath->empty() ? textures.Sprite(*texturePath) : textures.White()).Bind(0);
-  mesh.Draw();
+  const GLuint texture = (texturePath && !texturePath->empty() ? textures.Sprite(*texturePath) : textures.White()).Id();
+  return MeshKey{&mesh, texture, unlit};
+}
+
+void SceneRenderer::AddInstance(const MeshItem& item, const MeshKey& key, engine::BlendMode blend, bool mayJoinLast) {
+  MeshDraw* last = mayJoinLast && !draws_.empty() ? &draws_.back() : nullptr;
+  if (last && MeshKey{last->mesh, last->texture, last->unlit} == key && last->blend == blend &&
+      last->first + last->count == instances_.size()) {
+    ++last->count;
+  } else {
+    draws_.push_back(MeshDraw{key.mesh, key.texture, key.unlit, blend, static_cast<uint32_t>(instances_.size()), 1});
+  }
+  Mat4 extra;
+  MeshFor(*item.shape, extra);
+  const Mat4 model = item.shape->kind == engine::PrimitiveKind::Asset ? item.model * extra : item.model;
+  Instance& instance = instances_.emplace_back();
+  std::copy(std::begin(model.m), std::end(model.m), instance.model);
+  model.NormalMatrix(instance.normal);
+  instance.color[0] = item.color.r, instance.color[1] = item.color.g, instance.color[2] = item.color.b;
+  instance.color[3] = item.color.a;
+}
+
+void SceneRenderer::UploadInstances() {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const size_t bytes = instances_.size() * sizeof(Instance);
+  if (bytes > instanceCapacity_) {
+    // Grows to the busiest frame and is then reused.
+    instanceCapacity_ = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+}
+
+void SceneRenderer::DrawMeshes(const MeshDraw& draw) {
+  if (boundUnlit_ != (draw.unlit ? 1 : 0)) {
+    boundUnlit_ = draw.unlit ? 1 : 0;
+    glUniform1i(mu_.unlit, boundUnlit_);
+  }
+  if (boundTexture_ != draw.texture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, draw.texture);
+    boundTexture_ = draw.texture;
+  }
+  draw.mesh->DrawInstanced(instanceBuffer_, draw.first * sizeof(Instance), static_cast<GLsizei>(sizeof(Instance)),
+                           static_cast<GLsizei>(draw.count));
+  ++stats_.drawCalls;
 }
 
 void SceneRenderer::DrawSky(const engine::Material& sky, const Mat4& viewProj) {
@@ -260,6 +347,7 @@ void SceneRenderer::DrawSky(const engine::Material& sky, const Mat4& viewProj) {
   SetBlend(engine::BlendMode::Opaque);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
 }
 
 void SceneRenderer::DrawCamera(engine::World& world, const engine::Camera& camera, int width, int height,
@@ -268,14 +356,7 @@ void SceneRenderer::DrawCamera(engine::World& world, const engine::Camera& camer
   const engine::Transform& ct = camera.GetTransform();
   const Vec3 cameraPos = ct.Position();
   const engine::Quat cameraRot = ct.Rotation();
-  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-  const float nearClip = std::max(camera.nearClip, 1e-3f), farClip = std::max(camera.farClip, nearClip * 2);
-  const Mat4 projection =
-      camera.orthographic
-          ? Mat4::Orthographic(-camera.orthographicSize * aspect, camera.orthographicSize * aspect,
-                               -camera.orthographicSize, camera.orthographicSize, nearClip, farClip)
-          : Mat4::Perspective(camera.fieldOfView, aspect, nearClip, farClip);
-  const Mat4 viewProj = projection * Mat4::ViewFromCamera(cameraPos, cameraRot);
+  const Mat4 viewProj = ViewProjectionOf(camera, width, height);
 
   // Clear, then the sky where the camera asks for it and the scene has one.
   const auto* settings = world.FindService<engine::RenderSettings>();
@@ -292,6 +373,7 @@ void SceneRenderer::DrawCamera(engine::World& world, const engine::Camera& camer
   SetBlend(engine::BlendMode::Opaque);
   UseMeshProgram(world, viewProj, cameraPos);
   transparent_.clear();
+  opaque_.clear();
   for (size_t i = 0; i < meshes_.size(); ++i) {
     const MeshItem& item = meshes_[i];
     if (item.transparent) {
@@ -299,9 +381,22 @@ void SceneRenderer::DrawCamera(engine::World& world, const engine::Camera& camer
       transparent_.push_back(TransparentRef{0, static_cast<int>(i), 0, Vec3::Dot(d, d)});
       continue;
     }
-    DrawMesh(item, textures);
-    ++stats_.meshes;
+    opaque_.emplace_back(KeyOf(item, textures), static_cast<uint32_t>(i));
   }
+  // Opaque meshes in groups of one shape, texture and lighting (the depth test makes their order
+  // free): one instanced draw per group, however many bars, chips and pillars are in view.
+  std::stable_sort(opaque_.begin(), opaque_.end(), [](const auto& a, const auto& b) {
+    const MeshKey& x = a.first;
+    const MeshKey& y = b.first;
+    if (x.mesh != y.mesh) return std::less<const GpuMesh*>()(x.mesh, y.mesh);
+    if (x.texture != y.texture) return x.texture < y.texture;
+    return x.unlit < y.unlit;
+  });
+  instances_.clear();
+  draws_.clear();
+  for (const auto& [key, i] : opaque_) AddInstance(meshes_[i], key, engine::BlendMode::Opaque, true);
+  const size_t opaqueDraws = draws_.size();
+  stats_.meshes += static_cast<int>(opaque_.size());
 
   // Everything that blends, sorted by sorting order, then from far to near.
   for (size_t i = 0; i < sprites_.size(); ++i) {
@@ -317,6 +412,21 @@ void SceneRenderer::DrawCamera(engine::World& world, const engine::Camera& camer
     if (a.distance != b.distance) return a.distance > b.distance;
     return a.kind != b.kind ? a.kind < b.kind : a.index < b.index;
   });
+  // Blending meshes keep that order: only neighbours in it that match share a draw.
+  for (size_t r = 0; r < transparent_.size(); ++r) {
+    TransparentRef& ref = transparent_[r];
+    if (ref.kind != 0) continue;
+    const MeshItem& item = meshes_[static_cast<size_t>(ref.index)];
+    const engine::BlendMode mode = item.material && item.material->Blend() == engine::BlendMode::Additive
+                                       ? engine::BlendMode::Additive
+                                       : engine::BlendMode::Transparent;
+    const bool follows = r > 0 && transparent_[r - 1].kind == 0 && draws_.size() > opaqueDraws;
+    const size_t before = draws_.size();
+    AddInstance(item, KeyOf(item, textures), mode, follows);
+    ref.draw = draws_.size() > before ? static_cast<int>(before) : -1;
+  }
+  UploadInstances();
+  for (size_t d = 0; d < opaqueDraws; ++d) DrawMeshes(draws_[d]);
 
   glDepthMask(GL_FALSE);
   int program = -1;  // 0 mesh, 1 quads
@@ -343,14 +453,12 @@ void SceneRenderer::DrawCamera(engine::World& world, const engine::Camera& camer
         UseMeshProgram(world, viewProj, cameraPos);
         program = 0;
       }
-      const MeshItem& item = meshes_[static_cast<size_t>(ref.index)];
-      const engine::BlendMode mode = item.material && item.material->Blend() == engine::BlendMode::Additive
-                                         ? engine::BlendMode::Additive
-                                         : engine::BlendMode::Transparent;
-      SetBlend(mode);
-      blend = mode;
-      DrawMesh(item, textures);
       ++stats_.meshes;
+      if (ref.draw < 0) continue;  // drawn with the one before
+      const MeshDraw& draw = draws_[static_cast<size_t>(ref.draw)];
+      SetBlend(draw.blend);
+      blend = draw.blend;
+      DrawMeshes(draw);
     } else if (ref.kind == 1) {
       const SpriteItem& item = sprites_[static_cast<size_t>(ref.index)];
       useQuads(engine::BlendMode::Transparent);

@@ -1,14 +1,17 @@
 // Draws the 3D scene through every live camera (in depth order): the sky, opaque meshes, then
 // transparent meshes, sprites and particles from back to front. It walks only active objects,
-// once per frame, composing world placement with the animators' poses and passing their tints down.
+// once per frame, composing world placement with the animators' poses and passing their tints down;
+// of a long parent (the road) it walks only the children the cameras can see (ChildWindows).
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshShape.h"
+#include "platform/desktop/ChildWindows.h"
 #include "platform/desktop/GlResources.h"
 #include "platform/desktop/Mat4.h"
 #include "platform/desktop/QuadBatch.h"
@@ -31,6 +34,7 @@ struct SceneStats {
   int meshes = 0;
   int sprites = 0;
   int particles = 0;
+  int drawCalls = 0;  // the scene's own; sprites and particles go through the shared quad batch
 };
 
 class SceneRenderer {
@@ -75,13 +79,42 @@ class SceneRenderer {
     int index;
     int order;
     float distance;
+    int draw = -1;  // meshes: the instanced draw this one starts, or -1 when it joined the one before
+  };
+  // One instanced draw: meshes of one shape, texture and lighting (and blend, when transparent).
+  struct MeshDraw {
+    const GpuMesh* mesh;
+    GLuint texture;
+    bool unlit;
+    engine::BlendMode blend;
+    uint32_t first;  // into instances_
+    uint32_t count;
+  };
+  // What the mesh shader reads per instance (attributes 3 to 10).
+  struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
   };
 
   void Collect(engine::GameObject& object, const Mat4& parent, engine::Color tint);
+  // The z range, in the space of `placement`, that holds every camera's view this frame.
+  void ViewRangeIn(const Mat4& placement, float& lo, float& hi) const;
   void DrawCamera(engine::World& world, const engine::Camera& camera, int width, int height, TextureCache& textures,
                   ParticleSimulator& particles, QuadBatch& batch, const ShaderProgram& quadProgram, bool advanceParticles);
   void DrawSky(const engine::Material& sky, const Mat4& viewProj);
-  void DrawMesh(const MeshItem& item, TextureCache& textures);
+  // What decides which meshes can share a draw.
+  struct MeshKey {
+    const GpuMesh* mesh;
+    GLuint texture;
+    bool unlit;
+    friend bool operator==(const MeshKey&, const MeshKey&) = default;
+  };
+  MeshKey KeyOf(const MeshItem& item, TextureCache& textures);
+  // Appends the instance of `item`, to the last draw when it has the same key and blend, else to a new one.
+  void AddInstance(const MeshItem& item, const MeshKey& key, engine::BlendMode blend, bool mayJoinLast);
+  void UploadInstances();
+  void DrawMeshes(const MeshDraw& draw);
   const GpuMesh& MeshFor(const engine::MeshShape& shape, Mat4& extra);
   void UseMeshProgram(engine::World& world, const Mat4& viewProj, engine::Vec3 cameraPos);
 
@@ -89,10 +122,10 @@ class SceneRenderer {
   ShaderProgram skyProgram_;
   GLuint skyVao_ = 0;
   GpuMesh primitives_[8];
-  std::vector<std::pair<engine::RingSegmentShape, GpuMesh>> rings_;
+  std::deque<std::pair<engine::RingSegmentShape, GpuMesh>> rings_;  // a deque: draws hold pointers into it
 
   struct MeshUniforms {
-    GLint model, viewProj, normalMatrix, color, texture, unlit, cameraPos, ambient, sunDirection, sunColor;
+    GLint viewProj, texture, unlit, cameraPos, ambient, sunDirection, sunColor;
     GLint pointCount, pointPositionRange, pointColor, fog, fogColor, fogRange;
   } mu_{};
   struct SkyUniforms {
@@ -105,9 +138,18 @@ class SceneRenderer {
   std::vector<ParticleItem> particleSystems_;
   std::vector<PointLight> pointLights_;
   std::vector<TransparentRef> transparent_;
+  std::vector<std::pair<MeshKey, uint32_t>> opaque_;  // key and index into meshes_
+  std::vector<MeshDraw> draws_;
+  std::vector<Instance> instances_;
+  GLuint instanceBuffer_ = 0;
+  size_t instanceCapacity_ = 0;  // bytes
+  GLuint boundTexture_ = 0;      // what the mesh program last bound, to skip repeats
+  int boundUnlit_ = -1;
   bool haveSun_ = false;
   engine::Vec3 sunDirection_{}, sunColor_{};
   float dt_ = 0;
+  std::vector<engine::Vec3> viewCorners_;  // world-space corners of every camera's view, this frame
+  ChildWindows windows_;
   int framesSincePrune_ = 0;
   SceneStats stats_;
 };

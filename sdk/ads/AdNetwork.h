@@ -36,7 +36,9 @@ class AdNetwork : public engine::WorldService {
   // --- Set up by the application ---
   void Configure(const AdNetworkSettings& settings) { settings_ = settings; }
   const AdNetworkSettings& Settings() const { return settings_; }
-  void RecordTo(const std::filesystem::path& file) { recorder_.Open(file); }
+  void RecordTo(const std::filesystem::path& file, RecordWriting writing = RecordWriting::AsRecorded) {
+    recorder_.Open(file, writing);
+  }
   // Not owned; null puts videos on the ImmediateAdPresenter.
   void SetPresenter(AdPresenter* presenter) { presenter_ = presenter; }
 

@@ -31,7 +31,9 @@ class AnalyticsService : public engine::WorldService {
 
   void Configure(const AnalyticsSettings& settings) { settings_ = settings; }
   AnalyticsSettings& Settings() { return settings_; }
-  void RecordTo(const std::filesystem::path& file) { recorder_.Open(file); }
+  void RecordTo(const std::filesystem::path& file, RecordWriting writing = RecordWriting::AsRecorded) {
+    recorder_.Open(file, writing);
+  }
 
   bool IsInitialized() const { return initialized_; }
   // Tries to initialise, then calls onInitComplete whether it worked or not (the caller tests

@@ -44,7 +44,9 @@ class AttributionService : public engine::WorldService {
  public:
   explicit AttributionService(engine::World& world);
 
-  void RecordTo(const std::filesystem::path& file) { recorder_.Open(file); }
+  void RecordTo(const std::filesystem::path& file, RecordWriting writing = RecordWriting::AsRecorded) {
+    recorder_.Open(file, writing);
+  }
   const std::filesystem::path& RecordFile() const { return recorder_.File(); }
 
   // The instance for this key, made on first use; an empty key is a key like any other.

@@ -1,27 +1,44 @@
 // Writes what a local service stand-in receives as JSON lines: one object per line, flushed as
 // written, so a developer can follow what the game reports while it runs (tail -f works).
+//
+// The game records in the background (RecordWriting::InBackground): a record is handed to a
+// writer thread that appends it within kBackgroundDelay, so the frame thread makes no write call;
+// Close (and the destructor) writes what is pending first. Tests record as written.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+namespace engine {
+class BackgroundWriter;
+}
+
 namespace sdk {
+
+enum class RecordWriting { AsRecorded, InBackground };
 
 class JsonLinesRecorder {
  public:
-  JsonLinesRecorder() = default;
+  static constexpr std::chrono::milliseconds kBackgroundDelay{100};
+
+  JsonLinesRecorder();
+  ~JsonLinesRecorder();
   JsonLinesRecorder(const JsonLinesRecorder&) = delete;
   JsonLinesRecorder& operator=(const JsonLinesRecorder&) = delete;
 
   // Appends to `file` from now on, creating its folders. On failure the problem is logged once
   // and records are dropped: a service stand-in must never stop the game.
-  void Open(const std::filesystem::path& file);
+  void Open(const std::filesystem::path& file, RecordWriting writing = RecordWriting::AsRecorded);
   void Close();
-  bool IsOpen() const { return out_.is_open(); }
+  bool IsOpen() const { return open_; }
   const std::filesystem::path& File() const { return file_; }
 
   // Adds "time" (UTC, milliseconds) in front of the record's own fields and writes one line.
@@ -29,9 +46,18 @@ class JsonLinesRecorder {
   void Record(std::string_view kind, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
 
  private:
+  // Appends `lines` to the file; true when they were all written.
+  bool Append(const std::string& lines);
+  void ReportWriteFailure();
+
   std::filesystem::path file_;
-  std::ofstream out_;
+  std::ofstream out_;  // written by the writer thread while one runs
+  bool open_ = false;
   bool writeFailureReported_ = false;
+  std::atomic<bool> writeFailed_{false};
+  std::mutex pendingMutex_;
+  std::string pending_;  // lines handed to the writer and not yet taken
+  std::unique_ptr<engine::BackgroundWriter> writer_;
 };
 
 // "2024-05-01T12:34:56.789Z", for the records' time field.

@@ -18,8 +18,10 @@ struct Fixture {
   std::vector<Member*> members;
   Fixture(int count) {
     for (int i = 0; i < count; ++i) {
-      auto& m = world.CreateObject("m" + std::to_string(i)).AddComponent<Member>();
-      m.tag = "m" + std::to_string(i);
+      // Appended rather than literal + string: GCC 12's -Wrestrict misfires on that in release builds.
+      const std::string name = std::string("m").append(std::to_string(i));
+      auto& m = world.CreateObject(name).AddComponent<Member>();
+      m.tag = name;
       members.push_back(&m);
     }
     world.Frame(0.02);  // every member live

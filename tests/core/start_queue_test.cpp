@@ -36,11 +36,13 @@ TEST(StartQueue, ObjectsParkedAndBroughtBackStartOnceInExecutionThenCreationOrde
   Journal j;
   std::vector<engine::GameObject*> objects;
   for (int i = 0; i < 6; ++i) {
-    auto& o = world.CreateObject("o" + std::to_string(i));
+    // Appended rather than literal + string: GCC 12's -Wrestrict misfires on that in release builds.
+    const std::string name = std::string("o").append(std::to_string(i));
+    auto& o = world.CreateObject(name);
     if (i % 3 == 2)
-      o.AddComponent<EarlyProbe>(j, "o" + std::to_string(i));
+      o.AddComponent<EarlyProbe>(j, name);
     else
-      o.AddComponent<Probe>(j, "o" + std::to_string(i));
+      o.AddComponent<Probe>(j, name);
     objects.push_back(&o);
   }
   // Park every object, then bring them back in reverse, one of them twice over.

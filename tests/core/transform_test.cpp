@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/World.h"
 
 namespace {
@@ -72,4 +75,30 @@ TEST(Transform, ChildByIndexAndDirectChildByName) {
   EXPECT_THROW(root.transform().GetChild(2), std::out_of_range);
   EXPECT_NE(root.transform().Find("first"), nullptr);
   EXPECT_EQ(root.transform().Find("deep"), nullptr) << "only direct children";
+}
+
+TEST(Transform, ChildrenStayInOrderWhileManyLeaveAndJoin) {
+  // Removal leaves gaps that are closed later; order, indexes and counts must never show them.
+  engine::World world;
+  auto& root = world.CreateObject("root");
+  auto& elsewhere = world.CreateObject("elsewhere");
+  std::vector<engine::Transform*> expected;
+  for (int i = 0; i < 200; ++i) expected.push_back(&world.CreateObject(std::to_string(i), &root.transform()).transform());
+  // From the front (as the road loses them), from the middle and from the end, past compactions.
+  for (int step = 0; step < 150; ++step) {
+    const size_t at = step % 3 == 0 ? 0 : step % 3 == 1 ? expected.size() / 2 : expected.size() - 1;
+    expected[at]->SetParent(&elsewhere.transform());
+    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+    if (step % 10 == 0) expected.push_back(&world.CreateObject("late", &root.transform()).transform());
+
+    const engine::Transform& r = root.transform();
+    ASSERT_EQ(r.ChildCount(), static_cast<int>(expected.size()));
+    std::vector<engine::Transform*> walked(r.Children().begin(), r.Children().end());
+    ASSERT_EQ(walked, expected) << "step " << step;
+    for (const size_t probe : {size_t{0}, expected.size() / 3, expected.size() - 1}) {
+      EXPECT_EQ(&r.GetChild(static_cast<int>(probe)), expected[probe]);
+      EXPECT_EQ(expected[probe]->SiblingIndex(), static_cast<int>(probe));
+    }
+  }
+  EXPECT_EQ(elsewhere.transform().ChildCount(), 150);
 }

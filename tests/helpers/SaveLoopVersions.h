@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace testing_support {
@@ -19,6 +20,38 @@ inline std::map<std::string, int> SaveLoopVersion(int version, int keyCount) {
     values[key] = version == 0 ? i : -i - 1;
   }
   return values;
+}
+
+// The play helper's step `step`, made `madeAtMillis` after the test's clock base. "Step" comes first
+// and tells which step a file holds; "Rotating<n>" holds the last step with step % kPlayRotation == n.
+// The writer may copy the values between two of a step's writes, so that step's own key may still
+// hold its previous value; anything else out of place means a file mixing saves.
+inline constexpr int kPlayRotation = 64;
+
+template <class Set>
+void PlayStep(int step, int madeAtMillis, Set&& set) {
+  set("Step", step);
+  set("Rotating" + std::to_string(step % kPlayRotation), step);
+  set("MadeAt", madeAtMillis);
+}
+
+inline bool IsPlayStepSnapshot(const std::map<std::string, int>& values) {
+  const auto found = values.find("Step");
+  if (found == values.end()) return false;
+  const int step = found->second;
+  size_t expected = 1 + values.count("MadeAt");
+  for (int n = 0; n < kPlayRotation; ++n) {
+    const auto rotating = values.find("Rotating" + std::to_string(n));
+    const int last = step - ((step - n) % kPlayRotation + kPlayRotation) % kPlayRotation;
+    const bool current = n == step % kPlayRotation;
+    if (rotating == values.end()) {
+      if (last >= 0 && !(current && last - kPlayRotation < 0)) return false;
+      continue;
+    }
+    ++expected;
+    if (rotating->second != last && !(current && rotating->second == last - kPlayRotation)) return false;
+  }
+  return values.size() == expected;
 }
 
 }  // namespace testing_support

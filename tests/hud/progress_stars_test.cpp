@@ -1,5 +1,8 @@
 // Progress along the road, the stars stored per song and the stars of the run, the end of the road.
+#include <chrono>
 #include <cmath>
+#include <nlohmann/json.hpp>
+#include <thread>
 
 #include "hud/HudRig.h"
 
@@ -198,4 +201,30 @@ TEST_F(HudProgress, AFullRunShowsTheThreeStarsInTurn) {
     EXPECT_TRUE(star->ActiveInHierarchy());
     EXPECT_EQ(star->GetComponent<engine::Animator>()->CurrentStateName(), "Star_IN");
   }
+}
+
+class HudSaving : public HudRig {
+ protected:
+  // The file as another process would read it (a second store would tidy away the writer's files).
+  bool OnDisk(const std::string& key, int value) {
+    for (int i = 0; i < 5000; ++i) {
+      const auto saved = nlohmann::json::parse(testing_support::ReadText(data / "prefs.json"), nullptr, false);
+      if (saved.is_object() && saved.value(key, -1) == value) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+};
+
+TEST_F(HudSaving, TheResultScreenPutsProgressOnDiskAtOnce) {
+  // With a writer that would otherwise wait an hour, only the flush can bring the score to disk.
+  prefs.StartBackgroundSaving(std::chrono::hours(1));
+  StartLevel();
+  const auto song = Settings::GetTargetTrack();
+  ASSERT_TRUE(song);
+  const std::string key = Keys::SongKey("HighScore", song->ID, song->Title);
+  koreo->UpdateScores(9);
+  ui->WinScreen();
+  EXPECT_TRUE(OnDisk(key, 9));
+  prefs.StopBackgroundSaving();
 }

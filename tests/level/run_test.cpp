@@ -1,6 +1,11 @@
 // The run: the first tap, road motion, the pitch fade after a miss, the score with its streak.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "storage/TempFolder.h"
+
 #include "game/progress/StoredKeys.h"
 #include "level/LevelRig.h"
 
@@ -136,4 +141,29 @@ TEST(Run, PausingOrQuittingTurnsTheDeveloperSwitchesOff) {
   rig.world.Quit();
   EXPECT_EQ(rig.prefs.GetInt(Keys::Immortal), 0);
   EXPECT_EQ(rig.prefs.GetInt(Keys::AlPerf), 0);
+}
+
+TEST(Run, PausingPutsProgressOnDiskAtOnce) {
+  // With a writer that would otherwise wait an hour, only the flush can bring the score to disk.
+  LevelRig rig;
+  rig.prefs.StartBackgroundSaving(std::chrono::hours(1));
+  rig.Load();
+  auto track = Settings::GetTargetTrack();
+  ASSERT_TRUE(track);
+  const std::string key = Orvane::Velmora::StoredKeys::SongKey("HighScore", track->ID, track->Title);
+  // Read as another process would: a second store would tidy away the writer's files.
+  auto written = [&] {
+    return testing_support::ReadText(rig.data / "prefs.json").find("\"" + key + "\": 5") != std::string::npos;
+  };
+  rig.koreo->UpdateScores(5);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(written()) << "nothing asked for a save yet";
+  rig.world.SetApplicationPaused(true);
+  bool seen = false;
+  for (int i = 0; i < 5000 && !seen; ++i) {
+    seen = written();
+    if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(seen);
+  rig.prefs.StopBackgroundSaving();
 }

@@ -33,6 +33,28 @@ TEST(ColliderIndex, FarCollidersUnderAMovingRoadAreNeverTested) {
   EXPECT_THAT(s.Take(), ElementsAre("Part enter Near", "Near enter Part", "Part stay Near", "Near stay Part"));
 }
 
+TEST(ColliderIndex, LongFarCollidersAreNeverTestedEither) {
+  // Spin zones stretch their bodies over many cells; far ones must cost nothing either.
+  PhysicsScene s;
+  s.Body("Part", {0, 0, 0});
+  GameObject& road = s.world.CreateObject("Road");
+  for (int i = 0; i < 2000; ++i) s.Static("Far zone", &road.transform(), {0, 0, 200.0f + 50.0f * float(i)}, {3, 0.1f, 40});
+  s.Static("Near zone", &road.transform(), {0, 0, 10}, {3, 0.1f, 40});
+  for (int frame = 0; frame < 3; ++frame) {
+    road.transform().SetLocalPosition({0, 0, -float(frame)});
+    s.Steps();
+    EXPECT_LE(s.physics().LastStepStats().candidates, 2) << "frame " << frame;
+  }
+  EXPECT_THAT(s.Take(), ElementsAre("Part enter Near zone", "Near zone enter Part", "Part stay Near zone",
+                                    "Near zone stay Part", "Part stay Near zone", "Near zone stay Part",
+                                    "Part stay Near zone", "Near zone stay Part"));
+  // Once the road has carried a far zone to the part, it is met like any other.
+  road.transform().SetLocalPosition({0, 0, -200});
+  s.Steps();
+  EXPECT_THAT(s.Take(), ElementsAre("Part leave Near zone", "Near zone leave Part", "Part enter Far zone",
+                                    "Far zone enter Part", "Part stay Far zone", "Far zone stay Part"));
+}
+
 TEST(ColliderIndex, TheRootMayTurnAndScaleUniformlyWithoutReindex) {
   PhysicsScene s;
   s.Body("Part", {0, 0, 0});

@@ -101,6 +101,15 @@ TEST(TriggerContacts, StaticVolumesNeverTestEachOtherNorDoCollidersOfOneBody) {
   s.Steps(3);
   EXPECT_THAT(s.Take(), IsEmpty());
 
+  // Nor does a body of its own below it (one rig moving together, as the catcher's parts do).
+  GameObject& rigPart = s.world.CreateObject("Rig part", &catcher.transform());
+  rigPart.AddComponent<engine::Rigidbody>();
+  rigPart.AddComponent<BoxCollider>();
+  rigPart.AddComponent<TriggerRecorder>(s.journal);
+  s.Steps(2);
+  EXPECT_THAT(s.Take(), IsEmpty());
+  rigPart.SetActive(false);
+
   // Two different bodies do meet.
   s.Body("Other", {50, 0, 0.5f});
   s.Steps();

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <climits>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -290,4 +292,117 @@ TEST(Preferences, KeysThatAreNotUtf8AreRefused) {
   ASSERT_EQ(log.Count(LogChannel::Error), 1);
   EXPECT_NE(log.Texts(LogChannel::Error)[0].find("bad \\xff key"), std::string::npos);
   EXPECT_TRUE(prefs.Save()) << "a refused key must not break the saves of the others";
+}
+
+namespace {
+
+long long SteadyMillis() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::optional<std::map<std::string, int>> ReadValues(const std::filesystem::path& file) {
+  const auto document = nlohmann::json::parse(ReadText(file), nullptr, false);
+  if (document.is_discarded() || !document.is_object()) return std::nullopt;
+  return document.get<std::map<std::string, int>>();
+}
+
+// Waits (a few seconds at most) until the file on disk holds `key` = `value`.
+bool ReachesDisk(const std::filesystem::path& file, const std::string& key, int value) {
+  for (int i = 0; i < 5000; ++i) {
+    if (std::filesystem::exists(file)) {
+      const auto values = ReadValues(file);
+      if (values && values->count(key) && values->at(key) == value) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(Preferences, BackgroundSavingWritesChangesWithoutBeingAsked) {
+  TempFolder folder;
+  const auto file = folder / "data" / "prefs.json";
+  LogCapture log;
+  Preferences prefs(file);
+  prefs.StartBackgroundSaving();
+  ASSERT_TRUE(prefs.SavesInBackground());
+
+  prefs.SetInt("Velmora.Gold", 10);
+  EXPECT_TRUE(ReachesDisk(file, "Velmora.Gold", 10)) << "a change reaches the disk with no save call";
+  prefs.SetInt("Velmora.Gold", 20);
+  prefs.Flush();
+  EXPECT_TRUE(ReachesDisk(file, "Velmora.Gold", 20)) << "a flush is written";
+  prefs.SetInt("Selected", 2);
+  prefs.DeleteKey("Velmora.Gold");
+  ASSERT_TRUE(prefs.Save()) << "a save waits for the writer";
+  EXPECT_EQ(ReadValues(file), (std::map<std::string, int>{{"Selected", 2}}));
+
+  prefs.DeleteAll();
+  prefs.SetInt("First", 1);
+  prefs.StopBackgroundSaving();
+  EXPECT_FALSE(prefs.SavesInBackground());
+  EXPECT_EQ(ReadValues(file), (std::map<std::string, int>{{"First", 1}})) << "stopping writes what is pending";
+  EXPECT_TRUE(log.Entries().empty());
+  EXPECT_EQ(FilesIn(file.parent_path()), std::vector<std::filesystem::path>{file});
+}
+
+TEST(Preferences, BackgroundSaveFailuresAreReportedOnceAndSavingRecovers) {
+  TempFolder folder;
+  folder.Write("occupied", "a file where the folder should be");
+  const auto file = folder / "occupied" / "prefs.json";
+  LogCapture log;
+  Preferences prefs(file);
+  prefs.StartBackgroundSaving();
+  prefs.SetInt("Velmora.Gold", 3);
+  EXPECT_FALSE(prefs.Save());
+  prefs.SetInt("Velmora.Gold", 4);
+  EXPECT_FALSE(prefs.Save());
+  ASSERT_EQ(log.Count(LogChannel::Error), 1) << "one report for a run of failures";
+  EXPECT_NE(log.Texts(LogChannel::Error)[0].find(file.string()), std::string::npos);
+  EXPECT_EQ(prefs.GetInt("Velmora.Gold"), 4) << "the value stays in memory for a later save";
+
+  std::filesystem::remove(folder / "occupied");
+  EXPECT_TRUE(prefs.Save()) << "once the folder can be made, the pending change is written";
+  EXPECT_EQ(Preferences(file).GetInt("Velmora.Gold"), 4);
+}
+
+TEST(Preferences, KillDuringPlayCostsAtMostTheLastSecondAndNeverAnOlderFile) {
+  TempFolder folder;
+  const auto file = folder / "prefs.json";
+  for (const int delayMillis : {0, 90, 260, 410, 530, 770, 980, 1300}) {
+    SCOPED_TRACE("kill " + std::to_string(delayMillis) + " ms after the first save");
+    std::filesystem::remove(file);
+    const long long base = SteadyMillis();
+    const pid_t pid = testing_support::StartHelper("prefs_writer", {"play", file.string(), std::to_string(base)});
+    for (int i = 0; i < 10000 && !std::filesystem::exists(file); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // While it plays, every look at the file finds a whole step, never one older than the last seen.
+    int lastSeenStep = -1;
+    for (const long long until = SteadyMillis() + delayMillis; SteadyMillis() < until;) {
+      const auto values = ReadValues(file);
+      ASSERT_TRUE(values && testing_support::IsPlayStepSnapshot(*values)) << "torn or mixed file while playing";
+      EXPECT_GE(values->at("Step"), lastSeenStep) << "the file went back to an older step";
+      lastSeenStep = values->at("Step");
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(pid, SIGKILL);
+    const long long killedAt = SteadyMillis() - base;
+    const int status = testing_support::WaitFor(pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the helper ended before the kill";
+
+    const auto values = ReadValues(file);
+    ASSERT_TRUE(values) << "torn file after the kill";
+    ASSERT_TRUE(testing_support::IsPlayStepSnapshot(*values)) << "the file mixes saves after the kill";
+    EXPECT_GE(values->at("Step"), lastSeenStep);
+    ASSERT_TRUE(values->count("MadeAt"));
+    EXPECT_LE(killedAt - values->at("MadeAt"), 1000) << "the kill lost more than the last second of changes";
+
+    LogCapture log;
+    Preferences reopened(file);
+    EXPECT_EQ(reopened.GetInt("Step"), values->at("Step"));
+    EXPECT_EQ(log.Count(LogChannel::Error), 0);
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::filesystem::path>{file});
+  }
 }
