@@ -1,6 +1,7 @@
 #include "engine/core/Ref.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/GameObject.h"
 
@@ -9,12 +10,13 @@ namespace engine {
 template <class T>
 T* RefRemap::Lookup(Table<T>& table, const T* from) {
   auto& entries = table.entries;
+  const std::less<const T*> less;
   if (!table.sorted) {
-    std::sort(entries.begin(), entries.end());
+    std::sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) { return less(a.first, b.first); });
     table.sorted = true;
   }
   auto it = std::lower_bound(entries.begin(), entries.end(), from,
-                             [](const std::pair<const T*, T*>& entry, const T* key) { return entry.first < key; });
+                             [&](const std::pair<const T*, T*>& entry, const T* key) { return less(entry.first, key); });
   return it != entries.end() && it->first == from ? it->second : nullptr;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -32,7 +33,7 @@ class RefRemap {
   };
   template <class T>
   static void Push(Table<T>& table, const T* from, T* to) {
-    if (!table.entries.empty() && table.entries.back().first >= from) table.sorted = false;
+    if (!table.entries.empty() && !std::less<const T*>{}(table.entries.back().first, from)) table.sorted = false;
     table.entries.emplace_back(from, to);
   }
   template <class T>

@@ -237,7 +237,7 @@ void World::RunStarts() {
       if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
       return a->sequence_ < b->sequence_;
     };
-    // Usually queued in order already (a road's copies wake one after another): then no sort.
+    // A batch queued in order already (one execution order, in creation order) is not sorted again.
     if (!std::is_sorted(batch.begin(), batch.end(), before)) std::sort(batch.begin(), batch.end(), before);
     // A component that left and came back before the pass is queued twice.
     batch.erase(std::unique(batch.begin(), batch.end()), batch.end());
