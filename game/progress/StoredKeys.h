@@ -30,6 +30,9 @@
 // | "First"                  | 1: the level's tutorial was completed   | HUD (no), at the tutorial's second step             | HUD                                   |
 // | "FirstEnter"             | 1: the menu has been entered before     | song list (no), at the first entry                  | song list                             |
 //
+// A player's own song (game/songs) keeps its four song keys when its ID or title changes between
+// runs: they are moved to the new keys at start, before anything reads them (SongRecords.h).
+//
 // The HUD's key R deletes every key at once (Preferences::DeleteAll) and returns to the menu.
 #pragma once
 

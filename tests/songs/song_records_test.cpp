@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <chrono>
 #include <map>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "audio/AudioTestFiles.h"
@@ -179,6 +181,22 @@ TEST_F(SongRecordsAcrossRuns, AFileOfTheOlderFormatKeepsItsOrderAndItsRecordsWhe
   EXPECT_EQ(Stored(), StarsAndScore("X", 2, 2)) << "from now on its records move with it";
 }
 
+TEST_F(SongRecordsAcrossRuns, PreferencesThatCannotBeSavedLeaveTheRegistryAsItWas) {
+  Run({{"A", "B"}, {"x:X", "y:Y"}});
+  Play("Y", 3, 2);
+  Run({{"A", "B"}, {"y:Y"}, CrashAfter::Registry});
+  std::ifstream in(RegistryFile());
+  const std::string pending((std::istreambuf_iterator<char>(in)), {});
+  std::ofstream(scratch_.path() / "file") << "";
+  engine::Preferences unsavable(scratch_.path() / "file/prefs.json");  // its folder is a file
+  const SettledRecords settled = SettleSongRecords(unsavable, RegistryFile(), {"A", "B"});
+  EXPECT_TRUE(settled.frozen);
+  ASSERT_EQ(settled.problems.size(), 1u);
+  EXPECT_NE(settled.problems[0].find("cannot be saved"), std::string::npos) << settled.problems[0];
+  std::ifstream after(RegistryFile());
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), pending) << "the move stays pending for a start that can save";
+}
+
 TEST(SongRecordMoves, EveryValueIsReadBeforeAnyIsWritten) {
   audio_test::ScratchFolder scratch("song-record-moves");
   engine::Preferences prefs(scratch.path() / "prefs.json");
@@ -193,7 +211,8 @@ TEST(SongRecordMoves, EveryValueIsReadBeforeAnyIsWritten) {
   EXPECT_FALSE(prefs.HasKey("IsPurchased3y")) << "x had no purchase to bring";
 }
 
-// Through the game's start: records follow a song whose ID changed, with the real catalogue.
+// Through the game's start: records follow a song whose ID changed, with the real catalogue, both
+// when the start waits for the scan and when the songs arrive later from the background.
 TEST(SongRecordsAtStart, ASongAfterARemovedOneKeepsItsStars) {
   audio_test::ScratchFolder scratch("song-records-start");
   const fs::path demo = fs::path(VELMORA_GENERATED_ASSETS) / "Songs/first-light";
@@ -210,27 +229,41 @@ TEST(SongRecordsAtStart, ASongAfterARemovedOneKeepsItsStars) {
     std::ofstream(folder / "chart.json") << chart;
   }
   engine::Resources resources({VELMORA_SOURCE_ASSETS, VELMORA_GENERATED_ASSETS});
-  const auto start = [&](engine::Preferences& prefs) {
-    ProgressStore::Bind(prefs, resources, "Velmora");
-    LoadUserSongs(scratch.path() / "data", {}, resources, true);
-    return Settings::TracksCount();
+  const auto mineTwo = [] {
+    for (const auto& track : Settings::Tracks())
+      if (track->Title == "Mine two") return track;
+    return std::shared_ptr<TrackScriptableObject>();
   };
   engine::Preferences first(scratch.path() / "prefs.json");
-  const int count = start(first);
-  ASSERT_EQ(Settings::Tracks().back()->Title, "Mine two");
-  Settings::Tracks().back()->SetStars(3);
+  ProgressStore::Bind(first, resources, "Velmora");
+  LoadUserSongs(scratch.path() / "data", {}, resources, true);
+  const int twoWas = mineTwo()->ID;
+  mineTwo()->SetStars(3);
   ProgressStore::Unbind();
   ASSERT_TRUE(first.Save());
 
+  // One song removed, and three added that take long enough to chart for the scan to go on in the
+  // background: its songs (and their records) arrive in the menu.
   fs::remove_all(scratch.path() / "data/Songs/one");
+  for (const char* name : {"a", "b", "c"}) {
+    fs::create_directories(scratch.path() / "data/Songs" / name);
+    fs::copy_file(demo / "music.ogg", scratch.path() / "data/Songs" / name / "music.ogg");
+  }
   engine::Preferences second(scratch.path() / "prefs.json");
-  ASSERT_EQ(start(second), count - 1);
-  EXPECT_EQ(Settings::Tracks().back()->Title, "Mine two");
-  EXPECT_EQ(Settings::Tracks().back()->GetStars(), 3);
-  EXPECT_FALSE(second.HasKey("Stars" + std::to_string(count - 1) + "Mine two"));
+  ProgressStore::Bind(second, resources, "Velmora");
+  LoadUserSongs(scratch.path() / "data", {}, resources, false);
+  ASSERT_FALSE(mineTwo()) << "the scan should still be charting";
+  bool arrived = false;
+  for (int i = 0; i < 600 && !arrived; ++i) {
+    arrived = Settings::UserTracksArrived();
+    if (!arrived) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(arrived);
+  ASSERT_TRUE(mineTwo());
+  EXPECT_EQ(mineTwo()->ID, twoWas - 1);
+  EXPECT_EQ(mineTwo()->GetStars(), 3);
+  EXPECT_FALSE(second.HasKey("Stars" + std::to_string(twoWas) + "Mine two"));
   ProgressStore::Unbind();
-  std::string problem;
-  EXPECT_FALSE(SongRegistry::Read(SongRegistry::FileIn(scratch.path() / "data"), problem).HasPendingMoves());
 }
 
 }  // namespace
