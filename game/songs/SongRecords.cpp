@@ -25,6 +25,7 @@ void MoveSongRecords(engine::Preferences& preferences, const std::vector<SongRec
   std::vector<std::pair<std::string, int>> written;
   for (const SongRecordMove& move : moves)
     for (const std::string_view prefix : kRecordPrefixes) {
+      if (move.unlessThere && preferences.HasKey(KeyOf(prefix, move.to))) continue;
       std::optional<int> value;
       for (const RecordPlace& from : move.from) {
         const std::string key = KeyOf(prefix, from);
@@ -46,26 +47,24 @@ SettledRecords SettleSongRecords(engine::Preferences& preferences, const std::fi
   std::set<std::string> catalogue(catalogueTitles.begin(), catalogueTitles.end());
   std::set<std::string> taken = catalogue;
   for (const RegistryEntry& e : settled.registry.entries) taken.insert(e.title);
-  // A catalogue song's own keys are never moved from: they may hold its records by now.
-  const auto isCatalogueSong = [&](const RecordPlace& p) {
-    return p.id >= 0 && p.id < static_cast<int>(catalogueTitles.size()) && catalogueTitles[static_cast<size_t>(p.id)] == p.title;
-  };
-  std::vector<SongRecordMove> moves;
+  // Pending moves are made first, so a rename takes the records from where they then are.
+  std::vector<SongRecordMove> pending, renames;
   bool changed = false;
   for (RegistryEntry& e : settled.registry.entries) {
-    if (e.movedFrom && !isCatalogueSong(*e.movedFrom)) moves.push_back({{*e.movedFrom}, e.Place()});
+    if (e.movedFrom) pending.push_back({{*e.movedFrom}, e.Place(), true});
     changed |= e.movedFrom.has_value();
     e.movedFrom.reset();
     if (!catalogue.count(e.title)) continue;
     const std::string base = e.chartTitle.empty() ? e.title : e.chartTitle;
     const std::string title = UniqueTitle(base, e.folder.empty() ? std::filesystem::path("player's song") : std::filesystem::path(e.folder), taken);
     taken.insert(title);
-    if (e.id >= 0) moves.push_back({{e.Place()}, {e.id, title}});
+    if (e.id >= 0) renames.push_back({{e.Place()}, {e.id, title}});
     e.title = title;
     changed = true;
   }
   if (!changed) return settled;
-  MoveSongRecords(preferences, moves);
+  MoveSongRecords(preferences, pending);
+  MoveSongRecords(preferences, renames);
   if (!preferences.Save()) {
     settled.frozen = true;
     settled.problems.push_back("the preferences cannot be saved, so the songs' records stay where they are for this run");

@@ -5,9 +5,8 @@
 // each move as pending ("movedFrom"), then the preferences are changed and saved, then the
 // registry is written again without the pending moves. A crash before the preferences are saved
 // leaves the records at the old keys and the move pending: the next start makes it. A crash after
-// leaves them moved and the move pending: making it again finds nothing at the old keys and
-// changes nothing. No one writes the old keys in between: the title in them is the song's own (a
-// catalogue song with that title is renamed away at start, before any song is read).
+// leaves them moved and the move pending: making it again finds them at the new keys and changes
+// nothing (see SongRecordMove::unlessThere).
 #pragma once
 
 #include <filesystem>

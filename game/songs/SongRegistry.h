@@ -35,6 +35,9 @@ struct RegistryEntry {
 struct SongRecordMove {
   std::vector<RecordPlace> from;
   RecordPlace to;
+  // A pending move made again: a record already at `to` means the move had landed, and one still
+  // at a `from` place came later (another song's), so both stay as they are.
+  bool unlessThere = false;
 };
 
 struct SongRegistry {

@@ -169,6 +169,15 @@ TEST_F(SongRecordsAcrossRuns, ACrashBetweenTheWritesIsCompletedAtTheNextStart) {
     Run({two, {"x:X", "z:Z"}, crash});
     EXPECT_EQ(Run({two, {"z:Z"}}), (std::vector<std::string>{"Z=2"}));
     EXPECT_EQ(Stored(), StarsAndScore("Z", 2, 3));
+    // A crash left pending, then an update brings a song titled like the player's Z to the ID
+    // the move was going to: the catalogue's Z does not get the player's records.
+    fs::remove(PrefsFile());
+    fs::remove(RegistryFile());
+    Run({two, {"y:Y", "z:Z"}});
+    Play("Z", 3, 3);
+    Run({two, {"z:Z"}, crash});
+    EXPECT_EQ(Run({{"A", "B", "Z"}, {"z:Z"}}), (std::vector<std::string>{"Z (z)=3"}));
+    EXPECT_EQ(Stored(), StarsAndScore("Z (z)", 3, 3));
   }
 }
 
