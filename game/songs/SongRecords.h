@@ -3,7 +3,8 @@
 //
 // Crash safety, in the order of the writes: the registry (user-songs.json) is written first with
 // each move as pending ("movedFrom"), then the preferences are changed and saved, then the
-// registry is written again without the pending moves. A crash before the preferences are saved
+// registry is written again without the pending moves (at once when the start waits for the
+// scan; after a scan in the background, by the next start). A crash before the preferences are saved
 // leaves the records at the old keys and the move pending: the next start makes it. A crash after
 // leaves them moved and the move pending: making it again finds them at the new keys and changes
 // nothing (see SongRecordMove::unlessThere).

@@ -28,6 +28,7 @@ struct RegistryEntry {
   std::optional<RecordPlace> movedFrom;
 
   RecordPlace Place() const { return {id, title}; }
+  bool operator==(const RegistryEntry&) const = default;
 };
 
 // Moves one song's records to `to` from the first place in `from` that holds each of them; every
@@ -49,6 +50,7 @@ struct SongRegistry {
   static SongRegistry Read(const std::filesystem::path& file, std::string& problem);
   bool Write(const std::filesystem::path& file, std::string& error) const;
   bool HasPendingMoves() const;
+  bool operator==(const SongRegistry&) const = default;
 };
 
 // A song the scan found: its chart's title and its folder.

@@ -189,10 +189,11 @@ UserSongScan ScanUserSongs(const UserSongOptions& options) {
   // The registry records the moves before they are made (see SongRecords.h); when it cannot be
   // written the records stay where they are, so the two never disagree.
   std::string error;
-  if (!options.recordsFrozen && !placement.registry.Write(registryFile, error))
-    scan.problems.push_back(error + "; the songs' order and records hold for this run only");
-  else if (!options.recordsFrozen)
+  if (options.recordsFrozen || (placement.registry != registry && !placement.registry.Write(registryFile, error))) {
+    if (!error.empty()) scan.problems.push_back(error + "; the songs' order and records hold for this run only");
+  } else {
     scan.moves = std::move(placement.moves);
+  }
   for (size_t i = 0; i < usable.size(); ++i) {
     usable[i].title = placement.titles[i];
     usable[i].id = placement.ids[i];
