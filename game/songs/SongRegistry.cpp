@@ -1,11 +1,9 @@
 #include "game/songs/SongRegistry.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "music/ChartWriter.h"
+#include "engine/storage/FileIo.h"
 
 namespace Orvane::Velmora {
 
@@ -38,12 +36,14 @@ SongRegistry SongRegistry::Read(const fs::path& file, std::string& problem) {
   SongRegistry registry;
   std::error_code ec;
   if (!fs::exists(file, ec)) return registry;
-  std::string text;
-  if (fs::file_size(file, ec) <= kLargestRegistryBytes && !ec) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
+  std::string text, error;
+  if (fs::file_size(file, ec) > kLargestRegistryBytes || ec) {
+    problem = file.string() + ": larger than " + std::to_string(kLargestRegistryBytes >> 20) + " MiB; the songs' order starts again";
+    return registry;
+  }
+  if (!engine::ReadWholeFile(file, text, error)) {
+    problem = file.string() + ": " + error + "; the songs' order starts again";
+    return registry;
   }
   const json j = json::parse(text, nullptr, false);
   if (!j.is_object()) {
@@ -75,9 +75,9 @@ bool SongRegistry::Write(const fs::path& file, std::string& error) const {
     if (e.movedFrom) s["movedFrom"] = PlaceJson(*e.movedFrom);
     songs.push_back(std::move(s));
   }
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  return music::WriteTextFileAtomically(file, json{{"version", 2}, {"songs", songs}}.dump(2) + "\n", error);
+  if (engine::WriteFileAtomically(file, json{{"version", 2}, {"songs", songs}}.dump(2) + "\n", error)) return true;
+  error = file.string() + ": " + error;
+  return false;
 }
 
 bool SongRegistry::HasPendingMoves() const {
