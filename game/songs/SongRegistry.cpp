@@ -37,7 +37,7 @@ SongRegistry SongRegistry::Read(const fs::path& file, std::string& problem) {
   std::error_code ec;
   if (!fs::exists(file, ec)) return registry;
   std::string text, error;
-  if (fs::file_size(file, ec) > kLargestRegistryBytes || ec) {
+  if (const uintmax_t size = fs::file_size(file, ec); !ec && size > kLargestRegistryBytes) {
     problem = file.string() + ": larger than " + std::to_string(kLargestRegistryBytes >> 20) + " MiB; the songs' order starts again";
     return registry;
   }
