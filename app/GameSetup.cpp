@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "app/GameContext.h"
+#include "app/LevelRunTools.h"
 #include "engine/storage/JsonFields.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/progress/Settings.h"
+#include "game/progress/SoundSettings.h"
 #include "game/progress/StoredKeys.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MenuScene.h"
@@ -45,10 +47,14 @@ std::optional<std::string> GameSetup::Check() const {
 
 void GameSetup::Start(platform::Backend& backend) {
   engine::World& world = game_.World();
+  Orvane::Velmora::SoundSettings::ApplyAudioOffset(world, options_.audioOffsetMs ? &*options_.audioOffsetMs : nullptr);
+  tools_ = std::make_unique<LevelRunTools>(options_);
+  backend.SetBeforeFrame([this, &world] { tools_->BeforeFrame(world); });
   if (!StraightToLevel()) {
     world.LoadScene(kMenuSceneIndex);
     if (script_)
       backend.SetBeforeFrame([this, &world] {
+        tools_->BeforeFrame(world);
         if (script_->Finished()) return;
         script_->BeforeFrame();
         // A step that cannot be done ends the run; the caller reports it.
@@ -70,10 +76,13 @@ void GameSetup::Start(platform::Backend& backend) {
     autoplay_ = std::make_unique<AutoplayDriver>(world, autoplayOptions);
     // In a window the player may leave for the menu; the driver only plays levels.
     backend.SetBeforeFrame([this, &world] {
+      tools_->BeforeFrame(world);
       if (world.ActiveScene() == kLevelSceneIndex) autoplay_->BeforeFrame();
     });
   }
 }
+
+bool GameSetup::Finish() { return !tools_ || tools_->Finish(); }
 
 void GameSetup::DoTheMenusDuties() {
   Settings::SetTargetTrackID(Song());

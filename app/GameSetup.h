@@ -20,6 +20,7 @@
 #include "app/Options.h"
 
 class AutoplayDriver;
+class LevelRunTools;
 class GameContext;
 namespace Orvane::Velmora {
 class UiScriptRunner;
@@ -46,8 +47,12 @@ class GameSetup {
   int ColorSet() const;
 
   // Loads the first scene and, with --autoplay, lets the driver play through `backend`'s input
-  // (in a window the same input a player has; the player's own mouse is then overridden).
+  // (in a window the same input a player has; the player's own mouse is then overridden). Hands
+  // the player's audio offset (stored, or --audio-offset) to the mixer and hooks the level's
+  // measuring aids (--sync-report, --debug-sleep) to the frames.
   void Start(platform::Backend& backend);
+  // After the run: writes the sync report and prints its figures; false when it could not be written.
+  bool Finish();
 
   // The --script runner once Start has run (null without --script).
   Orvane::Velmora::UiScriptRunner* Script() const { return script_.get(); }
@@ -61,6 +66,7 @@ class GameSetup {
   GameContext& game_;
   Options options_;
   std::unique_ptr<AutoplayDriver> autoplay_;
+  std::unique_ptr<LevelRunTools> tools_;
   std::unique_ptr<Orvane::Velmora::UiScriptRunner> script_;
   std::optional<std::string> scriptError_;  // the script could not be read
   bool scriptFailed_ = false;

@@ -106,6 +106,7 @@ int RunHeadless(GameContext& game, GameSetup& setup, const Options& options) {
   report["simSeconds"] = backend.Seconds();
   report["wallMs"] = wallMs;
   std::printf("%s\n", report.dump().c_str());
+  if (!setup.Finish()) return 1;
   if (!resultShownTime) {
     std::fprintf(stderr, "velmora: the result screen did not show within %.0f s of game time\n", options.maxSeconds);
     return 1;

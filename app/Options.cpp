@@ -1,8 +1,38 @@
 #include "app/Options.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
 #include "engine/cli/CommandLine.h"
 
 using engine::cli::Number;
+
+namespace {
+
+// "200@20,1000@40": 200 ms at 20 s, 1000 ms at 40 s.
+bool ParseSleeps(const std::string& text, std::vector<Options::Sleep>& out) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    const std::string item = text.substr(start, comma - start);
+    const size_t at = item.find('@');
+    if (at == std::string::npos) return false;
+    try {
+      size_t usedMs = 0, usedSeconds = 0;
+      const int ms = std::stoi(item.substr(0, at), &usedMs);
+      const double seconds = std::stod(item.substr(at + 1), &usedSeconds);
+      if (usedMs != at || usedSeconds != item.size() - at - 1 || ms <= 0 || seconds < 0) return false;
+      out.push_back({seconds, ms});
+    } catch (const std::exception&) {
+      return false;
+    }
+    start = comma + 1;
+  }
+  return !out.empty();
+}
+
+}  // namespace
 
 const char* const kGameDescription =
     "Plays Velmora. Without --headless it opens a window (SDL2 + OpenGL) with sound; without a display\n"
@@ -52,5 +82,22 @@ void AddGameOptions(CLI::App& app, Options& o) {
   app.add_flag("--render-audio", o.renderAudio,
                "headless: decode and mix the sound as well (otherwise only the music's clock runs,\n"
                "exactly as mixing would move it; the results are the same)");
+  app.add_option_function<int>("--audio-offset", [&o](const int& ms) { o.audioOffsetMs = ms; },
+                               "the sound comes MS milliseconds late on this machine (negative: early);\n"
+                               "overrides the stored calibration for this run")
+      ->type_name("MS");
+  app.add_option_function<std::string>("--sync-report", [&o](const std::string& path) { o.syncReport = path; },
+                                       "with --autoplay: write per frame the song time the road shows and\n"
+                                       "the one heard, and print mean, p99 and max of their difference")
+      ->type_name("FILE");
+  // Debug aids, not listed: --debug-sleep MS@SECONDS[,MS@SECONDS...] and --debug-slow-frame MS.
+  app.add_option_function<std::string>(
+         "--debug-sleep",
+         [&o](const std::string& text) {
+           if (!ParseSleeps(text, o.debugSleeps))
+             throw CLI::ValidationError("--debug-sleep", "expects MS@SECONDS[,MS@SECONDS...], not '" + text + "'");
+         })
+      ->group("");
+  app.add_option("--debug-slow-frame", o.debugSlowFrameMs)->check(Number(0))->group("");
   app.add_flag("-v,--verbose", o.verbose, "also show information messages, not only warnings and errors");
 }

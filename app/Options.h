@@ -24,6 +24,16 @@ struct Options {
   double maxSeconds = 900;
   int fps = 60;
   bool renderAudio = false;  // headless: decode and mix the sound too (otherwise only its clock runs)
+  std::optional<std::string> syncReport;  // write road and heard song time per frame here
+  std::optional<int> audioOffsetMs;       // overrides the stored audio offset for this run
+  // Hidden debug aids: a sleep of `ms` on the frame thread `atSeconds` after the level starts, and
+  // a slow frame of this many milliseconds every second.
+  struct Sleep {
+    double atSeconds;
+    int ms;
+  };
+  std::vector<Sleep> debugSleeps;
+  int debugSlowFrameMs = 0;
 };
 
 // What `velmora --help` says first and last.

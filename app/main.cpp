@@ -11,6 +11,7 @@
 #include "app/GameContext.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessRun.h"
+#include "app/LevelRunTools.h"
 #include "app/Options.h"
 #include "app/ScriptRun.h"
 #include "engine/cli/CommandLine.h"
@@ -67,7 +68,9 @@ int PlayInWindow(GameContext& game, const Choices& choices) {
     return 1;
   }
   setup.Start(backend);
-  return ReportWindowScript(setup, backend.Run(game.World()));
+  backend.SetOverlayLines([&game] { return LevelTimingLine(game.World()); });
+  const int code = ReportWindowScript(setup, backend.Run(game.World()));
+  return setup.Finish() ? code : (code == 0 ? 1 : code);
 #else
   (void)game;
   (void)choices;

@@ -72,6 +72,12 @@ bool MusicPlayer::IsPlaying() const {
   return song_ && source && source->Clip() == song_->Audio() && source->IsPlaying();
 }
 
+std::optional<double> MusicPlayer::HeardSampleTime() const {
+  const auto* source = source_.Get();
+  if (!song_ || !source || source->Clip() != song_->Audio()) return std::nullopt;
+  return source->HeardTimeSamples();
+}
+
 double MusicPlayer::SamplesPerBeat(int sample, int subdivisions) const {
   if (!song_) ThrowNoSong("SamplesPerBeat");
   return song_->SamplesPerBeat(sample, subdivisions);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -40,8 +41,12 @@ class MusicPlayer : public engine::ComponentOf<MusicPlayer> {
   void Seek(int sample);
   bool IsPlaying() const;
 
-  // The sample at which the last update ended (see the top of this file).
+  // The sample at which the last update ended (see the top of this file). This is what has been
+  // rendered: events and seeks work on it.
   int SampleTime() const { return sampleTime_; }
+  // The sample the player hears now, fractional, while the song is heard playing; what a picture in
+  // step with the music follows (the device plays the rendered sound some milliseconds later).
+  std::optional<double> HeardSampleTime() const;
   const SongHandle& LoadedSong() const { return song_; }
   // Tempo of the loaded song; throw std::logic_error naming the object when no song is loaded.
   double SamplesPerBeat(int sample, int subdivisions = 1) const;

@@ -29,7 +29,11 @@ AudioMixer::AudioMixer(World& /*world*/) : voices_(std::make_shared<AudioMixerVo
 void AudioMixer::Mix(float* out, int frames, bool waitForStreams) {
   if (frames <= 0) return;
   std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f);
-  voices_->ForEach([&](AudioSource& source) { source.MixInto(out, frames, kOutputRate, waitForStreams); });
+  const int64_t blockStart = framesRendered_.load(std::memory_order_relaxed);
+  voices_->ForEach([&](AudioSource& source) {
+    source.RecordBlock(blockStart, kOutputRate);
+    source.MixInto(out, frames, kOutputRate, waitForStreams);
+  });
   const float master = std::clamp(masterVolume.Get(), 0.0f, 1.0f);
   for (size_t i = 0; i < static_cast<size_t>(frames) * kChannels; ++i) out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
   framesRendered_.fetch_add(frames, std::memory_order_acq_rel);
@@ -47,7 +51,11 @@ void AudioMixer::AdvanceSeconds(double seconds) {
       Mix(scratch_.data(), n, true);
       if (capture_) capture_->insert(capture_->end(), scratch_.begin(), scratch_.begin() + static_cast<ptrdiff_t>(n) * kChannels);
     } else {
-      voices_->ForEach([&](AudioSource& source) { source.AdvanceWithoutMixing(n, kOutputRate); });
+      const int64_t blockStart = framesRendered_.load(std::memory_order_relaxed);
+      voices_->ForEach([&](AudioSource& source) {
+        source.RecordBlock(blockStart, kOutputRate);
+        source.AdvanceWithoutMixing(n, kOutputRate);
+      });
       framesRendered_.fetch_add(n, std::memory_order_acq_rel);
     }
     frames -= n;

@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -85,6 +86,19 @@ class AudioMixer : public WorldService {
 
   AudioParam<float> masterVolume = 1;
 
+  // Where the listener is on the output timeline, in output frames (fractional). The device output
+  // sets a source (frames the device consumed minus its latency); without one the listener hears
+  // exactly what has been rendered, as in headless runs. Either way the player's audio offset is
+  // taken off: a player whose sound comes late hears an earlier frame. Frame thread only.
+  void SetHeardFrameSource(std::function<double()> source) { heardFrame_ = std::move(source); }
+  // Seconds the player's sound comes late (calibration), positive when it comes late.
+  void SetHeardOffsetSeconds(double seconds) { heardOffsetSeconds_ = seconds; }
+  double HeardOffsetSeconds() const { return heardOffsetSeconds_; }
+  double HeardFrame() const {
+    const double device = heardFrame_ ? heardFrame_() : static_cast<double>(FramesRendered());
+    return device - heardOffsetSeconds_ * kOutputRate;
+  }
+
   int64_t FramesRendered() const { return framesRendered_.load(std::memory_order_acquire); }
   MixerClock& Clock() { return clock_; }
   size_t SourceCount() const { return voices_->Count(); }
@@ -98,6 +112,8 @@ class AudioMixer : public WorldService {
   std::vector<float> scratch_;
   std::vector<float>* capture_ = nullptr;
   std::atomic<int64_t> framesRendered_{0};
+  std::function<double()> heardFrame_;  // frame thread only
+  double heardOffsetSeconds_ = 0;
 };
 
 }  // namespace engine

@@ -127,6 +127,20 @@ void AudioSource::SetTime(double seconds) {
   SetTimeSamples(static_cast<int>(std::clamp(seconds * clip_->Frequency(), 0.0, static_cast<double>(clip_->FrameCount()))));
 }
 
+std::optional<double> AudioSource::HeardTimeSamples() const {
+  const auto* mixer = GetWorld().FindService<AudioMixer>();
+  if (!mixer) return std::nullopt;
+  return timeline_.ClipFrameAt(mixer->HeardFrame());
+}
+
+void AudioSource::RecordBlock(int64_t outputFrame, int outputRate) {
+  const float p = pitch;
+  std::lock_guard lock(mutex_);
+  const bool advancing = IsPlayingLocked() && main_.clip && p > 0;
+  const double step = advancing ? static_cast<double>(p) * main_.clip->Frequency() / outputRate : 0.0;
+  timeline_.Record(outputFrame, main_.position, step);
+}
+
 void AudioSource::MixInto(float* out, int frames, int outputRate, bool waitForStreams) {
   const float p = pitch, v = volume;
   const bool l = loop;
@@ -167,6 +181,7 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() {
   if (auto voices = registry_.lock()) voices->Remove(this);
   registry_.reset();
+  timeline_.Clear();
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioParam.h"
 #include "engine/audio/AudioVoice.h"
+#include "engine/audio/PlaybackTimeline.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -68,6 +69,13 @@ class AudioSource : public ComponentOf<AudioSource> {
   void SetTimeSamples(int frame);
   double Time() const;  // seconds
   void SetTime(double seconds);
+  // Position of the main clip that the listener hears now (the mixer's heard frame, see
+  // AudioMixer::HeardFrame), fractional; nothing while the main clip is not advancing there
+  // (paused, stopped, or started so recently that the device has not played it yet).
+  std::optional<double> HeardTimeSamples() const;
+
+  // Called by the AudioMixer before MixInto: the next block starts at mixer output frame `outputFrame`.
+  void RecordBlock(int64_t outputFrame, int outputRate);
 
   // Called by the AudioMixer: adds this source's sound for `frames` stereo frames to `out`.
   // `waitForStreams`: offline rendering, where a streamed clip's frames are waited for.
@@ -96,6 +104,7 @@ class AudioSource : public ComponentOf<AudioSource> {
   bool awakePlayed_ = false;
   std::atomic<double> published_{0};
   std::weak_ptr<AudioMixerVoices> registry_;
+  PlaybackTimeline timeline_;
 };
 
 }  // namespace engine

@@ -38,6 +38,10 @@ struct Time {
   double unscaledTime = 0;
   int64_t frameCount = 0;       // frames completed before this one
   bool inFixedStep = false;     // true while fixed-step hooks and trigger contacts run
+  // While a fixed step runs: how much of this frame's deltaTime lies before it (0..deltaTime). A
+  // fixed step sits at its own moment of game time inside the frame; something that moves with
+  // game time can be placed there before the step's trigger tests (see KoreoManager's road).
+  float fixedStepFrameOffset = 0;
 };
 
 }  // namespace engine

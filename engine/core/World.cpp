@@ -301,13 +301,17 @@ void World::Frame(double realDeltaSeconds) {
 
   stepper_.SetStep(time_.fixedDeltaTime);
   stepper_.SetMaxStepsPerFrame(static_cast<int>(std::ceil(time_.maximumDeltaTime / time_.fixedDeltaTime)));
+  const double carried = stepper_.Accumulated();
   const int steps = stepper_.Advance(time_.deltaTime);
   for (int s = 0; s < steps; ++s) {
     time_.inFixedStep = true;
+    const double offset = (s + 1) * stepper_.Step() - carried;
+    time_.fixedStepFrameOffset = static_cast<float>(std::clamp(offset, 0.0, static_cast<double>(time_.deltaTime)));
     RunHook(Hook::FixedUpdate);
     for (auto& system : fixedSystems_) system();
     time_.inFixedStep = false;
   }
+  time_.fixedStepFrameOffset = time_.deltaTime;
 
   RunHook(Hook::Update);
   scheduler_.RunDueCalls([&](Component& target, const std::string& name, const CallTable::Method& method) {

@@ -8,7 +8,9 @@
 //   2. Pending Awake calls, then Start of every component that has not started (execution order,
 //      then creation order; a Start may create more, which start in the same pass).
 //   3. Fixed steps due by the accumulator: for each, every FixedUpdate, then the fixed-step
-//      systems (physics: trigger enter / stay / leave).
+//      systems (physics: trigger enter / stay / leave). Each step knows where it falls inside the
+//      frame's time (Time::fixedStepFrameOffset), so what moves with time can be placed there
+//      before the step's trigger tests.
 //   4. Every Update.
 //   5. Delayed calls that are due, then waiting routines that are due.
 //   6. Every LateUpdate.

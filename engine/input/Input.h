@@ -11,7 +11,7 @@
 
 namespace engine {
 
-enum class Key : uint8_t { A, R, Escape, Space, Enter, Left, Right, Up, Down, F1, Count };
+enum class Key : uint8_t { A, R, Escape, Space, Enter, Left, Right, Up, Down, F1, P, Count };
 
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
 

@@ -19,6 +19,8 @@
 namespace {
 // Road objects looked at for a spin zone: the zone is the nearest object when its body arrives.
 constexpr size_t kZoneLookahead = 3;
+// How long before a zone reaches the catcher the finger is put down at home for the swipe.
+constexpr float kSwipeReadySeconds = 0.25f;
 
 // The angle in (-45, 45] that turns `from` onto the nearest angle equal to `to` modulo 90.
 float NearestTurn(float from, float to) {
@@ -84,6 +86,8 @@ void AutoplayDriver::BeforeFrame() {
     HoldStill(*catcher);
   } else if (const int zone = SpinZoneInVolume(*koreo, *catcher); zone != 0) {
     Swipe(zone);
+  } else if (SpinZoneInVolume(*koreo, *catcher, koreo->speed * kSwipeReadySeconds, true) != 0) {
+    ReadyForSwipe(*catcher);
   } else {
     Align(*koreo, *catcher);
   }
@@ -156,11 +160,24 @@ void AutoplayDriver::Align(const KoreoManager& koreo, const CatcherController& c
   Turn(catcher, NearestTurn(RingYawDegrees(catcher), target));
 }
 
-int AutoplayDriver::SpinZoneInVolume(const KoreoManager& koreo, const CatcherController& catcher) const {
+void AutoplayDriver::ReadyForSwipe(const CatcherController& catcher) {
+  // The swipe is measured from wherever the finger is when the zone arrives: from near a side of
+  // the screen it could not go far enough. Put it down at home before.
+  if (input_.Held() && std::fabs(input_.Position().x - Home().x) > options_.swipeStepPixels)
+    input_.Release();
+  else if (!input_.Held())
+    input_.Press(Home());
+  else
+    HoldStill(catcher);
+}
+
+int AutoplayDriver::SpinZoneInVolume(const KoreoManager& koreo, const CatcherController& catcher, float ahead,
+                                     bool frontOnly) const {
   const auto* volume = catcher.Object().GetComponent<engine::Collider>();
   if (!volume) return 0;
-  const auto reach = volume->WorldBounds();
-  const size_t count = std::min(kZoneLookahead, koreo.allObjectsOnRoad.size());
+  auto reach = volume->WorldBounds();
+  reach.max.z += ahead;
+  const size_t count = std::min(frontOnly ? size_t{1} : kZoneLookahead, koreo.allObjectsOnRoad.size());
   for (size_t i = 0; i < count; ++i) {
     const engine::GameObject* road = koreo.allObjectsOnRoad[i].Get();
     if (!road) continue;

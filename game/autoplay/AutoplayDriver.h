@@ -81,7 +81,11 @@ class AutoplayDriver {
   void PressContinueButton();
   void PressTutorialStep(const UI_Manager& hud);
   // -1 left, +1 right, 0 when no spin zone's field is in the catcher's volume.
-  int SpinZoneInVolume(const KoreoManager& koreo, const CatcherController& catcher) const;
+  // The direction of a spin zone (-1 left, +1 right) whose body meets the catcher's volume, or
+  // comes within `ahead` of it; 0 when none. `frontOnly` looks at the nearest road object alone.
+  int SpinZoneInVolume(const KoreoManager& koreo, const CatcherController& catcher, float ahead = 0,
+                       bool frontOnly = false) const;
+  void ReadyForSwipe(const CatcherController& catcher);
 
   engine::World& world_;
   AutoplayOptions options_;

@@ -88,7 +88,16 @@ KoreoManager& CatcherController::Koreo() const { return Linked(_koreo, "CatcherC
 
 UI_Manager& CatcherController::Hud() const { return Linked(_uiManager, "CatcherController", "_uiManager"); }
 
-void CatcherController::Update() { RotateControl(); }
+void CatcherController::FixedUpdate() { RotateOncePerFrame(); }
+
+void CatcherController::Update() { RotateOncePerFrame(); }
+
+void CatcherController::RotateOncePerFrame() {
+  const int64_t frame = GetWorld().time().frameCount;
+  if (frame == rotatedFrame_) return;
+  rotatedFrame_ = frame;
+  RotateControl();
+}
 
 void CatcherController::RotateControl() {
   const engine::Input& input = GetWorld().input();
@@ -107,12 +116,17 @@ void CatcherController::RotateControl() {
     if (aim) aim->SetRotation(Quat::Identity());
 }
 
+namespace {
+constexpr float kSpinStepsPerSecond = 60;
+}  // namespace
+
 void CatcherController::LateUpdate() {
   CameraControl();
   const float dt = GetWorld().time().deltaTime;
   if (spinning) {
-    // Whole degrees per frame, not scaled by frame time: the spin is as fast on every device frame.
-    Ring().Rotate(Vec3::Up(), std::trunc(spinDir * spinSpeed));
+    // The designed step is whole degrees per frame of the 60 Hz the level was tuned at; other
+    // frame rates turn the same angle per second (the truncation stays per 60 Hz step).
+    Ring().Rotate(Vec3::Up(), std::trunc(spinDir * spinSpeed) * dt * kSpinStepsPerSecond);
     return;
   }
   if (catcherMiddle) {

@@ -70,6 +70,9 @@ class CatcherController : public engine::ComponentOf<CatcherController> {
 
   void Awake() override;
   void Start() override;
+  // The drag is applied once per frame, before the frame's first physics step when it has one, so
+  // the ring a chip meets is the one the finger set in this frame.
+  void FixedUpdate() override;
   void Update() override;
   void LateUpdate() override;
   void OnTriggerEnter(engine::Collider& other) override;
@@ -102,4 +105,7 @@ class CatcherController : public engine::ComponentOf<CatcherController> {
   void EndSpinByRoadLine();
   void EndRunBySpinZone(engine::Collider& field);
   void TakeRoadLine(engine::Collider& roadLine);
+  void RotateOncePerFrame();
+
+  int64_t rotatedFrame_ = -1;
 };

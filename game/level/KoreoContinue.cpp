@@ -58,7 +58,13 @@ void KoreoManager::GetContinue() {
   // Beats of the tempo in force where the run stopped.
   const int beat = static_cast<int>(koreo->SamplesPerBeat(toEvent));
   const int target = toEvent - kRewindBeats * beat;
-  Linked(musicPlayer, "KoreoManager", "musicPlayer").Seek(target);
+  music::MusicPlayer& player = Linked(musicPlayer, "KoreoManager", "musicPlayer");
+  player.Seek(target);
+  // A continue in the middle of the fade after the miss must not leave the rewound song playing
+  // at the faded pitch while the road waits for the tap: it waits, paused, at pitch 1.
+  player.Pause();
+  Linked(audioSource, "KoreoManager", "audioSource").pitch = 1;
+  roadClock_.StopFollowing();
 
   // The road goes back as far as the music did. Near the song's start the music can only go back
   // to sample 0; the road then goes back by that shorter way, or it would stay behind the music
@@ -68,6 +74,7 @@ void KoreoManager::GetContinue() {
       target >= 0 ? timing.ThreeBeatsBack() : speed * timing.Seconds(static_cast<float>(std::max(toEvent, 0))) + 0.3f;
   engine::Transform& road = Linked(chipsParent, "KoreoManager", "chipsParent");
   road.SetPosition(road.Position() + engine::Vec3{0, 0, back});
+  roadClock_.Shift(-back / speed);
 
   hasSpin = false;
   death = false;

@@ -3,6 +3,7 @@
 #include "game/level/KoreoManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -12,9 +13,11 @@
 #include "game/level/EffectManager.h"
 #include "game/level/IndependentEQ.h"
 #include "game/level/Linked.h"
+#include "game/level/RoadTiming.h"
 #include "game/level/UI_Manager.h"
 #include "game/progress/ProgressStore.h"
 #include "game/progress/Settings.h"
+#include "game/progress/SoundSettings.h"
 #include "game/progress/StoredKeys.h"
 #include "music/MusicPlayer.h"
 
@@ -36,6 +39,7 @@ void KoreoManager::Start() {
   // One finger turns the ring; a second touch must not become the primary pointer.
   GetWorld().input().SetMultiTouchEnabled(false);
   KoreoStart();
+  ApplySoundSettings();
   Linked(Linked(_uiManager, "KoreoManager", "_uiManager").finger, "UI_Manager", "finger").SetActive(true);
 }
 
@@ -47,7 +51,14 @@ const engine::CallTable& KoreoManager::Calls() const {
   return table;
 }
 
+void KoreoManager::FixedUpdate() {
+  if (!playing || held_) return;
+  BeginRoadFrame();
+  MoveRoad(roadClock_.TakeUntil(GetWorld().time().fixedStepFrameOffset));
+}
+
 void KoreoManager::Update() {
+  if (held_) return;  // paused: no tap starts or resumes anything, and the road stands
   if (!playing) {
     const engine::Input& input = GetWorld().input();
     UI_Manager& ui = Linked(_uiManager, "KoreoManager", "_uiManager");
@@ -66,9 +77,62 @@ void KoreoManager::Update() {
     }
     if (!playing) return;
   }
+  BeginRoadFrame();
+  MoveRoad(roadClock_.TakeRest());
+}
+
+void KoreoManager::HoldLevel() {
+  if (held_) return;
+  held_ = true;
+  music::MusicPlayer& player = Linked(musicPlayer, "KoreoManager", "musicPlayer");
+  musicWasPlaying_ = player.IsPlaying();
+  if (musicWasPlaying_) player.Pause();
+}
+
+void KoreoManager::ReleaseLevel() {
+  if (!held_) return;
+  held_ = false;
+  if (!musicWasPlaying_) return;
+  Linked(musicPlayer, "KoreoManager", "musicPlayer").Play();
+  // The road stood where the sound stopped; the same relation carries on from the resume.
+  if (roadClock_.Following()) roadClock_.Follow(roadClock_.Offset(), true);
+}
+
+void KoreoManager::ApplySoundSettings() {
+  using Orvane::Velmora::SoundSettings;
+  visualLeadSeconds_ = SoundSettings::VisualOffsetMs() / 1000.0;
+  if (engine::AudioSource* music = audioSource.Get()) music->volume = static_cast<float>(SoundSettings::MusicVolume()) / 100;
+  if (engine::AudioSource* effects = counterAS.Get())
+    effects->volume = static_cast<float>(SoundSettings::EffectsVolume()) / 100;
+}
+
+void KoreoManager::BeginRoadFrame() {
+  const engine::Time& time = GetWorld().time();
+  std::optional<double> heard = HeardSongSeconds();
+  // A display that shows frames late needs the picture that much ahead of the sound.
+  if (heard) *heard += visualLeadSeconds_;
+  roadClock_.BeginFrame(time.frameCount, time.deltaTime, heard);
+}
+
+void KoreoManager::MoveRoad(double seconds) {
+  if (seconds == 0) return;
   // The whole road moves through its one parent; no road object is visited per frame.
   engine::Transform& road = Linked(chipsParent, "KoreoManager", "chipsParent");
-  road.SetPosition(road.Position() - (engine::Vec3::Forward() * speed) * GetWorld().time().deltaTime);
+  road.SetPosition(road.Position() - (engine::Vec3::Forward() * speed) * static_cast<float>(seconds));
+}
+
+double KoreoManager::SongSeconds(double sample) const {
+  // The layout's own arithmetic, so the road and the objects on it agree on where a sample lies.
+  if (!koreo) return 0;
+  return RoadTiming::Of(*koreo, speed, startMusicDelay, overDistance).Seconds(static_cast<float>(sample));
+}
+
+std::optional<double> KoreoManager::HeardSongSeconds() const {
+  const music::MusicPlayer* player = musicPlayer.Get();
+  if (!player) return std::nullopt;
+  const std::optional<double> heard = player->HeardSampleTime();
+  if (!heard) return std::nullopt;
+  return SongSeconds(*heard);
 }
 
 void KoreoManager::LateUpdate() {
@@ -78,15 +142,35 @@ void KoreoManager::LateUpdate() {
     if (source.pitch == 0.0f) source.Pause();
   }
   if (!source.IsPlaying()) source.pitch = 1;
-  if (!death) toEvent = Linked(musicPlayer, "KoreoManager", "musicPlayer").SampleTime();
+  if (!death) {
+    // The position the player hears, which the road is in step with: a continue rewinds from what
+    // was heard at the miss, not from what the mixer had already rendered ahead of it.
+    const music::MusicPlayer& player = Linked(musicPlayer, "KoreoManager", "musicPlayer");
+    const std::optional<double> heard = player.HeardSampleTime();
+    toEvent = heard ? static_cast<int>(*heard) : player.SampleTime();
+  }
 }
 
-void KoreoManager::PlayMusic() { Linked(musicPlayer, "KoreoManager", "musicPlayer").Play(); }
+void KoreoManager::PlayMusic() {
+  music::MusicPlayer& player = Linked(musicPlayer, "KoreoManager", "musicPlayer");
+  // The layout puts sample s at startMusicDelay + t(s) seconds of road: that relation, exactly.
+  // The delayed start runs in the first frame past its time, after that frame's road travel, so
+  // the road is already up to a frame further: the music starts that far in rather than the road
+  // waiting for it.
+  const double late = roadClock_.RoadSeconds() - startMusicDelay;
+  if (late > 0 && koreo) player.Seek(player.SampleTime() + static_cast<int>(std::lround(late * koreo->SampleRate())));
+  player.Play();
+  roadClock_.Follow(startMusicDelay, false);
+}
 
 void KoreoManager::StartAfterDeath() {
   Linked(audioSource, "KoreoManager", "audioSource").pitch = 1;
   playing = true;
-  Linked(musicPlayer, "KoreoManager", "musicPlayer").Play();
+  music::MusicPlayer& player = Linked(musicPlayer, "KoreoManager", "musicPlayer");
+  player.Play();
+  // The road stood since the continue put it and the music where they are: keep that relation
+  // (the continue's extra 0.3 included) and start both together when the sound is heard.
+  roadClock_.Follow(roadClock_.RoadSeconds() - SongSeconds(player.SampleTime()), true);
 }
 
 namespace {

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/level/RoadClock.h"
 #include "music/Song.h"
 
 namespace engine {
@@ -64,6 +66,7 @@ class KoreoManager : public engine::ComponentOf<KoreoManager> {
 
   void Awake() override;
   void Start() override;
+  void FixedUpdate() override;  // the road's share of the frame up to this physics step
   void Update() override;
   void LateUpdate() override;
   void OnApplicationPause(bool pause) override;
@@ -86,4 +89,29 @@ class KoreoManager : public engine::ComponentOf<KoreoManager> {
 
   // Removes one object from a road list (no-op when absent); shared by the catching code.
   static void RemoveFrom(std::deque<engine::Ref<engine::GameObject>>& list, const engine::GameObject* object);
+
+  // A pause of the whole level (LevelPause): the road stands and the music waits where it is; the
+  // resume starts both together when the music is heard again, so it adds no travel of its own.
+  void HoldLevel();
+  void ReleaseLevel();
+  bool LevelHeld() const { return held_; }
+
+  // Reads the player's visual offset and the music and effect volumes (at start-up, and again
+  // when the settings change).
+  void ApplySoundSettings();
+
+  // The road's time and how it follows the heard music (sync reports and the debug overlay).
+  const RoadClock& Road() const { return roadClock_; }
+  // Seconds of song the player hears now, while the music is heard playing.
+  std::optional<double> HeardSongSeconds() const;
+
+ private:
+  void BeginRoadFrame();
+  void MoveRoad(double seconds);
+  double SongSeconds(double sample) const;
+
+  RoadClock roadClock_;
+  double visualLeadSeconds_ = 0;
+  bool held_ = false;
+  bool musicWasPlaying_ = false;
 };

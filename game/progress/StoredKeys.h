@@ -29,6 +29,10 @@
 // |                          |                                         | continue write 0 (no) on pause and quit             | (tested for 1)                        |
 // | "First"                  | 1: the level's tutorial was completed   | HUD (no), at the tutorial's second step             | HUD                                   |
 // | "FirstEnter"             | 1: the menu has been entered before     | song list (no), at the first entry                  | song list                             |
+// | "AudioOffsetMs"          | ms the player's sound comes late        | SoundSettings (yes): calibration screen's confirm   | the mixer's heard position (app)      |
+// | "VisualOffsetMs"         | ms the player's display comes late      | SoundSettings (yes): settings                       | level driver's road clock             |
+// | "MusicVolume"            | percent, 0..100 (absent: 100)           | SoundSettings (yes): settings                       | level driver, menu music              |
+// | "EffectsVolume"          | percent, 0..100 (absent: 100)           | SoundSettings (yes): settings                       | level driver (count-in and effects)   |
 //
 // A player's own song (game/songs) keeps its four song keys when its ID or title changes between
 // runs: they are moved to the new keys at start, before anything reads them (SongRecords.h).
@@ -59,6 +63,10 @@ inline constexpr std::string_view Immortal = "Immortal";
 inline constexpr std::string_view AlPerf = "AlPerf";
 inline constexpr std::string_view First = "First";
 inline constexpr std::string_view FirstEnter = "FirstEnter";
+inline constexpr std::string_view AudioOffsetMs = "AudioOffsetMs";
+inline constexpr std::string_view VisualOffsetMs = "VisualOffsetMs";
+inline constexpr std::string_view MusicVolume = "MusicVolume";
+inline constexpr std::string_view EffectsVolume = "EffectsVolume";
 
 // A song's key: prefix, decimal ID, title, no separators ("IsPurchased12Abc").
 inline std::string SongKey(std::string_view prefix, int id, std::string_view title) {

@@ -13,6 +13,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/level/LevelPause.h"
+#include "game/level/LevelProgressHud.h"
 #include "game/level/UI_Manager.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/UiTree.h"
@@ -67,7 +69,7 @@ UI_Manager& BuildLevelHud(engine::World& world) {
   const engine::JsonFields links = file.Object("fields");
   links.AllowOnly({"continueButton", "restartButton", "mainMenuButton", "songName", "currentScores", "maxScores",
                    "moneyText", "secondChancePanel", "winScreen", "finger", "firstStarGM", "secondStarGM",
-                   "thirdStarGM", "timerText", "counterFill"});
+                   "thirdStarGM", "timerText", "counterFill", "progressFill", "runningScore", "pauseButton"});
   using engine::ui::Button;
   using engine::ui::Image;
   using engine::ui::Text;
@@ -89,6 +91,17 @@ UI_Manager& BuildLevelHud(engine::World& world) {
         std::pair{"thirdStarGM", &ui.thirdStarGM}}) {
     Linked<engine::Animator>(hud, links, field, "animator");
     *star = Linked<Image>(hud, links, field, "image").Object();
+  }
+  // Play-time read-outs and the touch pause, when the HUD data has them.
+  auto& readouts = hud.AddComponent<LevelProgressHud>();
+  if (links.Has("progressFill")) readouts.progressFill = Linked<Image>(hud, links, "progressFill", "image");
+  if (links.Has("runningScore")) readouts.runningScore = Linked<Text>(hud, links, "runningScore", "text");
+  if (links.Has("pauseButton")) {
+    auto& pause = Linked<Button>(hud, links, "pauseButton", "button");
+    readouts.pauseButton = pause.Object();
+    pause.onClick.AddListener([&world] {
+      if (LevelPause* level = world.FindComponent<LevelPause>()) level->TogglePause();
+    });
   }
   return ui;
 }

@@ -15,6 +15,7 @@
 #include "game/catcher/CatcherPart.h"
 #include "game/level/EffectManager.h"
 #include "game/level/KoreoManager.h"
+#include "game/level/LevelPause.h"
 #include "game/progress/Settings.h"
 #include "game/scenes/level/CountIn.h"
 #include "game/scenes/level/LevelData.h"
@@ -99,6 +100,7 @@ void BuildLevelScene(engine::World& world) {
   auto& countIn = countInSound.AddComponent<engine::AudioSource>();
   countIn.SetClip(MakeCountInClip(data.tuning.countIn));
   koreo.counterAS = countIn;
+  driver.AddComponent<LevelPause>().countInSeconds = data.tuning.startMusicDelay;
 
   BuildLevelHud(world);
 }

@@ -30,9 +30,11 @@
 #include "game/menu/ScreenFade.h"
 #include "game/menu/ScrollViewContent.h"
 #include "game/menu/ScrollViewSong.h"
+#include "game/menu/CalibrationScreen.h"
 #include "game/menu/SettingsPanel.h"
 #include "game/menu/SongPreview.h"
 #include "game/progress/Settings.h"
+#include "game/scenes/CalibrationBuilder.h"
 #include "game/scenes/UiTree.h"
 #include "game/services/Ads.h"
 #include "game/songs/LoadUserSongs.h"
@@ -208,7 +210,7 @@ SongPreview& BuildPreview(GameObject& root, const JsonFields& links, const JsonF
   return preview;
 }
 
-void BuildSettings(GameObject& root, const JsonFields& links) {
+SettingsPanel& BuildSettings(GameObject& root, const JsonFields& links) {
   auto& settings = root.AddComponent<SettingsPanel>();
   settings.Panel = At(root, links, "settingsPanel");
   settings.VolumeFill = Need<ui::Image>(root, links, "volumeFill", "image");
@@ -219,6 +221,7 @@ void BuildSettings(GameObject& root, const JsonFields& links) {
   OnClick(root, links, "volumeUp", settings, &SettingsPanel::VolumeUp);
   OnClick(root, links, "volumeDown", settings, &SettingsPanel::VolumeDown);
   OnClick(root, links, "calibration", settings, &SettingsPanel::OpenCalibration);
+  return settings;
 }
 
 }  // namespace
@@ -310,7 +313,10 @@ void BuildMenuScene(engine::World& world) {
   At(root, links, "gold").AddComponent<DisplayGold>().Gold = Need<ui::Text>(root, links, "gold", "text");
   GameObject& freeCoins = At(root, links, "freeCoins");
   OnClick(root, links, "freeCoins", freeCoins.AddComponent<FreeCoin>(), &FreeCoin::OnFreeCoinButtonClick);
-  BuildSettings(root, links);
+  SettingsPanel& settings = BuildSettings(root, links);
+  // The settings' calibration entry opens the audio calibration screen over the menu.
+  CalibrationScreen& calibration = BuildCalibrationScreen(world);
+  settings.onOpenCalibration.AddPersistentListener(calibration, &CalibrationScreen::Open);
 
   auto& music = root.AddComponent<MainMenuTransitionActions>();
   music.Audio = preview.Audio;

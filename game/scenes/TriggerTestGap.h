@@ -1,7 +1,8 @@
-// How far apart two trigger tests can lie in time. The road moves every frame and triggers are
-// tested every 0.02 s fixed step, so at 60 frames per second two tests can be two frames apart and
-// the road then moves speed / 30 between them. The level's and the catcher's tunnelling checks
-// both allow for this much road travel.
+// How much road time one trigger test can see. Triggers are tested every 0.02 s fixed step and the
+// level driver moves the road up to each step's moment in the frame before its test, so one test
+// sees one step of travel, at most 1.5 times faster while the road catches up with the heard music
+// (RoadClock): 0.03 s, whatever the frame's length. The level's and the catcher's tunnelling
+// checks both allow 1/30 s of road travel.
 #pragma once
 
 namespace scene_checks {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/audio/AudioMixer.h"
@@ -14,6 +15,20 @@ namespace {
 constexpr int kBytesPerFrame = AudioOutput::kChannels * static_cast<int>(sizeof(float));
 // The device pulls in blocks of this many frames (about 11.6 ms at 44100 Hz).
 constexpr int kDeviceBlock = 512;
+
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// A linear ramp over one block, from `from` to `to`: the short fade of a hold and of its end.
+void Ramp(float* out, int frames, float from, float to) {
+  for (int f = 0; f < frames; ++f) {
+    const float gain = from + (to - from) * (static_cast<float>(f) + 1) / static_cast<float>(frames);
+    out[2 * f] *= gain;
+    out[2 * f + 1] *= gain;
+  }
+}
 }  // namespace
 
 AudioOutput::AudioOutput(AudioOutputOptions options)
@@ -23,6 +38,82 @@ AudioOutput::AudioOutput(AudioOutputOptions options)
 }
 
 AudioOutput::~AudioOutput() { Close(); }
+
+void AudioOutput::Callback(void* self, uint8_t* stream, int length) {
+  static_cast<AudioOutput*>(self)->RenderBlock(reinterpret_cast<float*>(stream), length / kBytesPerFrame);
+}
+
+void AudioOutput::RenderBlock(float* out, int frames) {
+  const int64_t now = NowNs();
+  const int64_t beat = heartbeatNs_.load(std::memory_order_acquire);
+  const bool stalled = beat != 0 && static_cast<double>(now - beat) > options_.stallSeconds * 1e9;
+  const int64_t device = deviceFrames_.load(std::memory_order_relaxed);
+  engine::AudioMixer* mixer = mixer_;  // changed only while the device is locked
+  if (!mixer || (stalled && holding_.load(std::memory_order_relaxed))) {
+    std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f);
+    if (mixer) deviceToMixer_.Record(device, static_cast<double>(mixer->FramesRendered()), 0);
+  } else {
+    const int64_t mixed = mixer->FramesRendered();
+    mixer->Render(out, frames);
+    deviceToMixer_.Record(device, static_cast<double>(mixed), 1);
+    if (stalled) {
+      // The frame thread has gone quiet: finish this block fading out, then hold every source.
+      Ramp(out, frames, 1, 0);
+      holding_.store(true, std::memory_order_relaxed);
+      stalls_.fetch_add(1, std::memory_order_relaxed);
+    } else if (holding_.load(std::memory_order_relaxed)) {
+      Ramp(out, frames, 0, 1);
+      holding_.store(false, std::memory_order_relaxed);
+    }
+  }
+  blockSequence_.fetch_add(1, std::memory_order_acq_rel);
+  lastBlockNs_.store(now, std::memory_order_relaxed);
+  lastBlockFrame_.store(device, std::memory_order_relaxed);
+  blockSequence_.fetch_add(1, std::memory_order_release);
+  deviceFrames_.store(device + frames, std::memory_order_relaxed);
+}
+
+double AudioOutput::HeardMixerFrame() const {
+  int64_t blockNs = 0, blockFrame = 0;
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    const uint64_t before = blockSequence_.load(std::memory_order_acquire);
+    if (before % 2 != 0) continue;
+    blockNs = lastBlockNs_.load(std::memory_order_relaxed);
+    blockFrame = lastBlockFrame_.load(std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (blockSequence_.load(std::memory_order_relaxed) == before) break;
+  }
+  if (blockNs == 0) return -1;  // nothing handed over yet: nothing heard
+  // Between blocks the device plays on at its rate; a device that stopped asking (a stopped
+  // process, a stuck driver) is not believed beyond one block.
+  const double elapsed = std::min(static_cast<double>(NowNs() - blockNs) * 1e-9 * kRate, static_cast<double>(deviceBlock_));
+  const double heardDevice = static_cast<double>(blockFrame) + elapsed - latencyFrames_;
+  return deviceToMixer_.PositionAt(heardDevice).value_or(-1);
+}
+
+AudioOutputStats AudioOutput::Stats() const {
+  AudioOutputStats stats;
+  stats.latencySeconds = latencyFrames_ / kRate;
+  stats.stalls = stalls_.load(std::memory_order_relaxed);
+  stats.holding = holding_.load(std::memory_order_relaxed);
+  const int64_t ns = lastBlockNs_.load(std::memory_order_relaxed);
+  if (ns != 0) {
+    const double elapsed =
+        std::min(static_cast<double>(NowNs() - ns) * 1e-9 * kRate, static_cast<double>(deviceBlock_));
+    const double handed = static_cast<double>(deviceFrames_.load(std::memory_order_relaxed));
+    const double heard = static_cast<double>(lastBlockFrame_.load(std::memory_order_relaxed)) + elapsed - latencyFrames_;
+    stats.bufferedSeconds = std::max(handed - heard, 0.0) / kRate;
+  }
+  return stats;
+}
+
+void AudioOutput::Detach() {
+  if (!mixer_) return;
+  mixer_->SetHeardFrameSource(nullptr);
+  if (device_ != 0) SDL_LockAudioDevice(device_);
+  mixer_ = nullptr;
+  if (device_ != 0) SDL_UnlockAudioDevice(device_);
+}
 
 int AudioOutput::FramesToTopUp(int queued, int target, int capacity) {
   return std::clamp(target - queued, 0, std::max(capacity, 0));
@@ -41,8 +132,10 @@ bool AudioOutput::OpenWithCurrentDriver(std::string* error) {
   want.freq = kRate;
   want.format = AUDIO_F32SYS;
   want.channels = kChannels;
-  want.samples = kDeviceBlock;
-  want.callback = nullptr;  // queued mode: the main thread pushes, nothing runs on the audio thread
+  want.samples = static_cast<Uint16>(options_.deviceThread ? options_.blockFrames : kDeviceBlock);
+  // Device-thread mode renders in the callback; queued mode pushes from the main thread instead.
+  want.callback = options_.deviceThread ? &AudioOutput::Callback : nullptr;
+  want.userdata = this;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the device really uses.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -52,6 +145,10 @@ bool AudioOutput::OpenWithCurrentDriver(std::string* error) {
     subsystemUp_ = false;
     return false;
   }
+  // SDL reports no latency of its own: a block handed over is heard after the one the device is
+  // playing, one block later.
+  deviceBlock_ = have.samples > 0 ? have.samples : kDeviceBlock;
+  latencyFrames_ = options_.deviceThread ? deviceBlock_ : 0;
   return true;
 }
 
@@ -61,8 +158,10 @@ bool AudioOutput::Open(std::string* report) {
   const char* requested = SDL_getenv("SDL_AUDIODRIVER");
   const std::string firstDriver = requested && *requested ? requested : "default";
   if (OpenWithCurrentDriver(&firstError)) {
-    const std::string line = "Audio: playing through the '" + driver_ + "' driver, 44100 Hz stereo, about " +
-                             std::to_string(targetFrames_ * 1000 / kRate) + " ms queued";
+    const std::string line =
+        "Audio: playing through the '" + driver_ + "' driver, 44100 Hz stereo, " +
+        (options_.deviceThread ? "mixed on the device's thread in blocks of " + std::to_string(deviceBlock_) + " frames"
+                               : "about " + std::to_string(targetFrames_ * 1000 / kRate) + " ms queued");
     engine::Log::Info(line);
     if (report) *report = line;
   } else {
@@ -90,6 +189,7 @@ bool AudioOutput::Open(std::string* report) {
 }
 
 void AudioOutput::Close() {
+  Detach();
   if (device_ != 0) {
     SDL_CloseAudioDevice(device_);
     device_ = 0;
@@ -122,6 +222,17 @@ void AudioOutput::Queue(engine::AudioMixer& mixer, int frames) {
 void AudioOutput::Pump(engine::AudioMixer& mixer, double frameSeconds) {
   if (device_ == 0) {
     mixer.AdvanceSeconds(frameSeconds);
+    return;
+  }
+  if (options_.deviceThread) {
+    heartbeatNs_.store(NowNs(), std::memory_order_release);
+    if (mixer_ != &mixer) {
+      Detach();
+      SDL_LockAudioDevice(device_);
+      mixer_ = &mixer;
+      SDL_UnlockAudioDevice(device_);
+      mixer.SetHeardFrameSource([this] { return HeardMixerFrame(); });
+    }
     return;
   }
   if (options_.followFrameTime) {

@@ -31,6 +31,7 @@ bool MapKey(SDL_Keycode key, engine::Key& out) {
   switch (key) {
     case SDLK_a: out = engine::Key::A; return true;
     case SDLK_r: out = engine::Key::R; return true;
+    case SDLK_p: out = engine::Key::P; return true;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK: out = engine::Key::Escape; return true;  // a phone's back button
     case SDLK_SPACE: out = engine::Key::Space; return true;
@@ -53,6 +54,7 @@ DesktopBackend::DesktopBackend(DesktopOptions options)
 
 DesktopBackend::~DesktopBackend() {
   // GL objects go while their context is still current.
+  if (context_) fences_.Release();
   renderer_.reset();
   audio_.Close();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -213,17 +215,26 @@ void DesktopBackend::Draw(engine::World& world) {
 void DesktopBackend::DrawStats() {
   const FrameTimes t = Times();
   const SceneStats& s = renderer_->Scene();
-  char text[256];
-  std::snprintf(text, sizeof(text),
-                "%.1f fps  work %.2f ms  draw %.2f ms\nmeshes %d  sprites %d  particles %d  ui %d  draw calls %d",
-                t.interval > 0 ? 1000.0 / t.interval : 0.0, lastWork_ * 1000, lastDraw_ * 1000, s.meshes, s.sprites,
-                s.particles, renderer_->UiItems(), lastDrawCalls_);
+  char text[512];
+  int used = std::snprintf(text, sizeof(text),
+                           "%.1f fps  frame %.2f ms (gpu wait %.2f)  draw %.2f ms\nmeshes %d  sprites %d  particles %d  ui %d  draw calls %d",
+                           t.interval > 0 ? 1000.0 / t.interval : 0.0, lastWork_ * 1000, lastGpuWait_ * 1000,
+                           lastDraw_ * 1000, s.meshes, s.sprites, s.particles, renderer_->UiItems(), lastDrawCalls_);
+  if (audio_.DeviceThread() && used > 0 && used < static_cast<int>(sizeof(text))) {
+    const AudioOutputStats a = audio_.Stats();
+    used += std::snprintf(text + used, sizeof(text) - static_cast<size_t>(used),
+                          "\naudio buffered %.1f ms (latency %.1f)  stalls %ld%s", a.bufferedSeconds * 1000,
+                          a.latencySeconds * 1000, a.stalls, a.holding ? "  HOLDING" : "");
+  }
+  std::string all = text;
+  if (overlayLines_) all += "\n" + overlayLines_();
+  const int lines = 1 + static_cast<int>(std::count(all.begin(), all.end(), '\n'));
   UiRenderer& ui = renderer_->Ui();
   ui.Begin(drawableW_, drawableH_, renderer_->Batch(), renderer_->QuadProgram(), renderer_->Textures());
-  const float h = 44;
+  const float h = 4 + 20.0f * static_cast<float>(lines);
   const engine::ui::UiRect box{{0, static_cast<float>(drawableH_) - h}, {static_cast<float>(drawableW_), static_cast<float>(drawableH_)}};
   ui.FillRect(box, {0, 0, 0, 0.6f});
-  ui.DrawText(text, {{box.min.x + 6, box.min.y}, {box.max.x - 6, box.max.y - 2}}, 15, engine::ui::TextAlignment::UpperLeft,
+  ui.DrawText(all, {{box.min.x + 6, box.min.y}, {box.max.x - 6, box.max.y - 2}}, 15, engine::ui::TextAlignment::UpperLeft,
               {1, 1, 0.6f, 1}, false, false);
   ui.End();
 }
@@ -326,7 +337,11 @@ bool DesktopBackend::Step(engine::World& world, double dt) {
     // The picture was the point of the run, unless more frames were asked for.
     if (options_.maxFrames <= frame_) world.RequestQuit();
   }
-  if (swapEnabled_) SDL_GL_SwapWindow(window_);
+  if (swapEnabled_) {
+    SDL_GL_SwapWindow(window_);
+    lastGpuWait_ = fences_.AfterSwap();
+    gpuWaitTotal_ += lastGpuWait_;
+  }
   if (options_.maxFrames > 0 && frame_ >= options_.maxFrames) world.RequestQuit();
   lastWork_ = NowSeconds() - start;
   workTotal_ += lastWork_;
@@ -361,6 +376,7 @@ FrameTimes DesktopBackend::Times() const {
   t.frames = frame_;
   if (frame_ > 0) {
     t.frameWork = workTotal_ * 1000 / static_cast<double>(frame_);
+    t.gpuWait = gpuWaitTotal_ * 1000 / static_cast<double>(frame_);
     t.draw = drawTotal_ * 1000 / static_cast<double>(frame_);
   }
   if (intervals_ > 0) t.interval = intervalTotal_ * 1000 / static_cast<double>(intervals_);
@@ -401,10 +417,11 @@ int64_t DesktopBackend::RunUntil(engine::World& world, const std::function<bool(
   const FrameTimes t = Times();
   char line[256];
   std::snprintf(line, sizeof(line),
-                "Desktop: %ld frames; average work %.2f ms (drawing %.2f ms), %.2f ms between frames; "
-                "%.1f draw calls per frame (at most %d)",
-                t.frames, t.frameWork, t.draw, t.interval, t.drawCalls, t.maxDrawCalls);
+                "Desktop: %ld frames; average work %.2f ms (drawing %.2f ms, waiting for the GPU %.2f ms), "
+                "%.2f ms between frames; %.1f draw calls per frame (at most %d)",
+                t.frames, t.frameWork, t.draw, t.gpuWait, t.interval, t.drawCalls, t.maxDrawCalls);
   engine::Log::Info(line);
+  audio_.Detach();  // the world's mixer goes with the world
   world.Quit();
   // The window goes with the backend: later videos (if any) fall back to the immediate presenter.
   if (auto* ads = world.FindService<sdk::AdNetwork>()) ads->SetPresenter(nullptr);

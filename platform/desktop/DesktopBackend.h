@@ -20,6 +20,7 @@
 #include "platform/desktop/AudioOutput.h"
 #include "platform/desktop/DesktopOptions.h"
 #include "platform/desktop/FramePacer.h"
+#include "platform/desktop/FrameFences.h"
 #include "platform/desktop/InputCollector.h"
 #include "platform/desktop/StbCodecs.h"
 
@@ -40,6 +41,7 @@ struct FrameTimes {
   double frameWork = 0;  // events + world frame (update and draw) + audio + swap, without the pacing sleep
   double draw = 0;       // the render callback: scene and UI
   double interval = 0;   // start to start, the pacing sleep included
+  double gpuWait = 0;    // of frameWork: waiting for the GPU to finish the frame before last
   double drawCalls = 0;  // GL draw calls per drawn frame, on average
   int maxDrawCalls = 0;  // and in the busiest frame
 };
@@ -86,6 +88,8 @@ class DesktopBackend final : public platform::Backend {
   // Runs in every frame after the window's input has been read and before the world's frame:
   // a driver such as autoplay writes the input here.
   void SetBeforeFrame(std::function<void()> beforeFrame) override { beforeFrame_ = std::move(beforeFrame); }
+  // Extra lines for the F3 overlay, asked for at every drawn overlay (the game's timing figures).
+  void SetOverlayLines(std::function<std::string()> lines) { overlayLines_ = std::move(lines); }
   // Keeps the frame in the back buffer after Step (no swap), so ReadFrame sees it.
   void SetSwapEnabled(bool enabled) { swapEnabled_ = enabled; }
 
@@ -125,6 +129,8 @@ class DesktopBackend final : public platform::Backend {
   bool adWasActive_ = false;
   AudioOutput audio_;
   FramePacer pacer_;
+  FrameFences fences_{1};
+  std::function<std::string()> overlayLines_;
   bool swapEnabled_ = true;
   std::function<void()> beforeFrame_;
   bool showStats_ = false;
@@ -136,7 +142,7 @@ class DesktopBackend final : public platform::Backend {
   // Timing, in seconds.
   double workTotal_ = 0, drawTotal_ = 0, intervalTotal_ = 0;
   long intervals_ = 0;
-  double lastDraw_ = 0, lastWork_ = 0;
+  double lastDraw_ = 0, lastWork_ = 0, gpuWaitTotal_ = 0, lastGpuWait_ = 0;
   long drawnFrames_ = 0, drawCallsTotal_ = 0;
   int lastDrawCalls_ = 0, maxDrawCalls_ = 0;
 };

@@ -34,8 +34,14 @@ void AddDesktopOptions(CLI::App& app, DesktopOptions& o) {
   flag("--stats", o.showStats, true, "show frame times (F3 toggles)");
   path("--font", o.fontPath, "TrueType font for texts (default DejaVu Sans)");
   flag("--no-audio", o.audioEnabled, false, "no audio device (the mix still advances with time)");
-  flag("--audio-follow-frames", o.audio.followFrameTime, true,
-       "render exactly each frame's time of sound (for SDL's disk driver)");
+  app.add_flag_callback(
+         "--audio-follow-frames",
+         [&o] {
+           o.audio.followFrameTime = true;
+           o.audio.deviceThread = false;  // the main thread renders each frame's share into a queue
+         },
+         "render exactly each frame's time of sound on the main thread (for SDL's disk driver)")
+      ->group(kGroup);
 }
 
 }  // namespace desktop

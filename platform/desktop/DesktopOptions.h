@@ -30,7 +30,7 @@ struct DesktopOptions {
   std::vector<std::string> assetRoots;  // folders for sprite images and fonts
   std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-  AudioOutputOptions audio;
+  AudioOutputOptions audio{.deviceThread = true};  // the game mixes on the device's thread
   bool audioEnabled = true;
 };
 

@@ -4,11 +4,14 @@
 // worked out from the chart alone, and the gold 2 per road line.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "catcher/ExpectedScore.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/storage/Preferences.h"
@@ -28,6 +31,8 @@
 #include "game/services/BridgeSetup.h"
 #include "game/services/TavrelManager.h"
 #include "music/Song.h"
+#include "sdk/ads/AdNetwork.h"
+#include "sdk/ads/AdPresenter.h"
 #include "services/ServicesTestKit.h"
 #include "storage/TempFolder.h"
 #include "support/GameWorld.h"
@@ -96,21 +101,26 @@ class AutoplayDemoSong : public ::testing::TestWithParam<int> {
   };
   // Frames until the first miss, or until the result screen has had time to come up after the
   // end of the road.
+  // `frameSeconds` gives each frame's time by its index (the game's steady rate by default); the
+  // mixer renders that much sound, as a device would play it while the frame took that long.
   Outcome PlayUntilTheEndOrAMiss(AutoplayDriver& driver, engine::AudioMixer& mixer,
-                                 const engine::Ref<KoreoManager>& koreo, int maxFrames) {
+                                 const engine::Ref<KoreoManager>& koreo, int maxFrames,
+                                 const std::function<double(int)>& frameSeconds = {}) {
     Outcome out;
     int afterEnd = -1;
+    const int settleFrames = frameSeconds ? static_cast<int>(2.5 / frameSeconds(1)) : 150;
     for (; out.frames < maxFrames; ++out.frames) {
+      const double dt = frameSeconds ? frameSeconds(out.frames) : kFrameSeconds;
       driver.BeforeFrame();
-      mixer.AdvanceSeconds(kFrameSeconds);
-      world.Frame(kFrameSeconds);
+      mixer.AdvanceSeconds(dt);
+      world.Frame(dt);
       if (!koreo) break;
       if (koreo->death) {
         ++out.deaths;
         break;
       }
       if (afterEnd < 0 && driver.RoadCleared()) afterEnd = out.frames;
-      if (afterEnd >= 0 && out.frames - afterEnd > 150) break;
+      if (afterEnd >= 0 && out.frames - afterEnd > settleFrames) break;
     }
     return out;
   }
@@ -159,6 +169,50 @@ TEST_P(AutoplayDemoSong, PlaysToTheEndOfTheRoadWithEveryChipAndZone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Songs, AutoplayDemoSong, ::testing::Values(0, 1, 2, 3, 4));
+
+// However the frames come, slow, fast or with stalls up to the engine's clamp, every chip is
+// judged by the part the ring shows: the road moves up to each physics step before its test and
+// follows the music rendered meanwhile. The score is the chart's, as at the steady rate.
+struct FramePattern {
+  const char* name;
+  std::function<double(int)> seconds;
+};
+const FramePattern kFramePatterns[] = {
+    {"30fps", [](int) { return 1.0 / 30; }},
+    {"144fps", [](int) { return 1.0 / 144; }},
+    {"240fps", [](int) { return 1.0 / 240; }},
+    {"a100msFrameEverySecond", [](int i) { return i % 60 == 59 ? 0.1 : 1.0 / 60; }},
+    {"stallsOf200msAnd1s", [](int i) { return i % 240 == 239 ? (i % 960 == 959 ? 1.0 : 0.2) : 1.0 / 60; }},
+};
+
+class AutoplayFramePattern : public AutoplayDemoSong {};
+
+TEST_P(AutoplayFramePattern, EveryChipAndZoneOfTheSongIsMetAsAtTheSteadyRate) {
+  const FramePattern& pattern = kFramePatterns[GetParam()];
+  for (const int song : {0, 2}) {
+    Settings::SetTargetTrackID(song);
+    world.LoadScene(kLevelSceneIndex);
+    engine::Ref<KoreoManager> koreo = KoreoManager::instance;
+    ASSERT_TRUE(koreo && EffectManager::instance);
+    const StagesSettings& stage = EffectManager::instance->stages.at(static_cast<size_t>(song));
+    const ChartFigures chart = FromChart(stage.koreo->Track(stage.eventID));
+    AutoplayOptions options;
+    options.plainEvery = kPlainEvery;
+    AutoplayDriver driver(world, options);
+    const double length = stage.koreo->LengthSamples() / double(stage.koreo->SampleRate()) + 30;
+    const auto [frames, deaths] = PlayUntilTheEndOrAMiss(driver, world.Service<engine::AudioMixer>(), koreo,
+                                                         static_cast<int>(length / pattern.seconds(1)), pattern.seconds);
+    ASSERT_TRUE(koreo);
+    EXPECT_EQ(deaths, 0) << pattern.name << ", song " << song << ": missed at frame " << frames << " after "
+                         << driver.ChipsMet() << " chips";
+    EXPECT_EQ(driver.ChipsMet(), chart.chips) << pattern.name << ", song " << song;
+    EXPECT_EQ(driver.SpinsStarted(), chart.spinZones) << pattern.name << ", song " << song;
+    EXPECT_EQ(koreo->scores, ExpectedScore(chart.run)) << pattern.name << ", song " << song;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, AutoplayFramePattern, ::testing::Range(0, static_cast<int>(std::size(kFramePatterns))),
+                         [](const ::testing::TestParamInfo<int>& info) { return kFramePatterns[info.param].name; });
 
 // The driver puts its finger down relative to the screen: a window-sized portrait screen and a
 // landscape one play as well as a phone-sized one.
@@ -222,6 +276,91 @@ TEST_F(AutoplayDemoSong, AfterAMissTheContinueButtonLetsTheRunFinish) {
   EXPECT_EQ(driver.ChipsMet(), chart.chips);
   EXPECT_EQ(koreo->scores, ExpectedScore(run));
   for (const std::string& error : log.Texts(engine::LogChannel::Error)) ADD_FAILURE() << "error logged: " << error;
+}
+
+// A pause of the player's in the middle of the song (P, then P again): road and music stand,
+// the count-in plays, and both go on together in the same relation; the run still clears.
+TEST_F(AutoplayDemoSong, APauseHoldsRoadAndMusicAndResumesThemTogetherAfterTheCountIn) {
+  Settings::SetTargetTrackID(0);
+  world.LoadScene(kLevelSceneIndex);
+  engine::Ref<KoreoManager> koreo = KoreoManager::instance;
+  ASSERT_TRUE(koreo);
+  AutoplayDriver driver(world, {});
+  engine::AudioMixer& mixer = world.Service<engine::AudioMixer>();
+  auto frame = [&](std::optional<engine::Key> key = std::nullopt) {
+    driver.BeforeFrame();
+    if (key) world.input().PressKey(*key);
+    mixer.AdvanceSeconds(kFrameSeconds);
+    world.Frame(kFrameSeconds);
+  };
+  for (int i = 0; i < 60 * 20; ++i) frame();
+  ASSERT_TRUE(koreo->playing);
+  const double leadBefore = *koreo->Road().RoadSongSeconds() - *koreo->HeardSongSeconds();
+  frame(engine::Key::P);
+  frame();  // the pause takes hold from the next frame on
+  const float road = koreo->chipsParent->Position().z;
+  const int music = koreo->audioSource->TimeSamples();
+  for (int i = 0; i < 120; ++i) frame();
+  EXPECT_EQ(koreo->chipsParent->Position().z, road);
+  EXPECT_EQ(koreo->audioSource->TimeSamples(), music);
+  EXPECT_EQ(world.time().timeScale, 0.0f);
+  frame(engine::Key::P);
+  for (int i = 0; i < 60; ++i) frame();
+  EXPECT_EQ(koreo->chipsParent->Position().z, road) << "the count-in runs before anything moves";
+  EXPECT_TRUE(koreo->counter->ActiveSelf());
+  for (int i = 0; i < 120; ++i) frame();
+  EXPECT_LT(koreo->chipsParent->Position().z, road);
+  const double leadAfter = *koreo->Road().RoadSongSeconds() - *koreo->HeardSongSeconds();
+  EXPECT_NEAR(leadAfter, leadBefore, 0.002) << "no extra travel from the resume";
+  const auto [frames, deaths] = PlayUntilTheEndOrAMiss(driver, mixer, koreo, 60 * 150);
+  EXPECT_EQ(deaths, 0) << "missed at frame " << frames;
+  EXPECT_TRUE(driver.RoadCleared());
+}
+
+// A rewarded video paid for a continue holds the level while it is on screen: world time and
+// music stand still; the reward and the events come as before, and play goes on after it closes.
+TEST_F(AutoplayDemoSong, ARewardedVideoOnScreenHoldsTheLevelUntilItCloses) {
+  struct HeldVideo : sdk::AdPresenter {
+    ClosedCallback close;
+    void Show(float, ClosedCallback onClosed) override { close = std::move(onClosed); }
+  } presenter;
+  auto* ads = world.FindService<sdk::AdNetwork>();
+  ASSERT_TRUE(ads);
+  ads->SetPresenter(&presenter);
+  Settings::SetTargetTrackID(0);
+  world.LoadScene(kLevelSceneIndex);
+  prefs.SetInt(Keys::Ad, 1);
+  if (auto* bridge = Tavrel::TavrelManager::Instance()) {
+    bridge->adsManager->InitializeAds();
+    bridge->adsManager->RequestRewardedVideo();
+  }
+  engine::Ref<KoreoManager> koreo = KoreoManager::instance;
+  ASSERT_TRUE(koreo);
+  AutoplayOptions options;
+  options.missAt = 5;
+  options.pressContinue = true;
+  AutoplayDriver driver(world, options);
+  engine::AudioMixer& mixer = world.Service<engine::AudioMixer>();
+  auto frame = [&] {
+    driver.BeforeFrame();
+    mixer.AdvanceSeconds(kFrameSeconds);
+    world.Frame(kFrameSeconds);
+  };
+  for (int i = 0; i < 60 * 60 && !presenter.close; ++i) frame();
+  ASSERT_TRUE(presenter.close) << "the continue showed a video";
+  frame();
+  const double gameTime = world.time().time;
+  const int music = koreo->audioSource->TimeSamples();
+  for (int i = 0; i < 120; ++i) frame();
+  EXPECT_EQ(world.time().time, gameTime) << "world time stands under the video";
+  EXPECT_EQ(koreo->audioSource->TimeSamples(), music);
+  EXPECT_FALSE(koreo->audioSource->IsPlaying());
+  auto close = std::move(presenter.close);
+  close(true);
+  const auto [frames, deaths] = PlayUntilTheEndOrAMiss(driver, mixer, koreo, 60 * 150);
+  EXPECT_EQ(deaths, 0) << "missed again at frame " << frames;
+  EXPECT_TRUE(driver.RoadCleared());
+  ads->SetPresenter(nullptr);
 }
 
 // The level driver paints the ring and lays out the chips before the catcher and its parts start:

@@ -40,7 +40,8 @@ TEST_F(CatcherMotion, AimsKeepTheWorldOrientationWhileTheRingTurns) {
   for (auto& aim : catcher->aimTransforms) EXPECT_LT(engine::Quat::Angle(aim->Rotation(), engine::Quat::Identity()), 1e-3f);
 }
 
-// A spin step is whole degrees per frame, truncated toward zero, whatever the frame time.
+// A spin step is whole degrees per 60 Hz step, truncated toward zero: at any frame rate the ring
+// turns the same angle per second as at 60 frames per second.
 TEST_F(CatcherMotion, SpinStepTruncatesTowardZeroAtEveryFrameRate) {
   catcher->spinSpeed = 12.5f;
   Begin();
@@ -49,7 +50,8 @@ TEST_F(CatcherMotion, SpinStepTruncatesTowardZeroAtEveryFrameRate) {
     double frame;
     float perFrame;
   };
-  for (Case c : {Case{1, 1.0 / 60, 12}, Case{-1, 1.0 / 60, -12}, Case{1, 1.0 / 30, 12}, Case{-1, 1.0 / 30, -12}}) {
+  for (Case c : {Case{1, 1.0 / 60, 12}, Case{-1, 1.0 / 60, -12}, Case{1, 1.0 / 30, 24}, Case{-1, 1.0 / 30, -24},
+                 Case{1, 1.0 / 144, 12 * 60 / 144.0f}, Case{-1, 1.0 / 240, -3}}) {
     catcher->catcherRotatableTransform->SetRotation(engine::Quat::Identity());
     catcher->spinning = true;
     catcher->spinDir = c.dir;

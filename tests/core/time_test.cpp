@@ -170,3 +170,22 @@ TEST(Routines, RestartingThemselvesRepeatAndEndWithTheComponent) {
   world.time().timeScale = 1;
   for (int i = 0; i < 20; ++i) world.Frame(0.1);
 }
+
+// Each fixed step knows where it falls in its frame: steps lie one fixed step apart on game time,
+// whatever the frame lengths, with the accumulator's carry counted.
+TEST(WorldTime, FixedStepsKnowTheirMomentInsideTheFrame) {
+  struct Recorder : engine::ComponentOf<Recorder> {
+    std::vector<float> offsets;
+    void FixedUpdate() override { offsets.push_back(GetWorld().time().fixedStepFrameOffset); }
+  };
+  engine::World world;
+  auto& recorder = world.CreateObject("r").AddComponent<Recorder>();
+  world.Frame(0.03);  // one step at 0.02, 0.01 carried
+  world.Frame(0.05);  // steps at 0.01, 0.03 and 0.05 (its very end) into this frame
+  world.Frame(0.001);
+  ASSERT_EQ(recorder.offsets.size(), 4u);
+  EXPECT_NEAR(recorder.offsets[0], 0.02, 1e-6);
+  EXPECT_NEAR(recorder.offsets[1], 0.01, 1e-6);
+  EXPECT_NEAR(recorder.offsets[2], 0.03, 1e-6);
+  EXPECT_NEAR(recorder.offsets[3], 0.05, 1e-6);
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <thread>
 #include <string>
 
 #include "engine/audio/AudioMixer.h"
@@ -81,6 +84,43 @@ TEST(AudioOutput, AnUnusableDriverFallsBackToDummyWithOneLogLine) {
   ASSERT_EQ(log.Count(engine::LogChannel::Warning), 1);
   EXPECT_TRUE(log.Contains("no-such-driver"));
   EXPECT_TRUE(log.Contains("'dummy'"));
+}
+
+// The game's mode: the device's own thread renders the mix; the frame thread only beats.
+TEST(AudioOutput, OnTheDeviceThreadTheMixRunsWithoutPumpsAndHoldsWhenTheFrameThreadStops) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  Playing p;
+  desktop::AudioOutput output({.deviceThread = true});
+  std::string report;
+  if (!output.Open(&report)) GTEST_SKIP() << report;
+  ASSERT_TRUE(output.DeviceThread());
+  auto beatFor = [&](double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      output.Pump(p.Mixer(), 1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  beatFor(0.3);
+  const int played = p.source->TimeSamples();
+  EXPECT_GT(played, 44100 / 10) << "the device pulls the mix by itself";
+  const std::optional<double> heard = p.source->HeardTimeSamples();
+  ASSERT_TRUE(heard.has_value());
+  EXPECT_LE(*heard, played) << "what is heard is behind what was rendered";
+  EXPECT_GT(*heard, played - 44100 * 0.1);
+
+  // The frame thread goes quiet for longer than the stall limit: the music is held.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const int held = p.source->TimeSamples();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(p.source->TimeSamples(), held);
+  EXPECT_TRUE(output.Stats().holding);
+  EXPECT_EQ(output.Stats().stalls, 1);
+  EXPECT_LT(held - played, 44100 * 0.25) << "held within about the stall limit and a block";
+  beatFor(0.2);
+  EXPECT_GT(p.source->TimeSamples(), held) << "and it plays on with the frames";
+  EXPECT_FALSE(output.Stats().holding);
+  output.Detach();
 }
 
 }  // namespace

@@ -160,3 +160,41 @@ TEST(Rewind, NearTheSongsStartTheRoadGoesBackOnlyAsFarAsTheMusicCan) {
   EXPECT_EQ(run.rig.koreo->musicPlayer->SampleTime(), 0);
   EXPECT_NEAR(run.rig.RoadZ() - roadBefore, 15.3f, 1e-4f) << "1.5 s at speed 10, plus 0.3: 1.5 beats, not 3";
 }
+
+// A continue pressed anywhere in the half-second fade after a miss: the rewound song waits,
+// paused at its new position and at pitch 1, for the tap; the tap starts it at pitch 1 and the
+// road with it, the road no further along than the music.
+TEST(Continue, DuringTheFadeTheRewoundSongWaitsPausedAtPitchOneForTheTap) {
+  for (const double fadeSeconds : {0.0, 0.1, 0.25, 0.45}) {
+    engine::LogCapture quiet;
+    RigOptions o;
+    o.events = {Point(600 * 20, kRed)};  // a song long enough to play on through the test
+    LevelRig rig(o);
+    rig.Load();
+    rig.prefs.SetInt(Keys::Ad, 0);
+    rig.Tap();
+    rig.StepSeconds(6);  // four seconds of music: more than the three beats a continue takes back
+    ASSERT_TRUE(rig.koreo->musicPlayer->IsPlaying());
+    // The run ends by a miss, as the catching code ends it.
+    rig.koreo->playing = false;
+    rig.koreo->death = true;
+    rig.StepSeconds(fadeSeconds);
+    const int rewound = rig.koreo->toEvent - 3 * static_cast<int>(rig.koreo->koreo->SamplesPerBeat(0));
+    rig.koreo->Continue();
+    const float roadAfterContinue = rig.RoadZ();
+    rig.StepSeconds(1);
+    engine::AudioSource& source = *rig.koreo->audioSource;
+    EXPECT_FALSE(source.IsPlaying()) << "fade " << fadeSeconds;
+    EXPECT_EQ(source.pitch, 1.0f) << "fade " << fadeSeconds;
+    EXPECT_EQ(source.TimeSamples(), rewound) << "fade " << fadeSeconds;
+    EXPECT_EQ(rig.RoadZ(), roadAfterContinue) << "the road waits too";
+
+    rig.Tap();
+    rig.StepSeconds(0.5);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(source.pitch, 1.0f);
+    ASSERT_TRUE(rig.koreo->Road().RoadSongSeconds());
+    const double lead = *rig.koreo->Road().RoadSongSeconds() - *rig.koreo->HeardSongSeconds();
+    EXPECT_NEAR(lead, 0, 0.002) << "fade " << fadeSeconds << ": the road keeps the continue's relation to the music";
+  }
+}

@@ -1,0 +1,81 @@
+#include "game/menu/CalibrationScreen.h"
+
+#include <string>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "game/progress/SoundSettings.h"
+
+namespace Orvane::Velmora {
+
+void CalibrationScreen::Open() {
+  engine::AudioMixer& mixer = GetWorld().Service<engine::AudioMixer>();
+  if (!open_) previousOffsetSeconds_ = mixer.HeardOffsetSeconds();
+  mixer.SetHeardOffsetSeconds(0);  // taps are measured against the sound as the device plays it
+  open_ = true;
+  started_ = false;
+  result_.reset();
+  calibration_.Reset();
+  if (auto* panel = Panel.Get()) panel->SetActive(true);
+  if (auto* confirm = ConfirmButton.Get()) confirm->SetActive(false);
+  if (auto* clicks = Clicks.Get()) {
+    clicks->Stop();
+    clicks->Play();
+    started_ = true;
+  }
+  Show("Tap along with the " + std::to_string(OffsetCalibration::kBeats) + " clicks");
+}
+
+void CalibrationScreen::Close() {
+  if (!open_) return;
+  open_ = false;
+  if (auto* clicks = Clicks.Get()) clicks->Stop();
+  GetWorld().Service<engine::AudioMixer>().SetHeardOffsetSeconds(previousOffsetSeconds_);
+  if (auto* panel = Panel.Get()) panel->SetActive(false);
+}
+
+void CalibrationScreen::Confirm() {
+  if (!result_) return;
+  SoundSettings::SetAudioOffsetMs(*result_);
+  previousOffsetSeconds_ = SoundSettings::AudioOffsetMs() / 1000.0;
+  Close();
+}
+
+void CalibrationScreen::Update() {
+  if (!open_ || !started_ || result_) return;
+  engine::AudioSource* clicks = Clicks.Get();
+  if (!clicks || !clicks->Clip()) return;
+  const engine::Input& input = GetWorld().input();
+  if (input.PointerDown() || input.KeyDown(engine::Key::Space)) {
+    if (const std::optional<double> heard = clicks->HeardTimeSamples()) {
+      calibration_.AddTap(*heard / clicks->Clip()->Frequency());
+      Show(std::to_string(calibration_.Taps()) + " of " + std::to_string(OffsetCalibration::kBeats));
+    }
+  }
+  if (clicks->IsPlaying()) return;
+  result_ = calibration_.MedianOffsetMs();
+  if (!result_) {
+    started_ = false;
+    Show("Too few taps to tell. Open the calibration again and tap with each click");
+    return;
+  }
+  Show("Your sound comes " + std::to_string(*result_) + " ms " + (*result_ >= 0 ? "late" : "early") +
+       " (saved now: " + std::to_string(SoundSettings::AudioOffsetMs()) + " ms). Confirm to save it");
+  if (auto* confirm = ConfirmButton.Get()) confirm->SetActive(true);
+}
+
+void CalibrationScreen::Show(const std::string& text) {
+  if (auto* message = Message.Get()) message->text = text;
+}
+
+void CalibrationScreen::RemapRefs(const engine::RefRemap& map) {
+  Panel.Remap(map);
+  Message.Remap(map);
+  ConfirmButton.Remap(map);
+  Clicks.Remap(map);
+}
+
+}  // namespace Orvane::Velmora
