@@ -8,7 +8,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/storage/Preferences.h"
 #include "engine/storage/Resources.h"
+#include "game/progress/ProgressStore.h"
+#include "game/songs/SongRecords.h"
 #include "game/songs/UserSongs.h"
 
 namespace Orvane::Velmora {
@@ -55,8 +58,17 @@ class ScanJob {
   std::future<UserSongScan> result_;
 };
 
+void Report(const std::vector<std::string>& problems) {
+  for (const std::string& problem : problems) engine::Log::Error("songs: " + problem);
+}
+
+// On the main thread, before the songs are listed: their records go to their new keys first. The
+// moves are pending in the registry already; the saves take them to disk.
 void Apply(const UserSongScan& scan) {
-  for (const std::string& problem : scan.problems) engine::Log::Error("songs: " + problem);
+  Report(scan.problems);
+  engine::Preferences& preferences = ProgressStore::Preferences();
+  MoveSongRecords(preferences, scan.moves);
+  if (!scan.moves.empty()) preferences.Flush();
   Settings::SetUserTracks(AsTracks(scan.songs));
 }
 
@@ -71,6 +83,11 @@ void LoadUserSongs(const std::filesystem::path& dataFolder, const std::vector<st
   // Only the catalogue's own titles are taken: songs from an earlier scan are set again below.
   Settings::SetUserTracks({});
   for (const auto& track : Settings::Tracks()) options.takenTitles.push_back(track->Title);
+  const std::filesystem::path registryFile = SongRegistry::FileIn(dataFolder);
+  SettledRecords settled = SettleSongRecords(ProgressStore::Preferences(), registryFile, options.takenTitles);
+  Report(settled.problems);
+  options.registry = std::move(settled.registry);
+  options.recordsFrozen = settled.frozen;
   // The level's rules, so every listed song can be played.
   if (const auto tuning = resources.Find("level/tuning.json")) {
     std::string error;
@@ -81,6 +98,8 @@ void LoadUserSongs(const std::filesystem::path& dataFolder, const std::vector<st
   auto job = std::make_shared<ScanJob>(options);
   if (waitForAll || job->Ready(kQuietTime)) {
     Apply(job->Take());
+    // Still at start, so the moves can be saved now (waiting) and taken off the registry.
+    if (!options.recordsFrozen) Report(SettleSongRecords(ProgressStore::Preferences(), registryFile, options.takenTitles).problems);
     return;
   }
   engine::Log::Info("songs: still importing or charting songs; they join the song list when done");
