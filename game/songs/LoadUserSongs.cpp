@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Resources.h"
+#include "game/SceneIndices.h"
 #include "game/progress/ProgressStore.h"
 #include "game/songs/SongRecords.h"
 #include "game/songs/UserSongs.h"
@@ -20,9 +22,13 @@ namespace {
 
 // Scans quicker than this are waited for and show no progress.
 constexpr auto kQuietTime = std::chrono::milliseconds(500);
-constexpr int kMenuScene = 0;
 
 void DrawProgress(size_t done, size_t total, const std::string& what) {
+  // A bar redrawn in place only makes sense on a terminal; a log gets one line at the end.
+  if (!isatty(fileno(stderr))) {
+    if (done == total) std::fprintf(stderr, "velmora: songs scanned: %zu folders\n", total);
+    return;
+  }
   constexpr int kWidth = 24;
   const int filled = static_cast<int>(kWidth * done / total);
   std::fprintf(stderr, "\rvelmora: songs [%s%s] %zu/%zu %-40.40s", std::string(static_cast<size_t>(filled), '#').c_str(),
@@ -112,7 +118,7 @@ void LoadUserSongs(const std::filesystem::path& dataFolder, const std::vector<st
 }
 
 void UserSongArrival::Update() {
-  if (Settings::UserTracksArrived()) GetWorld().LoadScene(kMenuScene);
+  if (Settings::UserTracksArrived()) GetWorld().LoadScene(kMenuSceneIndex);
 }
 
 }  // namespace Orvane::Velmora

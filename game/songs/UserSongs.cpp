@@ -156,7 +156,9 @@ UserSongScan ScanUserSongs(const UserSongOptions& options) {
     bool made = false;
     std::string problem;
     if (!ChartOf(folder, options, song, made, problem)) {
-      scan.problems.push_back(folder.string() + ": " + problem + "; song skipped");
+      // Most problems already start with the folder or a file in it; name the folder only once.
+      const bool namesFolder = problem.rfind(folder.string(), 0) == 0;
+      scan.problems.push_back((namesFolder ? problem : folder.string() + ": " + problem) + "; song skipped");
       continue;
     }
     scan.made += made;
