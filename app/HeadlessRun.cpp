@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -56,12 +57,20 @@ int RunHeadless(GameContext& game, GameSetup& setup, const Options& options) {
   int deaths = 0, continues = 0;
   bool wasDead = false;
   std::optional<double> lastMissTime, resultShownTime;
-  const int64_t maxFrames = static_cast<int64_t>(options.maxSeconds * options.fps);
+  // A miss asked for past the last chip would give a run without a miss that looks like one with it.
+  std::optional<int> chipsInSong;
+  // Any finite --max-seconds is taken; past what a frame count holds it means "no limit".
+  const double frameLimit = options.maxSeconds * options.fps;
+  const int64_t maxFrames = frameLimit < 9.0e18 ? static_cast<int64_t>(frameLimit) : std::numeric_limits<int64_t>::max();
   const double settleSeconds = 2.0;  // lets the result screen's star chain finish
   backend.RunUntil(
       world,
       [&] {
         if (!koreo || !hud) return true;
+        if (!chipsInSong && koreo->allObj > 0) {
+          chipsInSong = static_cast<int>(koreo->chips.size());
+          if (options.missAt && *options.missAt > *chipsInSong) return true;
+        }
         const double now = world.time().time;
         if (koreo->death && !wasDead) {
           ++deaths;
@@ -79,6 +88,11 @@ int RunHeadless(GameContext& game, GameSetup& setup, const Options& options) {
   if (!koreo || !hud) {
     std::fprintf(stderr, "velmora: the level ended unexpectedly (the scene was replaced)\n");
     return 1;
+  }
+  if (options.missAt && chipsInSong && *options.missAt > *chipsInSong) {
+    std::fprintf(stderr, "velmora: --miss-at %d is past the last chip: song %d has %d chips; nothing was played\n",
+                 *options.missAt, song, *chipsInSong);
+    return 2;
   }
   auto track = Settings::GetTargetTrack();
   nlohmann::ordered_json report;

@@ -15,6 +15,7 @@
 #include "app/Options.h"
 #include "app/ScriptRun.h"
 #include "engine/cli/CommandLine.h"
+#include "engine/core/HeapSettings.h"
 #include "engine/core/Log.h"
 
 #ifdef VELMORA_HAVE_DESKTOP
@@ -97,6 +98,7 @@ std::string Listed(const std::vector<std::filesystem::path>& folders) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::KeepLargeBlocksMapped();
   engine::cli::CommandLine cli("velmora", kGameDescription);
   Choices choices;
   AddGameOptions(cli.App(), choices.game);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "music/SongLoader.h"
+
 namespace bench {
 
 // How the road objects are spread.
@@ -108,11 +110,14 @@ inline WrittenSong WriteSong(const std::filesystem::path& root, int objects, Son
     if (more()) add(at, at + spin, cycle % 2 == 0 ? 10 : 11);
     at += spin + beat;
   }
+  // The special effect's one event would take a chart of the most road objects a chart may hold
+  // over the limit: that song goes without its track (the level plays on without the effect).
+  const bool effect = static_cast<size_t>(count) < music::kMaxChartEvents;
   std::ofstream(root / "Songs/bench/chart.json")
       << R"({"format": "velmora-song", "version": 1, "title": "Bench", "audio": "music.wav", "sampleRate": )"
       << shape.sampleRate << R"(, "tempo": [{"start": 0, "bpm": )" << bpm
       << R"(}], "tracks": [{"id": "Chips", "events": [)" << events
-      << R"(]}, {"id": "SpecialEffect", "events": [{"start": 0}]}]})";
+      << "]}" << (effect ? R"(, {"id": "SpecialEffect", "events": [{"start": 0}]})" : "") << "]}";
   const int64_t frames = at + 2 * static_cast<int64_t>(shape.sampleRate);
   WriteSilentWav(root / "Songs/bench/music.wav", frames, shape.sampleRate, shape.channels);
   return {count, static_cast<double>(frames) / shape.sampleRate};

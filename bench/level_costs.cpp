@@ -26,6 +26,7 @@
 #include "bench/BenchSong.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/HeapSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/storage/Preferences.h"
@@ -172,6 +173,7 @@ double MixerMicrosPerAudioSecond() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::KeepLargeBlocksMapped();  // as the game does
   Options options;
   engine::cli::CommandLine cli("bench_level_costs", kDescription);
   CLI::App& app = cli.App();

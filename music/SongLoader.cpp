@@ -1,7 +1,6 @@
 #include "music/SongLoader.h"
 
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -10,6 +9,8 @@
 #include <unordered_set>
 
 #include "engine/audio/AudioDecoder.h"
+#include "engine/core/Printable.h"
+#include "engine/storage/JsonText.h"
 
 namespace music {
 namespace fs = std::filesystem;
@@ -52,20 +53,9 @@ class Problems {
   std::vector<ChartError> list_;
 };
 
-// Names from the chart reach messages that must stay one line: control characters are escaped.
-std::string Printable(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7f) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
+// Names from the chart reach messages that must stay one line: control characters and bytes that
+// are not UTF-8 are escaped.
+using engine::Printable;
 
 std::string Join(const std::string& path, const std::string& key) { return path.empty() ? Printable(key) : path + "." + Printable(key); }
 std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
@@ -208,7 +198,7 @@ std::vector<EventTrack> ReadTracks(const json& chart, int version, const TempoMa
     OnlyKnownKeys(track, path, {"id", "events"});
     std::string id = ReadString(Require(track, path, "id"), Join(path, "id"));
     if (id.empty()) Fail(Join(path, "id"), "is empty; give the track a name such as \"Chips\"");
-    if (Printable(id) != id) Fail(Join(path, "id"), "\"" + Printable(id) + "\" holds a control character (a line break?); track ids are names such as \"Chips\"");
+    if (Printable(id) != id) Fail(Join(path, "id"), "\"" + Printable(id) + "\" holds a control character (a line break?) or bytes that are not UTF-8; track ids are names such as \"Chips\"");
     if (!ids.insert(id).second) Fail(Join(path, "id"), "\"" + Printable(id) + "\" is used by an earlier track; track ids must be unique");
     const json& events = Require(track, path, "events");
     const std::string eventsPath = Join(path, "events");
@@ -258,28 +248,26 @@ std::vector<EventTrack> ReadTracks(const json& chart, int version, const TempoMa
   return out;
 }
 
-std::string LineColumn(std::string_view text, size_t byte) {
-  // nlohmann reports the 1-based index of the last character it read.
-  size_t line = 1, column = 1;
-  const size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
-  for (size_t i = 0; i < end; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+std::string SyntaxProblem(const engine::JsonTextProblem& syntax, std::string_view text) {
+  if (syntax.byte + 1 >= text.size() || syntax.explanation.find("unexpected end of input") != std::string::npos)
+    return "JSON syntax error (the file ends early; is it truncated?): " + syntax.explanation;
+  return "JSON syntax error: " + syntax.explanation;
 }
 
-std::string SyntaxProblem(const json::parse_error& e, size_t textSize) {
-  std::string what = e.what();
-  // Keep the parser's explanation, drop its own prefix and position.
-  if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
-  if (e.byte >= textSize || what.find("unexpected end of input") != std::string::npos)
-    return "JSON syntax error (the file ends early; is it truncated?): " + what;
-  return "JSON syntax error: " + what;
+// The limits a chart must keep (docs/reliability.md), checked before its events are read.
+void CheckChartSize(const json& chart) {
+  const auto tracks = chart.find("tracks");
+  if (tracks == chart.end() || !tracks->is_array()) return;
+  if (tracks->size() > kMaxChartTracks)
+    Fail("tracks", "holds " + std::to_string(tracks->size()) + " tracks, more than the " +
+                       std::to_string(kMaxChartTracks) + " a chart may have");
+  size_t events = 0;
+  for (const json& track : *tracks)
+    if (const auto list = track.is_object() ? track.find("events") : track.end(); list != track.end() && list->is_array())
+      events += list->size();
+  if (events > kMaxChartEvents)
+    Fail("tracks", "hold " + std::to_string(events) + " events in all, more than the " + std::to_string(kMaxChartEvents) +
+                       " a chart may have");
 }
 
 SongLoadResult Refused(std::string message) { return {nullptr, message, {message}}; }
@@ -334,12 +322,14 @@ bool ResolveInsideFolder(const fs::path& songFolder, std::string_view reference,
 SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongLoadOptions options) {
   const std::string file = chartPath.string();
   try {
-    json chart;
-    try {
-      chart = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-      Fail(LineColumn(text, e.byte), SyntaxProblem(e, text.size()));
-    }
+    if (text.size() > kMaxChartBytes)
+      Fail("(file)", "is " + std::to_string(text.size()) + " bytes, more than the " + std::to_string(kMaxChartBytes) +
+                         " a chart may have");
+    engine::JsonTextProblem syntax;
+    auto parsed = engine::ReadJsonText(text, syntax);
+    if (!parsed) Fail(syntax.Position(), SyntaxProblem(syntax, text));
+    json chart = std::move(*parsed);
+    if (chart.is_object()) CheckChartSize(chart);
     if (!chart.is_object()) Fail("(top level)", std::string("must be an object, not ") + KindOf(chart));
     const json& versionValue = Require(chart, "", "version");
     if (!versionValue.is_number_integer()) Fail("version", std::string("must be a whole number, not ") + KindOf(versionValue));
@@ -395,13 +385,14 @@ SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongL
     }
     if (!problems.List().empty()) {
       SongLoadResult failed;
-      for (const ChartError& e : problems.List()) failed.problems.push_back(file + ": " + e.where + ": " + e.problem);
+      for (const ChartError& e : problems.List()) failed.problems.push_back(Printable(file + ": " + e.where + ": " + e.problem));
       failed.error = failed.problems.front();
       return failed;
     }
     return {std::make_shared<Song>(std::move(title), file, std::move(clip), std::move(tempo), std::move(tracks)), {}, {}};
   } catch (const ChartError& e) {
-    return Refused(file + ": " + e.where + ": " + e.problem);
+    // Ids and field names come from the chart: the message stays one line whatever they hold.
+    return Refused(Printable(file + ": " + e.where + ": " + e.problem));
   }
 }
 
@@ -411,6 +402,9 @@ SongLoadResult LoadSong(const fs::path& path, SongLoadOptions options) {
   if (fs::is_directory(path, ec)) chartPath = path / kChartFileName;
   if (!fs::is_regular_file(chartPath, ec))
     return Refused(chartPath.string() + ": cannot open: no such chart file (a song folder holds " + kChartFileName + ")");
+  if (const auto size = fs::file_size(chartPath, ec); !ec && size > kMaxChartBytes)
+    return Refused(chartPath.string() + ": is " + std::to_string(size) + " bytes, more than the " +
+                   std::to_string(kMaxChartBytes) + " a chart may have");
   std::ifstream in(chartPath, std::ios::binary);
   if (!in) return Refused(chartPath.string() + ": cannot open for reading (check its permissions)");
   std::stringstream buffer;

@@ -4,6 +4,7 @@
 // and the problem.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,6 +17,11 @@ namespace music {
 // The newest chart version this game reads; every older one still loads.
 inline constexpr int kSongFormatVersion = 2;
 inline constexpr const char* kChartFileName = "chart.json";
+// The largest chart the game reads; larger ones are refused before their events are read. An hour
+// of music at 25 events a second fits; memory and loading time stay well bounded.
+inline constexpr size_t kMaxChartBytes = 16 * 1024 * 1024;
+inline constexpr size_t kMaxChartTracks = 1000;
+inline constexpr size_t kMaxChartEvents = 100'000;
 
 struct SongLoadResult {
   SongHandle song;

@@ -11,6 +11,7 @@ packages=(
   vorbis-tools flac opus-tools mpg123 sox file
   libsdl2-dev libgl-dev libgles-dev libegl-dev
   libcli11-dev
+  clang-14 libclang-rt-14-dev
   fonts-dejavu-core xvfb xauth
   strace time
 )

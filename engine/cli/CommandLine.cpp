@@ -1,6 +1,7 @@
 #include "engine/cli/CommandLine.h"
 
 #include <cctype>
+#include <cmath>
 #include <charconv>
 #include <cstdint>
 #include <iostream>
@@ -26,7 +27,8 @@ bool ReadWhole(const std::string& text, T& value) {
     std::istringstream in(text);
     in.imbue(std::locale::classic());
     in >> value;
-    return in && in.peek() == std::char_traits<char>::eof();
+    // Infinities and NaN are never a useful setting, and NaN passes every range comparison.
+    return in && in.peek() == std::char_traits<char>::eof() && std::isfinite(value);
   }
 }
 

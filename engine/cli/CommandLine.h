@@ -23,8 +23,8 @@ constexpr int kUsageError = 2;
 // "0.1.0 (commit 1a2b3c4d5e6f)": the project's version and the commit the build came from.
 std::string VersionText();
 
-// A value that must read whole as a number of type T from `min` to `max`; refuses "abc", "12x"
-// and (for whole numbers) "1.5" with a message saying what is expected.
+// A value that must read whole as a number of type T from `min` to `max`; refuses "abc", "12x",
+// "inf", "nan" and (for whole numbers) "1.5" with a message saying what is expected.
 template <class T>
 CLI::Validator Number(T min, T max = std::numeric_limits<T>::max());
 

@@ -45,7 +45,7 @@ class CallTable {
   static CallTable Of(std::initializer_list<std::pair<const char*, void (T::*)()>> methods) {
     CallTable table;
     for (auto& [name, method] : methods)
-      table.entries_.emplace_back(name, [method](Component& c) { (static_cast<T&>(c).*method)(); });
+      table.entries_.emplace_back(name, [call = method](Component& c) { (static_cast<T&>(c).*call)(); });
     return table;
   }
   const Method* Find(std::string_view name) const {

@@ -1,4 +1,6 @@
-// Text from outside (file contents, names, ids) made safe for a one-line message.
+// Text from outside (a file's field names, a track id, a path, a parser's "last read" excerpt)
+// made safe for a one-line log message: control characters, bytes that are not valid UTF-8 and
+// the C1 and line-separator code points become \xNN escapes; valid UTF-8 text stays readable.
 #pragma once
 
 #include <string>
@@ -6,7 +8,6 @@
 
 namespace engine {
 
-// Bytes outside printable ASCII (control characters, newlines, anything non-ASCII) as \xNN.
 std::string Printable(std::string_view text);
 
 }  // namespace engine

@@ -1,17 +1,41 @@
 #include "engine/core/Ref.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/GameObject.h"
 
 namespace engine {
 
+template <class T>
+T* RefRemap::Lookup(Table<T>& table, const T* from) {
+  auto& entries = table.entries;
+  const std::less<const T*> less;
+  if (!table.sorted) {
+    std::sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) { return less(a.first, b.first); });
+    table.sorted = true;
+  }
+  auto it = std::lower_bound(entries.begin(), entries.end(), from,
+                             [&](const std::pair<const T*, T*>& entry, const T* key) { return less(entry.first, key); });
+  return it != entries.end() && it->first == from ? it->second : nullptr;
+}
+
 std::shared_ptr<GameObject> RefRemap::Find(const GameObject* from) const {
-  auto it = objects_.find(from);
-  return it == objects_.end() ? nullptr : it->second;
+  GameObject* to = Lookup(objects_, from);
+  return to ? detail::SharedOf(to) : nullptr;
 }
 
 std::shared_ptr<Component> RefRemap::Find(const Component* from) const {
-  auto it = components_.find(from);
-  return it == components_.end() ? nullptr : it->second;
+  Component* to = Lookup(components_, from);
+  return to ? detail::SharedOf(to) : nullptr;
+}
+
+void RefRemap::Clear() {
+  // Capacity is kept: the next copy fills the same vectors.
+  objects_.entries.clear();
+  objects_.sorted = true;
+  components_.entries.clear();
+  components_.sorted = true;
 }
 
 namespace detail {

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -15,16 +15,32 @@ class Component;
 class Transform;
 
 // Old-to-new mapping used when an object tree is copied, so references inside the tree follow the copy.
+// Flat, sorted on the first look-up: a road template has a handful of entries and the world keeps one
+// map for every copy it makes, so a copy costs no allocation here once the vectors have grown.
 class RefRemap {
  public:
-  void Add(const GameObject* from, std::shared_ptr<GameObject> to) { objects_[from] = std::move(to); }
-  void Add(const Component* from, std::shared_ptr<Component> to) { components_[from] = std::move(to); }
+  void Add(const GameObject* from, GameObject* to) { Push(objects_, from, to); }
+  void Add(const Component* from, Component* to) { Push(components_, from, to); }
   std::shared_ptr<GameObject> Find(const GameObject* from) const;
   std::shared_ptr<Component> Find(const Component* from) const;
+  void Clear();
 
  private:
-  std::unordered_map<const GameObject*, std::shared_ptr<GameObject>> objects_;
-  std::unordered_map<const Component*, std::shared_ptr<Component>> components_;
+  template <class T>
+  struct Table {
+    std::vector<std::pair<const T*, T*>> entries;
+    bool sorted = true;
+  };
+  template <class T>
+  static void Push(Table<T>& table, const T* from, T* to) {
+    if (!table.entries.empty() && !std::less<const T*>{}(table.entries.back().first, from)) table.sorted = false;
+    table.entries.emplace_back(from, to);
+  }
+  template <class T>
+  static T* Lookup(Table<T>& table, const T* from);
+
+  mutable Table<GameObject> objects_;
+  mutable Table<Component> components_;
 };
 
 namespace detail {

@@ -114,9 +114,15 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent == parent_) return;
   if (parent && (parent == this || parent->IsChildOf(*this)))
     throw std::invalid_argument("cannot parent '" + owner_->Name() + "' under its own descendant");
-  const Vec3 worldPos = Position();
-  const Quat worldRot = Rotation();
-  const Vec3 worldScale = LossyScale();
+  // The world placement is worked out only when it is to be kept (a copy placed under the road keeps
+  // its local one).
+  Vec3 worldPos, worldScale;
+  Quat worldRot;
+  if (keepWorld) {
+    worldPos = Position();
+    worldRot = Rotation();
+    worldScale = LossyScale();
+  }
   DetachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);

@@ -57,6 +57,7 @@ class Transform {
     Iterator end() const { return Iterator(slots_.data() + slots_.size(), slots_.data() + slots_.size()); }
     size_t size() const { return slots_.size() - holes_; }
     bool empty() const { return size() == 0; }
+    void reserve(size_t count) { slots_.reserve(count); }
     // Appends `child` (which records where it sits).
     void push_back(Transform* child);
     // Forgets every child without touching them (they are being destroyed with their parent).

@@ -55,8 +55,12 @@ GameObject& World::CreateTemplate(std::string name, Transform* parent) {
 }
 
 GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
-  RefRemap remap;
-  std::vector<Component*> copies;
+  // The remap and the list of copies are kept between copies (a road copies one template per event);
+  // taken out while in use, so a copy made from inside this one (a hook) gets fresh ones.
+  RefRemap remap = std::move(copyRemap_);
+  std::vector<Component*> copies = std::move(copyScratch_);
+  remap.Clear();
+  copies.clear();
 
   auto copyTree = [&](auto& self, const GameObject& src, Transform* into) -> GameObject& {
     GameObject& dst = NewObject(src.Name(), nullptr, false);
@@ -69,11 +73,13 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
       dst.transform_.parent_ = into;
       into->children_.push_back(&dst.transform_);
     }
-    remap.Add(&src, dst.shared_from_this());
+    remap.Add(&src, &dst);
+    dst.components_.reserve(src.components_.size());
+    dst.transform_.children_.reserve(src.transform_.children_.size());
     for (const auto& component : src.components_) {
       if (component->destroyed_) continue;
       auto clone = component->Clone();
-      remap.Add(component.get(), clone);
+      remap.Add(component.get(), clone.get());
       copies.push_back(clone.get());
       clone->owner_ = &dst;
       clone->hooks_ = component->hooks_;
@@ -86,10 +92,10 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
     return dst;
   };
 
-  GameObject& root = copyTree(copyTree, original, nullptr);
-  if (parent) {
-    root.transform_.SetParent(parent, false);
-  } else if (original.transform_.Parent()) {
+  // The copy is linked under `parent` directly: it is new (so no cycle), keeps its local placement,
+  // and its active flags are settled below in one walk.
+  GameObject& root = copyTree(copyTree, original, parent);
+  if (!parent && original.transform_.Parent()) {
     root.transform_.localPosition_ = original.transform_.Position();
     root.transform_.localRotation_ = original.transform_.Rotation();
     root.transform_.localScale_ = original.transform_.LossyScale();
@@ -105,6 +111,8 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
   };
   settle(settle, root);
   for (Component* c : copies) pendingAwake_.push_back(c->weak_from_this());
+  copyRemap_ = std::move(remap);
+  copyScratch_ = std::move(copies);
   if (!building_) FlushAwake();
   return root;
 }
@@ -229,7 +237,8 @@ void World::RunStarts() {
       if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
       return a->sequence_ < b->sequence_;
     };
-    std::sort(batch.begin(), batch.end(), before);
+    // A batch queued in order already (one execution order, in creation order) is not sorted again.
+    if (!std::is_sorted(batch.begin(), batch.end(), before)) std::sort(batch.begin(), batch.end(), before);
     // A component that left and came back before the pass is queued twice.
     batch.erase(std::unique(batch.begin(), batch.end()), batch.end());
     for (auto& c : batch) {

@@ -174,6 +174,9 @@ class World {
   ServiceRegistry services_;
   // The last failure reported per component and hook, so a repeating one is logged once.
   std::map<std::pair<const Component*, std::string>, std::string> lastFailures_;
+  // Scratch of Instantiate, kept so that copying a template allocates only the copy itself.
+  RefRemap copyRemap_;
+  std::vector<Component*> copyScratch_;
   uint64_t nextSequence_ = 1;
   bool inFrame_ = false;
   bool building_ = false;

@@ -17,6 +17,16 @@ void EraseItem(std::vector<uint32_t>& items, uint32_t item) {
 
 }  // namespace
 
+void ColliderGrid::CellItems::Erase(uint32_t item) {
+  for (uint32_t i = 0; i < size_; ++i)
+    if (At(i) == item) {
+      At(i) = At(size_ - 1);
+      if (size_ > kInline) spill_.pop_back();
+      --size_;
+      return;
+    }
+}
+
 ColliderGrid::ColliderGrid(float cellSize) {
   levels_.reserve(kLevels);
   for (int i = 0; i < kLevels; ++i, cellSize *= kLevelFactor) levels_.push_back(Level{cellSize, {}});
@@ -94,7 +104,7 @@ void ColliderGrid::Remove(uint32_t item, const Cells& cells) {
       for (int32_t z = cells.min[2]; z <= cells.max[2]; ++z) {
         auto it = occupied.find(Key(x, y, z));
         if (it == occupied.end()) continue;
-        EraseItem(it->second, item);
+        it->second.Erase(item);
         if (it->second.empty()) occupied.erase(it);
       }
 }

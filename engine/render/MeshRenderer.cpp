@@ -20,12 +20,20 @@ Bounds TransformBounds(const Transform& transform, const Bounds& local) {
 }
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : ComponentOf<MeshRenderer>(other), mesh_(other.mesh_), materials_(other.materials_),
-      owned_(other.materials_.size(), false) {}
+    : ComponentOf<MeshRenderer>(other), mesh_(other.mesh_), materials_(other.materials_) {}
+
+void MeshRenderer::SetOwned(size_t index, bool owned) {
+  // An empty list means no own copies: a copied renderer (one per road object) allocates none.
+  if (index >= owned_.size()) {
+    if (!owned) return;
+    owned_.resize(materials_.size(), false);
+  }
+  owned_[index] = owned;
+}
 
 void MeshRenderer::SetSharedMaterials(std::vector<MaterialPtr> materials) {
   materials_ = std::move(materials);
-  owned_.assign(materials_.size(), false);
+  owned_.clear();
 }
 
 const MaterialPtr& MeshRenderer::SharedMaterial() const {
@@ -36,29 +44,29 @@ const MaterialPtr& MeshRenderer::SharedMaterial() const {
 void MeshRenderer::SetSharedMaterial(MaterialPtr material) {
   if (materials_.empty()) {
     materials_.push_back(std::move(material));
-    owned_.assign(1, false);
+    owned_.clear();
   } else {
     materials_[0] = std::move(material);
-    owned_[0] = false;
+    SetOwned(0, false);
   }
 }
 
 Material& MeshRenderer::material() {
   if (materials_.empty()) {
     materials_.push_back(std::make_shared<Material>(Object().Name() + " (Instance)"));
-    owned_.assign(1, true);
-  } else if (!owned_[0]) {
+    SetOwned(0, true);
+  } else if (!OwnsMaterial(0)) {
     materials_[0] = materials_[0] ? materials_[0]->Instance() : std::make_shared<Material>(Object().Name() + " (Instance)");
-    owned_[0] = true;
+    SetOwned(0, true);
   }
   return *materials_[0];
 }
 
 const std::vector<MaterialPtr>& MeshRenderer::materials() {
   for (size_t i = 0; i < materials_.size(); ++i)
-    if (!owned_[i]) {
+    if (!OwnsMaterial(i)) {
       materials_[i] = materials_[i] ? materials_[i]->Instance() : std::make_shared<Material>();
-      owned_[i] = true;
+      SetOwned(i, true);
     }
   return materials_;
 }

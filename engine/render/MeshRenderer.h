@@ -47,9 +47,11 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   Bounds WorldBounds() const;
 
  private:
+  void SetOwned(size_t index, bool owned);
+
   MeshShape mesh_;
   std::vector<MaterialPtr> materials_;
-  std::vector<bool> owned_;  // per slot: a copy this renderer made
+  std::vector<bool> owned_;  // per slot: a copy this renderer made (empty: none)
 };
 
 // World-space axis-aligned box around a local box placed by a transform.

@@ -1,6 +1,7 @@
 #include "engine/storage/FileIo.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,9 +58,10 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std::string& error) {
+bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std::string& error, int* errorNumber) {
   Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) {
+    if (errorNumber) *errorNumber = errno;
     error = Reason(errno);
     return false;
   }
@@ -69,6 +71,7 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std
     const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
+      if (errorNumber) *errorNumber = errno;
       error = Reason(errno);
       return false;
     }
@@ -77,9 +80,23 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std
   }
 }
 
+// A save replaces the file a link points at, never the link. Relative targets count from the
+// link's folder.
+std::filesystem::path WrittenPath(std::filesystem::path file) {
+  for (int hop = 0; hop < 40; ++hop) {  // as many as the kernel follows
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) return file;
+    const std::filesystem::path target = std::filesystem::read_symlink(file, ec);
+    if (ec) return file;
+    file = target.is_absolute() ? target : file.parent_path() / target;
+  }
+  return file;
+}
+
 std::string TemporaryNamePrefix(const std::filesystem::path& file) { return file.filename().string() + ".tmp-"; }
 
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view contents, std::string& error) {
+bool WriteFileAtomically(const std::filesystem::path& link, std::string_view contents, std::string& error) {
+  const std::filesystem::path file = WrittenPath(link);
   const std::filesystem::path folder = file.parent_path();
   if (!folder.empty()) {
     std::error_code ec;
@@ -104,6 +121,9 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view con
     error = std::string(what) + " " + temporary + ": " + Reason(code);
     return false;
   };
+  struct stat existing {};
+  if (::stat(file.c_str(), &existing) == 0 && ::fchmod(fd.Get(), existing.st_mode & 07777) != 0)
+    return fail("cannot give the permissions of the file to");
   if (!WriteAll(fd.Get(), contents)) return fail("cannot write");
   if (::fsync(fd.Get()) != 0) return fail("cannot flush");
   if (fd.Close() != 0) return fail("cannot close");

@@ -8,15 +8,22 @@
 namespace engine {
 
 // Reads every byte of `file` into `contents`. On failure returns false and puts the reason
-// (from the operating system) in `error`.
-bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std::string& error);
+// (from the operating system) in `error`, and its errno in `errorNumber` when given.
+bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std::string& error,
+                   int* errorNumber = nullptr);
 
 // Replaces `file` with `contents` so that, whatever happens (crash, SIGKILL, power loss), the file
 // holds either its old contents or the new ones, never a mix: the bytes go to a temporary file in
 // the same folder ("<name>.tmp-XXXXXX"), are flushed to disk, and the temporary file is renamed over
 // the target. The folder is created if missing. On failure the target is untouched, the temporary
 // file removed, and the reason put in `error`.
+// A `file` that is a symbolic link is not replaced: its target is (the link keeps working), and a
+// file that exists keeps its permission bits.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view contents, std::string& error);
+
+// Where WriteFileAtomically puts `file`'s bytes: the end of its chain of symbolic links, or the
+// file itself. Its temporary files sit beside that.
+std::filesystem::path WrittenPath(std::filesystem::path file);
 
 // The name prefix of WriteFileAtomically's temporary files for `file`: "<name>.tmp-".
 std::string TemporaryNamePrefix(const std::filesystem::path& file);

@@ -1,7 +1,11 @@
 #include "engine/storage/JsonFields.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include "engine/core/Printable.h"
+#include "engine/storage/JsonText.h"
 
 namespace engine {
 
@@ -10,7 +14,8 @@ namespace {
 using JsonValue = nlohmann::json;
 
 [[noreturn]] void Throw(const std::string& file, const std::string& path, std::string_view problem) {
-  throw JsonError(file + ": field '" + path + "' " + std::string(problem));
+  // Readers put values from the file into `problem` too: escaped, so the message stays one line.
+  throw JsonError(file + ": field '" + path + "' " + Printable(problem));
 }
 
 [[noreturn]] void WrongType(const std::string& file, const std::string& path, std::string_view expected,
@@ -27,7 +32,9 @@ int AsInt(const JsonValue& value, const std::string& file, const std::string& pa
 
 float AsFloat(const JsonValue& value, const std::string& file, const std::string& path) {
   if (!value.is_number()) WrongType(file, path, "a number", value);
-  return value.get<float>();
+  const auto number = value.get<double>();
+  if (!(std::fabs(number) <= std::numeric_limits<float>::max())) WrongType(file, path, "a number within +-3.4e38", value);
+  return static_cast<float>(number);
 }
 
 bool AsBool(const JsonValue& value, const std::string& file, const std::string& path) {
@@ -60,18 +67,11 @@ std::vector<T> Elements(const JsonValue& array, const std::string& file, const s
 
 }  // namespace
 
-std::string ParseErrorText(const JsonValue::parse_error& error) {
-  // nlohmann's text reads "[json.exception.parse_error.101] parse error at line 3, column 5: ...".
-  std::string message = error.what();
-  if (const auto end = message.find("] "); end != std::string::npos) message = message.substr(end + 2);
-  return message;
-}
-
 std::string DescribeJsonValue(const JsonValue& value) {
   if (value.is_array() || value.is_object()) return value.type_name();
   std::string text = value.dump();
   if (text.size() > 40) text = text.substr(0, 40) + "...";
-  return std::string(value.type_name()) + " " + text;
+  return std::string(value.type_name()) + " " + Printable(text);
 }
 
 std::optional<int> JsonToInt32(const JsonValue& value) {
@@ -89,11 +89,10 @@ std::optional<int> JsonToInt32(const JsonValue& value) {
 }
 
 JsonValue ParseJson(std::string_view text, const std::string& file) {
-  try {
-    return JsonValue::parse(text);
-  } catch (const JsonValue::parse_error& e) {
-    throw JsonError(file + ": not valid JSON: " + ParseErrorText(e));
-  }
+  JsonTextProblem problem;
+  auto document = ReadJsonText(text, problem);
+  if (!document) throw JsonError(Printable(file) + ": not valid JSON: " + problem.Text());
+  return std::move(*document);
 }
 
 JsonFields::JsonFields(const JsonValue& object, std::string file, std::string path)
@@ -105,7 +104,8 @@ JsonFields::JsonFields(const JsonValue& object, std::string file, std::string pa
 }
 
 std::string JsonFields::FieldPath(std::string_view field) const {
-  return path_.empty() ? std::string(field) : path_ + "." + std::string(field);
+  // Field names come from the file: a newline in one must not split the message.
+  return path_.empty() ? Printable(field) : path_ + "." + Printable(field);
 }
 
 void JsonFields::Fail(std::string_view field, std::string_view problem) const {

@@ -20,11 +20,10 @@ class JsonError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The text of `file` as JSON; a syntax error becomes a JsonError naming the file, line and column.
+// The text of `file` as JSON; a syntax error (or any other failure of ReadJsonText) becomes a
+// JsonError naming the file, line and column.
 nlohmann::json ParseJson(std::string_view text, const std::string& file);
 
-// A parse error as a reader wants it: "parse error at line 3, column 5: ...".
-std::string ParseErrorText(const nlohmann::json::parse_error& error);
 // What a value is, short enough for one log line: "string \"cheap\"", "number 2.5", "array".
 std::string DescribeJsonValue(const nlohmann::json& value);
 // The value as a 32-bit integer, or nothing (not an integer, or out of range; 2.0 is not an integer).

@@ -1,5 +1,6 @@
 #include "engine/storage/Preferences.h"
 
+#include <cerrno>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/FileIo.h"
 #include "engine/storage/JsonFields.h"
+#include "engine/storage/JsonText.h"
 
 namespace engine {
 
@@ -36,18 +38,16 @@ std::string Shortened(std::string text) {
 // Parses the file's text into `values`, or returns what is wrong with it.
 std::optional<std::string> Parse(const std::string& text, std::map<std::string, int, std::less<>>& values) {
   if (text.empty()) return "the file is empty";
-  Json document;
-  try {
-    document = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    return "not valid JSON (" + ParseErrorText(e) + ")";
-  }
+  JsonTextProblem problem;
+  auto parsed = ReadJsonText(text, problem);
+  if (!parsed) return "not valid JSON (" + problem.Text() + ")";
+  const Json& document = *parsed;
   if (!document.is_object())
     return std::string("expected a JSON object of key -> integer, found ") + document.type_name();
   for (const auto& [key, value] : document.items()) {
     const auto number = JsonToInt32(value);
     if (!number)
-      return "the value of key " + Json(key).dump() + " is " + DescribeJsonValue(value) +
+      return "the value of key " + Printable(Json(key).dump()) + " is " + DescribeJsonValue(value) +
              ", expected a 32-bit integer";
     values[key] = *number;
   }
@@ -75,7 +75,8 @@ std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
 
 // A save killed before its rename leaves its temporary file behind; it never holds anything the
 // real file lacks, so the next start removes it.
-void RemoveLeftoverTemporaries(const std::filesystem::path& file) {
+void RemoveLeftoverTemporaries(const std::filesystem::path& link) {
+  const std::filesystem::path file = WrittenPath(link);
   const std::string prefix = TemporaryNamePrefix(file);
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
   std::error_code ec;
@@ -148,9 +149,26 @@ void Preferences::Load() {
     return;
   }
 
+  if (const auto size = std::filesystem::file_size(file_, ec); !ec && size > kMaxFileBytes) {
+    // Far larger than any set of preferences the game writes: loading and re-saving it would cost
+    // seconds at every save.
+    MoveAside("it is " + std::to_string(size) + " bytes, over the limit of " + std::to_string(kMaxFileBytes) +
+              " bytes for a preferences file");
+    return;
+  }
+
   std::string text;
   std::string error;
-  if (!ReadWholeFile(file_, text, error)) {
+  int errorNumber = 0;
+  if (!ReadWholeFile(file_, text, error, &errorNumber)) {
+    if (errorNumber == EACCES || errorNumber == EPERM) {
+      // Nothing says the file is damaged: keep it where it is and do not write over it.
+      keepDamagedFile_ = true;
+      Log::Error("Preferences: " + file_.string() + " cannot be read (" + error +
+                 "); starting with default preferences, and progress of this run will not be saved. Fix the file's "
+                 "permissions to get your progress back.");
+      return;
+    }
     MoveAside("it cannot be read (" + error + ")");
     return;
   }
@@ -186,7 +204,7 @@ bool Preferences::HasKey(std::string_view key) const { return values_.find(key) 
 
 void Preferences::SetInt(std::string_view key, int value) {
   if (!IsWritableKey(key)) {
-    Log::Error("Preferences: refused to store the key \"" + Shortened(Printable(key)) +
+    Log::Error("Preferences: refused to store the key \"" + Printable(Shortened(std::string(key))) +
                "\": keys must be valid UTF-8 text.");
     return;
   }
@@ -234,11 +252,8 @@ bool Preferences::WriteValues(const Values& values, std::string& error) const {
 }
 
 bool Preferences::Save() {
-  if (keepDamagedFile_) {
-    Log::Error("Preferences: not saving to " + file_.string() +
-               ": the damaged file there was kept in place (see the earlier error); move it away by hand.");
-    return false;
-  }
+  // The opening said, once, that this file is never written over; a message per save would repeat it.
+  if (keepDamagedFile_) return false;
   if (writer_) {
     const bool written = writer_->FlushAndWait();
     ReportBackgroundFailures();

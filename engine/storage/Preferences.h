@@ -14,12 +14,17 @@
 // from the owning thread.
 //
 // Opening: a missing file is a first run (no message). A damaged file (not JSON, not an object,
-// a value that is not a 32-bit integer, unreadable) is reported once on Log::Error, renamed aside
-// to "<file>.corrupt-YYYYMMDD-HHMMSS" (never overwritten, never deleted) and the store starts empty.
+// a value that is not a 32-bit integer, larger than kMaxFileBytes, a read error) is reported once
+// on Log::Error, renamed aside to "<file>.corrupt-YYYYMMDD-HHMMSS" (never overwritten, never
+// deleted) and the store starts empty. A file we may not read (permission denied) is reported and
+// left in place; the store starts empty and never saves over it (Save returns false; the opening
+// message already said so, once).
+// Saving through a symbolic link writes the link's target; the file keeps its permission bits.
 // One owning thread (the main thread) calls every method; only the writer runs beside it.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -69,6 +74,9 @@ class Preferences {
   void StartBackgroundSaving(std::chrono::milliseconds delay = kBackgroundSaveDelay);
   void StopBackgroundSaving();
   bool SavesInBackground() const { return writer_ != nullptr; }
+
+  // Preferences are a few hundred keys; a file this large is not one the game wrote.
+  static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
 
   const std::filesystem::path& File() const { return file_; }
   int Count() const { return static_cast<int>(values_.size()); }

@@ -148,7 +148,10 @@ void SongPreview::OnButtonPlayPress() {
 
 void SongPreview::OnButtonBuyPress() {
   if (!Track || Settings::GetGold() < Track->Cost) return;
-  if (ScrollViewSong* row = Row()) row->OnBuyButtonPress();
+  // The row takes the gold; without one the song would be given away.
+  ScrollViewSong* row = Row();
+  if (!row) return;
+  row->OnBuyButtonPress();
   Track->SetIsPurchased(true);
   ShowPlayOnly(Buttons());
 }

@@ -34,6 +34,9 @@
 // | "MusicVolume"            | percent, 0..100 (absent: 100)           | SoundSettings (yes): settings                       | level driver, menu music              |
 // | "EffectsVolume"          | percent, 0..100 (absent: 100)           | SoundSettings (yes): settings                       | level driver (count-in and effects)   |
 //
+// A player's own song (game/songs) keeps its four song keys when its ID or title changes between
+// runs: they are moved to the new keys at start, before anything reads them (SongRecords.h).
+//
 // The HUD's key R deletes every key at once (Preferences::DeleteAll) and returns to the menu.
 #pragma once
 

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/FileIo.h"
+#include "engine/storage/JsonText.h"
 #include "game/services/TavrelLogs.h"
 
 namespace Tavrel {
@@ -32,25 +33,51 @@ bool LooksLikeAttributionKey(const std::string& key) {
          });
 }
 
+// A settings file is a handful of short fields; anything far larger is not one.
+constexpr std::uintmax_t kMaxSettingsBytes = 64 * 1024;
+
+// Only a name that reads like a field name is shown; anything else may be a key pasted in the
+// wrong place.
+bool ShowableFieldName(const std::string& name) {
+  return !name.empty() && name.size() <= 40 && std::islower(static_cast<unsigned char>(name.front())) &&
+         std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalpha(c); });
+}
+
+std::string KnownList(const std::set<std::string>& known) {
+  std::string list;
+  for (const auto& name : known) list += (list.empty() ? "" : ", ") + name;
+  return list;
+}
+
 class SettingsFile {
  public:
   explicit SettingsFile(const std::filesystem::path& file) : file_(file) {
     std::error_code error;
-    if (!std::filesystem::exists(file, error)) return;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      Problem("cannot be opened; check its permissions. Its settings are ignored.");
+    const auto status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found) return;
+    if (status.type() != std::filesystem::file_type::regular) {
+      Problem("is not a regular file (a folder?); its settings are ignored. Remove it or put the settings file there.");
       return;
     }
-    try {
-      json_ = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& failure) {
-      // The parser's own message quotes the text it last read, which may be a key: give the position only.
-      Problem("is not valid JSON (syntax error near byte " + std::to_string(failure.byte) +
-              "); fix it. Its settings are ignored.");
-      json_ = nullptr;
+    if (const auto size = std::filesystem::file_size(file, error); !error && size > kMaxSettingsBytes) {
+      Problem("is " + std::to_string(size) + " bytes, over the limit of " + std::to_string(kMaxSettingsBytes) +
+              " bytes for this file; its settings are ignored.");
       return;
     }
+    std::string text;
+    std::string reason;
+    if (!engine::ReadWholeFile(file, text, reason)) {
+      Problem("cannot be read (" + reason + "); check its permissions. Its settings are ignored.");
+      return;
+    }
+    engine::JsonTextProblem problem;
+    auto parsed = engine::ReadJsonText(text, problem);
+    if (!parsed) {
+      // The parser's own explanation may quote the text it last read, which may be a key: give the position only.
+      Problem("is not valid JSON (at " + problem.Position() + "); fix it. Its settings are ignored.");
+      return;
+    }
+    json_ = std::move(*parsed);
     if (!json_.is_object()) {
       Problem("must hold one JSON object of settings; its settings are ignored.");
       json_ = nullptr;
@@ -58,10 +85,16 @@ class SettingsFile {
     }
     static const std::set<std::string> known{kAdKeyField,     kAttributionKeyField, kLoadDelayField,
                                              kShowSecondsField, kLoadsFailField,      kInitFailsField};
-    for (auto& [name, value] : json_.items())
-      if (!known.count(name))
+    for (auto& [name, value] : json_.items()) {
+      if (known.count(name)) continue;
+      if (ShowableFieldName(name))
         TavrelLogs::LogWarning("services settings: " + file_.string() + ": unknown field \"" + name +
                                "\" is ignored; check its spelling.");
+      else
+        TavrelLogs::LogWarning("services settings: " + file_.string() +
+                               ": a field whose name is not shown (it may be a key put in the name's place) is not a "
+                               "known field and is ignored; fields are " + KnownList(known) + ".");
+    }
   }
 
   std::optional<std::string> String(const char* field) const {

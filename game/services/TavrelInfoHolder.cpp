@@ -1,8 +1,10 @@
 #include "game/services/TavrelInfoHolder.h"
 
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
+
+#include "engine/storage/FileIo.h"
+#include "engine/storage/JsonText.h"
 
 namespace Tavrel {
 
@@ -49,10 +51,14 @@ std::optional<TavrelInfoHolder> LoadTavrelInfoHolder(const std::vector<std::file
     const std::filesystem::path file = root / relative;
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) continue;
-    std::ifstream in(file, std::ios::binary);
     try {
-      if (!in) throw std::runtime_error("cannot open the file");
-      return TavrelInfoHolder::FromJson(nlohmann::json::parse(in));
+      std::string text;
+      std::string reason;
+      if (!engine::ReadWholeFile(file, text, reason)) throw std::runtime_error("cannot be read (" + reason + ")");
+      engine::JsonTextProblem syntax;
+      const auto document = engine::ReadJsonText(text, syntax);
+      if (!document) throw std::runtime_error("not valid JSON: " + syntax.Text());
+      return TavrelInfoHolder::FromJson(*document);
     } catch (const std::exception& failure) {
       problem = file.string() + ": " + failure.what() +
                 "; rebuild to regenerate it (the bundlecheck build step writes it)";

@@ -5,10 +5,15 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/storage/Preferences.h"
 #include "engine/storage/Resources.h"
+#include "game/SceneIndices.h"
+#include "game/progress/ProgressStore.h"
+#include "game/songs/SongRecords.h"
 #include "game/songs/UserSongs.h"
 
 namespace Orvane::Velmora {
@@ -17,9 +22,13 @@ namespace {
 
 // Scans quicker than this are waited for and show no progress.
 constexpr auto kQuietTime = std::chrono::milliseconds(500);
-constexpr int kMenuScene = 0;
 
 void DrawProgress(size_t done, size_t total, const std::string& what) {
+  // A bar redrawn in place only makes sense on a terminal; a log gets one line at the end.
+  if (!isatty(fileno(stderr))) {
+    if (done == total) std::fprintf(stderr, "velmora: songs scanned: %zu folders\n", total);
+    return;
+  }
   constexpr int kWidth = 24;
   const int filled = static_cast<int>(kWidth * done / total);
   std::fprintf(stderr, "\rvelmora: songs [%s%s] %zu/%zu %-40.40s", std::string(static_cast<size_t>(filled), '#').c_str(),
@@ -55,8 +64,17 @@ class ScanJob {
   std::future<UserSongScan> result_;
 };
 
+void Report(const std::vector<std::string>& problems) {
+  for (const std::string& problem : problems) engine::Log::Error("songs: " + problem);
+}
+
+// On the main thread, before the songs are listed: their records go to their new keys first. The
+// moves are pending in the registry already; the saves take them to disk.
 void Apply(const UserSongScan& scan) {
-  for (const std::string& problem : scan.problems) engine::Log::Error("songs: " + problem);
+  Report(scan.problems);
+  engine::Preferences& preferences = ProgressStore::Preferences();
+  MoveSongRecords(preferences, scan.moves);
+  if (!scan.moves.empty()) preferences.Flush();
   Settings::SetUserTracks(AsTracks(scan.songs));
 }
 
@@ -71,6 +89,11 @@ void LoadUserSongs(const std::filesystem::path& dataFolder, const std::vector<st
   // Only the catalogue's own titles are taken: songs from an earlier scan are set again below.
   Settings::SetUserTracks({});
   for (const auto& track : Settings::Tracks()) options.takenTitles.push_back(track->Title);
+  const std::filesystem::path registryFile = SongRegistry::FileIn(dataFolder);
+  SettledRecords settled = SettleSongRecords(ProgressStore::Preferences(), registryFile, options.takenTitles);
+  Report(settled.problems);
+  options.registry = std::move(settled.registry);
+  options.recordsFrozen = settled.frozen;
   // The level's rules, so every listed song can be played.
   if (const auto tuning = resources.Find("level/tuning.json")) {
     std::string error;
@@ -81,6 +104,8 @@ void LoadUserSongs(const std::filesystem::path& dataFolder, const std::vector<st
   auto job = std::make_shared<ScanJob>(options);
   if (waitForAll || job->Ready(kQuietTime)) {
     Apply(job->Take());
+    // Still at start, so the moves can be saved now (waiting) and taken off the registry.
+    if (!options.recordsFrozen) Report(SettleSongRecords(ProgressStore::Preferences(), registryFile, options.takenTitles).problems);
     return;
   }
   engine::Log::Info("songs: still importing or charting songs; they join the song list when done");
@@ -93,7 +118,7 @@ void LoadUserSongs(const std::filesystem::path& dataFolder, const std::vector<st
 }
 
 void UserSongArrival::Update() {
-  if (Settings::UserTracksArrived()) GetWorld().LoadScene(kMenuScene);
+  if (Settings::UserTracksArrived()) GetWorld().LoadScene(kMenuSceneIndex);
 }
 
 }  // namespace Orvane::Velmora

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
 
+#include "game/songs/SongRegistry.h"
 #include "music/ChartWriter.h"
 #include "music/SongLoader.h"
 #include "music/autochart/AutoCharter.h"
@@ -21,7 +21,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kRegistryFile = "user-songs.json";
 constexpr uintmax_t kLargestChartBytes = 64u << 20;
 
 std::string ReadText(const fs::path& file) {
@@ -81,37 +80,6 @@ fs::path ChartFolderFor(const fs::path& folder, const UserSongOptions& options) 
   const std::string name = folder.filename().string();
   return dataFolder / "SongCache" / (name + "-" + std::to_string(std::hash<std::string>{}(fs::absolute(folder).string()) % 1000000007));
 }
-
-// The titles in the order they were first seen: a song keeps its place (and so its ID and its
-// records) across runs and when songs are added.
-class SongRegistry {
- public:
-  explicit SongRegistry(fs::path file) : file_(std::move(file)) {
-    const json j = json::parse(ReadText(file_), nullptr, false);
-    if (j.is_object() && j.contains("titles") && j["titles"].is_array())
-      for (const json& t : j["titles"])
-        if (t.is_string()) titles_.push_back(t.get<std::string>());
-  }
-  size_t PlaceOf(const std::string& title) {
-    const auto it = std::find(titles_.begin(), titles_.end(), title);
-    if (it != titles_.end()) return static_cast<size_t>(it - titles_.begin());
-    titles_.push_back(title);
-    changed_ = true;
-    return titles_.size() - 1;
-  }
-  // false with `error` when the file cannot be written (the order then holds for this run only).
-  bool Save(std::string& error) const {
-    if (!changed_) return true;
-    std::error_code ec;
-    fs::create_directories(file_.parent_path(), ec);
-    return music::WriteTextFileAtomically(file_, json{{"version", 1}, {"titles", titles_}}.dump(2) + "\n", error);
-  }
-
- private:
-  fs::path file_;
-  std::vector<std::string> titles_;
-  bool changed_ = false;
-};
 
 // Makes or finds the chart of one song folder; false with `problem` when the folder gives none.
 bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& song, bool& made, std::string& problem) {
@@ -177,9 +145,8 @@ UserSongScan ScanUserSongs(const UserSongOptions& options) {
     std::sort(inRoot.begin(), inRoot.end());
     folders.insert(folders.end(), inRoot.begin(), inRoot.end());
   }
-  SongRegistry registry(options.dataFolder / kRegistryFile);
-  std::set<std::string> taken(options.takenTitles.begin(), options.takenTitles.end());
-  std::vector<std::pair<size_t, UserSong>> placed;
+  std::vector<UserSong> usable;
+  std::vector<FoundSong> found;
   for (size_t i = 0; i < folders.size(); ++i) {
     const fs::path& folder = folders[i];
     if (options.cancelled && options.cancelled()) return scan;
@@ -189,7 +156,9 @@ UserSongScan ScanUserSongs(const UserSongOptions& options) {
     bool made = false;
     std::string problem;
     if (!ChartOf(folder, options, song, made, problem)) {
-      scan.problems.push_back(folder.string() + ": " + problem + "; song skipped");
+      // Most problems already start with the folder or a file in it; name the folder only once.
+      const bool namesFolder = problem.rfind(folder.string(), 0) == 0;
+      scan.problems.push_back((namesFolder ? problem : folder.string() + ": " + problem) + "; song skipped");
       continue;
     }
     scan.made += made;
@@ -209,18 +178,30 @@ UserSongScan ScanUserSongs(const UserSongOptions& options) {
     }
     const json chart = json::parse(ReadText(song.chart), nullptr, false);
     song.audio = song.chart.parent_path() / chart.value("audio", "");
-    song.title = loaded.song->Title();
-    // Titles key the player's records: two songs must never share one.
-    if (taken.count(song.title)) song.title += " (" + folder.filename().string() + ")";
-    for (int n = 2; taken.count(song.title); ++n) song.title = loaded.song->Title() + " (" + std::to_string(n) + ")";
-    taken.insert(song.title);
-    placed.push_back({registry.PlaceOf(song.title), std::move(song)});
+    found.push_back({loaded.song->Title(), folder});
+    usable.push_back(std::move(song));
   }
   if (options.progress) options.progress(folders.size(), folders.size(), {});
+
+  const fs::path registryFile = SongRegistry::FileIn(options.dataFolder);
+  std::string problem;
+  const SongRegistry registry = options.registry ? *options.registry : SongRegistry::Read(registryFile, problem);
+  if (!problem.empty()) scan.problems.push_back(problem);
+  SongPlacement placement = PlaceSongs(registry, found, options.takenTitles);
+  // The registry records the moves before they are made (see SongRecords.h); when it cannot be
+  // written the records stay where they are, so the two never disagree.
   std::string error;
-  if (!registry.Save(error)) scan.problems.push_back(error + "; the songs' order holds for this run only");
-  std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [place, song] : placed) scan.songs.push_back(std::move(song));
+  if (options.recordsFrozen || (placement.registry != registry && !placement.registry.Write(registryFile, error))) {
+    if (!error.empty()) scan.problems.push_back(error + "; the songs' order and records hold for this run only");
+  } else {
+    scan.moves = std::move(placement.moves);
+  }
+  for (size_t i = 0; i < usable.size(); ++i) {
+    usable[i].title = placement.titles[i];
+    usable[i].id = placement.ids[i];
+  }
+  std::sort(usable.begin(), usable.end(), [](const UserSong& a, const UserSong& b) { return a.id < b.id; });
+  scan.songs = std::move(usable);
   return scan;
 }
 

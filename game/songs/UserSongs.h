@@ -7,10 +7,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/progress/Settings.h"
+#include "game/songs/SongRegistry.h"
 #include "music/check/ChartRules.h"
 
 namespace Orvane::Velmora {
@@ -21,10 +23,14 @@ struct UserSong {
   std::filesystem::path chart;
   std::filesystem::path audio;
   std::string how;  // "own chart", "imported from X", "charted from X"
+  int id = -1;      // the catalogue's count, then the song's place among the songs present
 };
 
 struct UserSongScan {
   std::vector<UserSong> songs;        // in their lasting order (see SongRegistry)
+  // Records to move to the songs' new IDs or titles (MoveSongRecords), already recorded as pending
+  // in the registry; none when the registry could not be written.
+  std::vector<SongRecordMove> moves;
   std::vector<std::string> problems;  // one line per skipped song, naming its folder and file
   int made = 0;                       // charts imported or made during this scan
 };
@@ -32,7 +38,10 @@ struct UserSongScan {
 struct UserSongOptions {
   std::vector<std::filesystem::path> folders;  // song folders; missing ones are skipped quietly
   std::filesystem::path dataFolder;            // holds user-songs.json and SongCache/
-  std::vector<std::string> takenTitles;        // the catalogue's titles
+  std::vector<std::string> takenTitles;        // the catalogue's titles, in ID order
+  // The registry as SettleSongRecords left it; read from the data folder when not given.
+  std::optional<SongRegistry> registry;
+  bool recordsFrozen = false;  // the preferences cannot be saved: write no registry, move no records
   chartcheck::RoadRules rules;                 // what the level needs of a chart
   // Whether a song's folder can take a made chart (default: the folder is writable for this user).
   std::function<bool(const std::filesystem::path& folder)> writable;

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Printable.h"
+
 namespace Orvane::Velmora {
 
 namespace {
@@ -46,12 +48,13 @@ std::optional<UiScript> ParseUiScript(std::string_view text, const std::string& 
     const auto words = Words(line);
     if (words.empty() || words[0][0] == '#') continue;
     auto fail = [&](const std::string& why) {
-      error = file + ":" + std::to_string(number) + ": " + why + " (in '" + Rest(line, "") + "')";
+      // The line is the script's own text: escaped, so the message stays one line whatever it holds.
+      error = engine::Printable(file + ":" + std::to_string(number) + ": " + why + " (in '" + Rest(line, "") + "')");
       return std::nullopt;
     };
     UiScriptStep step;
     step.line = number;
-    step.source = Rest(line, "");
+    step.source = engine::Printable(Rest(line, ""));
     const std::string& command = words[0];
     using Kind = UiScriptStep::Kind;
     if (command == "wait") {

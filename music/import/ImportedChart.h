@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Printable.h"
+
 namespace music::import {
 
 enum class Difficulty { easy, normal, hard };
@@ -38,6 +40,7 @@ struct ReadResult {
   std::string error;
 };
 
-inline ReadResult ReadFailure(std::string error) { return {false, {}, std::move(error)}; }
+// The message quotes the file's own text (a note, a key): escaped, so it stays one line.
+inline ReadResult ReadFailure(const std::string& error) { return {false, {}, engine::Printable(error)}; }
 
 }  // namespace music::import

@@ -100,7 +100,8 @@ ReadResult ReadOsu(std::string_view text, const std::string& name) {
   const int columns = mode == 3 && keys > 0 ? keys : 4;
   for (const Object& o : objects) {
     const std::string at = name + ": line " + std::to_string(o.line) + ": ";
-    const int lane = std::clamp(static_cast<int>(o.x * columns / 512.0), 0, columns - 1);
+    // Clamped before the conversion: an x far off the 512-pixel playfield does not fit an int.
+    const int lane = static_cast<int>(std::clamp(o.x * columns / 512.0, 0.0, columns - 1.0));
     if (o.type & kSpinner) {
       const auto end = o.fields.size() >= 6 ? ParseNumber(o.fields[5]) : std::nullopt;
       if (!end || *end < o.ms) return ReadFailure(at + "a spinner needs an end time after its start");

@@ -78,6 +78,14 @@ TEST(DeveloperConsole, ThreeStationaryFingersCountDownThenOpenIt) {
   EXPECT_FALSE(rig.At("DevConsole").ActiveSelf());
 }
 
+TEST(DeveloperConsole, FingersJustDownCountLikeStillOnes) {
+  MenuRig rig;
+  MainMenu& menu = rig.Open();
+  const float start = menu.holdTime;
+  Hold(rig, 3, engine::TouchPhase::Began, 1);
+  EXPECT_NEAR(menu.needHoldTime, start - 0.06f, 1e-5);
+}
+
 TEST(DeveloperConsole, StaysShutWithoutDeveloperMode) {
   MenuRig rig;
   MainMenu& menu = rig.Open();
@@ -117,6 +125,22 @@ TEST(DeveloperConsole, TogglesStoreTheOptionsAndPauseOrQuitClearsThem) {
   EXPECT_EQ(rig.prefs.GetInt(keys::AlPerf), 1) << "the next change writes the toggle's state";
   rig.world.Quit();
   EXPECT_EQ(rig.prefs.GetInt(keys::AlPerf), 0);
+}
+
+TEST(DeveloperConsole, RestoringTheStoredOptionsWritesNothingAndAResumeClearsNothing) {
+  MenuRig rig;
+  rig.prefs.SetInt(keys::Immortal, 2);  // any non-zero value shows as on
+  rig.prefs.SetInt(keys::AlPerf, 3);
+  MainMenu& menu = rig.Open();
+  EXPECT_TRUE(menu.immortaity->IsOn());
+  EXPECT_TRUE(menu.alwaysPerfect->IsOn());
+  EXPECT_EQ(rig.prefs.GetInt(keys::Immortal), 2) << "showing the stored state wrote it";
+  EXPECT_EQ(rig.prefs.GetInt(keys::AlPerf), 3) << "showing the stored state wrote it";
+  rig.world.SetApplicationPaused(true);
+  menu.immortaity->SetIsOn(false);
+  menu.immortaity->SetIsOn(true);
+  rig.world.SetApplicationPaused(false);
+  EXPECT_EQ(rig.prefs.GetInt(keys::Immortal), 1) << "a resume notice does nothing";
 }
 
 struct KeyCase {

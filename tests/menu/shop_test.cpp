@@ -4,12 +4,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/menu/BallStyleButton.h"
 #include "game/menu/ColorSet.h"
 #include "game/menu/CustomizationController.h"
 #include "game/menu/FreeCoin.h"
 #include "game/menu/MainMenuTransitionActions.h"
+#include "game/menu/PreviewRotation.h"
 #include "game/menu/ScrollViewContent.h"
 #include "game/progress/BallScriptableObject.h"
 #include "game/progress/Settings.h"
@@ -148,6 +150,51 @@ TEST(FreeCoins, GiveTwentyGoldAtOnceWithAdsOffAndForAVideoWithAdsOn) {
   ASSERT_EQ(events.size(), before + 2);
   EXPECT_EQ(events[before], "get_free_coins");
   EXPECT_EQ(events[before + 1], "show_rewarded");
+  rig.Run(4.8);
+  EXPECT_TRUE(coins.IsInvoking("ReloadAd")) << "the advert reload waits 5 s";
+  rig.Run(0.2);
+  EXPECT_FALSE(coins.IsInvoking("ReloadAd")) << "the advert reload has run";
+}
+
+TEST(GoldLabel, StopsFollowingTheGoldOnceDisabled) {
+  MenuRig rig;
+  rig.Open();
+  auto& label = rig.Get<engine::ui::Text>("Column/TopBar/Gold/Amount");
+  Settings::SetGold(30);
+  EXPECT_EQ(label.text, "30");
+  rig.At("Column/TopBar/Gold/Amount").SetActive(false);
+  Settings::SetGold(70);
+  rig.At("Column/TopBar/Gold/Amount").SetActive(true);
+  Settings::SetGold(90);
+  EXPECT_EQ(label.text, "30") << "the label left the gold's listeners when disabled and does not come back";
+}
+
+TEST(BallStyles, TheGridScalesWithItsViewportAgainstA614WideDesign) {
+  MenuRig rig;
+  OpenCustomization(rig);
+  const float width = rig.Get<engine::ui::RectTransform>("Column/Pages/Customization/BallGrid").Size().x;
+  ASSERT_GT(width, 0);
+  const engine::Vec3 scale = rig.At("Column/Pages/Customization/BallGrid/Content").transform().LocalScale();
+  EXPECT_NEAR(scale.x, width / 614, 1e-4);
+  EXPECT_EQ(scale.x, scale.y);
+  EXPECT_EQ(scale.x, scale.z);
+}
+
+TEST(PreviewArtwork, TurnsClockwiseWhileOnAndGoesBackUpright) {
+  engine::World world;
+  auto& disc = world.CreateObject("Disc");
+  disc.transform().SetLocalRotation(engine::Quat::Euler(0, 0, 10));
+  auto& rotation = disc.AddComponent<PreviewRotation>();
+  rotation.Preview = disc.transform();
+  rotation.RotationSpeed = 80;
+  world.Frame(0.25);  // takes the default rotation; not turning yet
+  world.Frame(0.25);
+  EXPECT_NEAR(disc.transform().LocalRotation().EulerAngles().z, 10, 1e-3) << "still while off";
+  rotation.Rotate(true);
+  world.Frame(0.25);
+  EXPECT_NEAR(disc.transform().LocalRotation().EulerAngles().z, 350, 1e-3) << "20 degrees clockwise";
+  rotation.RestoreDefaultRotation();
+  EXPECT_NEAR(disc.transform().LocalRotation().EulerAngles().z, 10, 1e-3);
 }
 
 // Starts a fade from inside a frame, as the screen's fade event does.

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/menu/PreviewClips.h"
 #include "game/menu/ScrollViewContent.h"
@@ -176,6 +177,7 @@ TEST(SongPreviewPanel, PlaysTheSelectedSongAndPausesAndResumesIt) {
 struct FreeCase {
   bool haveAd;
   std::vector<std::string> events;
+  bool fromPreview = false;
 };
 
 class FreeUnlock : public ::testing::TestWithParam<FreeCase> {};
@@ -186,19 +188,38 @@ TEST_P(FreeUnlock, UnlocksAtOnceAndSendsTheVideosEventsOnlyWithAds) {
   MainMenu& menu = rig.Open();
   menu.haveAd = c.haveAd;
   rig.Run(3);  // the menu's video request has been served
+  auto& row = rig.Get<ScrollViewSong>(MenuRig::Row(kFree));
+  auto& preview = rig.Get<SongPreview>("Column/Pages/AllSongs/PreviewPanel");
+  if (c.fromPreview) row.OnSelectButtonPress();
   const auto before = rig.Events();
-  rig.Get<ScrollViewSong>(MenuRig::Row(kFree)).OnFreeButtonPress();
+  c.fromPreview ? preview.OnButtonFreePress() : row.OnFreeButtonPress();
   rig.Run(0.1);
   EXPECT_TRUE(Settings::Tracks()[kFree]->GetIsPurchased());
   EXPECT_TRUE(rig.Shown(MenuRig::Row(kFree) + "/ButtonPlay"));
+  EXPECT_FALSE(rig.Shown(MenuRig::Row(kFree) + "/ButtonFree"));
+  if (c.fromPreview) {
+    EXPECT_TRUE(rig.Shown("Column/Pages/AllSongs/PreviewPanel/ButtonPlay"));
+  }
   const auto after = rig.Events();
   const std::vector<std::string> sent(after.begin() + static_cast<std::ptrdiff_t>(before.size()), after.end());
   EXPECT_EQ(sent, c.events);
+  // The advert is reloaded 5 s after a shown video, by whoever showed it.
+  const engine::Component& shower = c.fromPreview ? static_cast<engine::Component&>(preview) : row;
+  EXPECT_EQ(shower.IsInvoking("ReloadAd"), c.haveAd);
+  rig.Run(4.8);
+  EXPECT_EQ(shower.IsInvoking("ReloadAd"), c.haveAd);
+  rig.Run(0.2);
+  EXPECT_FALSE(shower.IsInvoking("ReloadAd"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ads, FreeUnlock,
-                         ::testing::Values(FreeCase{false, {}}, FreeCase{true, {"show_rewarded", "unlock_Storm Run"}}),
-                         [](const auto& info) { return info.param.haveAd ? "AdsOn" : "AdsOff"; });
+                         ::testing::Values(FreeCase{false, {}}, FreeCase{true, {"show_rewarded", "unlock_Storm Run"}},
+                                           FreeCase{false, {}, true},
+                                           FreeCase{true, {"show_rewarded", "unlock_Storm Run"}, true}),
+                         [](const auto& info) {
+                           return std::string(info.param.haveAd ? "AdsOn" : "AdsOff") +
+                                  (info.param.fromPreview ? "FromPreview" : "FromRow");
+                         });
 
 TEST(SongPreviewPanel, BuyingFromThePanelTakesTheGoldOnceAndUpdatesTheRow) {
   MenuRig rig;
@@ -212,6 +233,68 @@ TEST(SongPreviewPanel, BuyingFromThePanelTakesTheGoldOnceAndUpdatesTheRow) {
   EXPECT_TRUE(rig.Shown("Column/Pages/AllSongs/PreviewPanel/ButtonPlay"));
   EXPECT_TRUE(rig.Shown(MenuRig::Row(kPriced) + "/ButtonPlay"));
   EXPECT_EQ(rig.EventCount("unlock_Neon Tide"), 1);
+}
+
+TEST(SongPreviewPanel, BuyingFromThePanelWithTooLittleGoldChangesNothing) {
+  MenuRig rig;
+  rig.Open();
+  auto& preview = rig.Get<SongPreview>("Column/Pages/AllSongs/PreviewPanel");
+  rig.Get<ScrollViewSong>(MenuRig::Row(kPriced)).OnSelectButtonPress();
+  Settings::SetGold(149);
+  preview.OnButtonBuyPress();
+  rig.Run(0.1);
+  EXPECT_EQ(Settings::GetGold(), 149);
+  EXPECT_FALSE(Settings::Tracks()[kPriced]->GetIsPurchased());
+  EXPECT_TRUE(rig.Shown("Column/Pages/AllSongs/PreviewPanel/ButtonBuy"));
+  EXPECT_FALSE(rig.Shown("Column/Pages/AllSongs/PreviewPanel/ButtonPlay"));
+}
+
+TEST(SongPreviewPanel, BuyingASongThatHasNoRowGivesNothingAway) {
+  MenuRig rig;
+  rig.Open();
+  auto& preview = rig.Get<SongPreview>("Column/Pages/AllSongs/PreviewPanel");
+  auto stray = std::make_shared<TrackScriptableObject>();
+  stray->ID = 9;
+  stray->Title = "Stray";
+  stray->Cost = 100;
+  preview.Track = stray;  // shown, though the list has no row for it
+  preview.songParent.Reset();
+  Settings::SetGold(100);
+  preview.OnButtonBuyPress();
+  EXPECT_EQ(Settings::GetGold(), 100);
+  EXPECT_FALSE(stray->GetIsPurchased());
+}
+
+TEST(SongPreviewPanel, SelectingTheSongItPlaysLeavesTheMusicRunningButTakesTheRow) {
+  MenuRig rig;
+  rig.Open();
+  auto& preview = rig.Get<SongPreview>("Column/Pages/AllSongs/PreviewPanel");
+  rig.Get<ScrollViewSong>(MenuRig::Row(3)).OnFavoriteButtonPress();  // a second row for song 3
+  rig.Run(0.1);
+  rig.Get<ScrollViewSong>(MenuRig::Row(3)).OnSelectButtonPress();
+  ASSERT_TRUE(rig.world.Service<PreviewClips>().Wait(preview.ClipPath()));
+  rig.Run(0.5);
+  ASSERT_TRUE(preview.Audio->IsPlaying());
+  const int playedTo = preview.Audio->TimeSamples();
+  ASSERT_GT(playedTo, 0);
+  auto& favouriteRow = rig.Get<ScrollViewSong>("Column/Pages/Favourites/FavouriteList/Content/Song3");
+  favouriteRow.OnSelectButtonPress();
+  EXPECT_GE(preview.Audio->TimeSamples(), playedTo) << "the music did not start again";
+  EXPECT_TRUE(preview.Audio->IsPlaying());
+  EXPECT_EQ(preview.songParent.Get(), &favouriteRow);
+}
+
+TEST(SongRows, ScaleWithTheListAgainstA1024WideDesign) {
+  MenuRig rig;
+  rig.Open();
+  const float width = rig.Get<engine::ui::RectTransform>("Column/Pages/AllSongs/SongList").Size().x;
+  ASSERT_GT(width, 0);
+  for (const std::string& row : {MenuRig::Row(0), MenuRig::Row(4)}) {
+    const engine::Vec3 scale = rig.At(row).transform().LocalScale();
+    EXPECT_NEAR(scale.x, width / 1024, 1e-4) << row;
+    EXPECT_EQ(scale.x, scale.y) << row;
+    EXPECT_EQ(scale.x, scale.z) << row;
+  }
 }
 
 TEST(SongRows, PlayStoresTheSongAndTheSelectedColourSetAndLoadsTheLevel) {

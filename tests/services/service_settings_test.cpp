@@ -64,6 +64,7 @@ TEST(ServiceSettings, ProblemsNameTheFileAndFieldButNeverTheKey) {
       {"wrong shape", "{\"appLovinSdkKey\": \"" + secret + "\"}", "field \"appLovinSdkKey\""},
       {"broken JSON around a key", "{\"appLovinSdkKey\": \"" + secret, "not valid JSON"},
       {"unknown field", "{\"tenjinApiKy\": \"" + secret + "\"}", "unknown field \"tenjinApiKy\""},
+      {"a key pasted as a field's name", "{\"" + secret + "\": \"x\"}", "name is not shown"},
       {"negative delay", "{\"adLoadDelaySeconds\": -1}", "field \"adLoadDelaySeconds\""},
   };
   for (const Case& c : cases) {

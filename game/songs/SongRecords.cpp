@@ -1,0 +1,78 @@
+#include "game/songs/SongRecords.h"
+
+#include <array>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <utility>
+
+#include "engine/storage/Preferences.h"
+#include "game/progress/StoredKeys.h"
+
+namespace Orvane::Velmora {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kRecordPrefixes = {StoredKeys::IsPurchasedPrefix, StoredKeys::IsFavouritePrefix,
+                                                            StoredKeys::StarsPrefix, StoredKeys::HighScorePrefix};
+
+std::string KeyOf(std::string_view prefix, const RecordPlace& place) { return StoredKeys::SongKey(prefix, place.id, place.title); }
+
+}  // namespace
+
+void MoveSongRecords(engine::Preferences& preferences, const std::vector<SongRecordMove>& moves) {
+  std::vector<std::string> emptied;
+  std::vector<std::pair<std::string, int>> written;
+  for (const SongRecordMove& move : moves)
+    for (const std::string_view prefix : kRecordPrefixes) {
+      if (move.unlessThere && preferences.HasKey(KeyOf(prefix, move.to))) continue;
+      std::optional<int> value;
+      for (const RecordPlace& from : move.from) {
+        const std::string key = KeyOf(prefix, from);
+        if (!value && preferences.HasKey(key)) value = preferences.GetInt(key);
+        emptied.push_back(key);
+      }
+      if (value) written.emplace_back(KeyOf(prefix, move.to), *value);
+    }
+  for (const std::string& key : emptied) preferences.DeleteKey(key);
+  for (const auto& [key, value] : written) preferences.SetInt(key, value);
+}
+
+SettledRecords SettleSongRecords(engine::Preferences& preferences, const std::filesystem::path& registryFile,
+                                 const std::vector<std::string>& catalogueTitles) {
+  SettledRecords settled;
+  std::string problem;
+  settled.registry = SongRegistry::Read(registryFile, problem);
+  if (!problem.empty()) settled.problems.push_back(problem);
+  std::set<std::string> catalogue(catalogueTitles.begin(), catalogueTitles.end());
+  std::set<std::string> taken = catalogue;
+  for (const RegistryEntry& e : settled.registry.entries) taken.insert(e.title);
+  // Pending moves are made first, so a rename takes the records from where they then are.
+  std::vector<SongRecordMove> pending, renames;
+  bool changed = false;
+  for (RegistryEntry& e : settled.registry.entries) {
+    if (e.movedFrom) pending.push_back({{*e.movedFrom}, e.Place(), true});
+    changed |= e.movedFrom.has_value();
+    e.movedFrom.reset();
+    if (!catalogue.count(e.title)) continue;
+    const std::string base = e.chartTitle.empty() ? e.title : e.chartTitle;
+    const std::string title = UniqueTitle(base, e.folder.empty() ? std::filesystem::path("player's song") : std::filesystem::path(e.folder), taken);
+    taken.insert(title);
+    if (e.id >= 0) renames.push_back({{e.Place()}, {e.id, title}});
+    e.title = title;
+    changed = true;
+  }
+  if (!changed) return settled;
+  MoveSongRecords(preferences, pending);
+  MoveSongRecords(preferences, renames);
+  if (!preferences.Save()) {
+    settled.frozen = true;
+    settled.problems.push_back("the preferences cannot be saved, so the songs' records stay where they are for this run");
+    return settled;
+  }
+  std::string error;
+  if (!settled.registry.Write(registryFile, error)) settled.problems.push_back(error + "; the songs' order holds for this run only");
+  return settled;
+}
+
+}  // namespace Orvane::Velmora

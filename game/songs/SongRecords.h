@@ -1,0 +1,44 @@
+// Moving a player's song records when the song's ID or title changes, so its purchase, favourite,
+// stars and high score stay its own.
+//
+// Crash safety, in the order of the writes: the registry (user-songs.json) is written first with
+// each move as pending ("movedFrom"), then the preferences are changed and saved, then the
+// registry is written again without the pending moves (at once when the start waits for the
+// scan; after a scan in the background, by the next start). A crash before the preferences are saved
+// leaves the records at the old keys and the move pending: the next start makes it. A crash after
+// leaves them moved and the move pending: making it again finds them at the new keys and changes
+// nothing (see SongRecordMove::unlessThere).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/songs/SongRegistry.h"
+
+namespace engine {
+class Preferences;
+}
+
+namespace Orvane::Velmora {
+
+// Reads every value to move first, then deletes the old keys, then writes the new ones, so one
+// song's move never overwrites a record another move has still to read. A record missing from
+// every old place leaves the new key as it is. Changes memory only (the caller saves).
+void MoveSongRecords(engine::Preferences& preferences, const std::vector<SongRecordMove>& moves);
+
+struct SettledRecords {
+  SongRegistry registry;
+  // The preferences could not be saved: the registry is not written and the scan moves no
+  // records this run, so what is on disk stays as it was (this run's moves are in memory only).
+  bool frozen = false;
+  std::vector<std::string> problems;
+};
+
+// At start, before any song's records are read: makes the moves a crash left pending, gives a
+// song whose title the catalogue now has (the game was updated) a title of its own with its
+// records, saves the preferences (waiting for the disk) and only then writes the registry.
+SettledRecords SettleSongRecords(engine::Preferences& preferences, const std::filesystem::path& registryFile,
+                                 const std::vector<std::string>& catalogueTitles);
+
+}  // namespace Orvane::Velmora

@@ -1,0 +1,163 @@
+#include "game/songs/SongRegistry.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/FileIo.h"
+
+namespace Orvane::Velmora {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr uintmax_t kLargestRegistryBytes = 16u << 20;
+
+std::string Text(const json& j, const char* key) {
+  return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
+}
+
+int Id(const json& j) {
+  return j.contains("id") && j["id"].is_number_integer() ? j["id"].get<int>() : -1;
+}
+
+RegistryEntry Entry(std::string title) {
+  RegistryEntry entry;
+  entry.title = std::move(title);
+  return entry;
+}
+
+json PlaceJson(const RecordPlace& place) { return {{"id", place.id}, {"title", place.title}}; }
+
+}  // namespace
+
+SongRegistry SongRegistry::Read(const fs::path& file, std::string& problem) {
+  SongRegistry registry;
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return registry;
+  std::string text, error;
+  if (const uintmax_t size = fs::file_size(file, ec); !ec && size > kLargestRegistryBytes) {
+    problem = file.string() + ": larger than " + std::to_string(kLargestRegistryBytes >> 20) + " MiB; the songs' order starts again";
+    return registry;
+  }
+  if (!engine::ReadWholeFile(file, text, error)) {
+    problem = file.string() + ": " + error + "; the songs' order starts again";
+    return registry;
+  }
+  const json j = json::parse(text, nullptr, false);
+  if (!j.is_object()) {
+    problem = file.string() + ": not a JSON object; the songs' order starts again";
+    return registry;
+  }
+  // Version 1 kept titles only: where their records were is not known, so they stay where they are.
+  if (j.contains("titles") && j["titles"].is_array())
+    for (const json& t : j["titles"])
+      if (t.is_string()) registry.entries.push_back(Entry(t.get<std::string>()));
+  if (j.contains("songs") && j["songs"].is_array())
+    for (const json& s : j["songs"]) {
+      if (!s.is_object() || Text(s, "title").empty()) continue;
+      RegistryEntry entry = Entry(Text(s, "title"));
+      entry.chartTitle = Text(s, "chartTitle");
+      entry.folder = Text(s, "folder");
+      entry.id = Id(s);
+      if (s.contains("movedFrom") && s["movedFrom"].is_object() && Id(s["movedFrom"]) >= 0)
+        entry.movedFrom = RecordPlace{Id(s["movedFrom"]), Text(s["movedFrom"], "title")};
+      registry.entries.push_back(std::move(entry));
+    }
+  return registry;
+}
+
+bool SongRegistry::Write(const fs::path& file, std::string& error) const {
+  json songs = json::array();
+  for (const RegistryEntry& e : entries) {
+    json s{{"title", e.title}, {"chartTitle", e.chartTitle}, {"folder", e.folder}, {"id", e.id}};
+    if (e.movedFrom) s["movedFrom"] = PlaceJson(*e.movedFrom);
+    songs.push_back(std::move(s));
+  }
+  if (engine::WriteFileAtomically(file, json{{"version", 2}, {"songs", songs}}.dump(2) + "\n", error)) return true;
+  error = file.string() + ": " + error;
+  return false;
+}
+
+bool SongRegistry::HasPendingMoves() const {
+  return std::any_of(entries.begin(), entries.end(), [](const RegistryEntry& e) { return e.movedFrom.has_value(); });
+}
+
+std::string UniqueTitle(const std::string& base, const fs::path& folder, const std::set<std::string>& taken) {
+  std::string title = base;
+  if (taken.count(title)) title += " (" + folder.filename().string() + ")";
+  for (int n = 2; taken.count(title); ++n) title = base + " (" + std::to_string(n) + ")";
+  return title;
+}
+
+SongPlacement PlaceSongs(const SongRegistry& registry, const std::vector<FoundSong>& found,
+                         const std::vector<std::string>& catalogueTitles) {
+  SongPlacement placement;
+  placement.registry = registry;
+  auto& entries = placement.registry.entries;
+  std::set<std::string> taken(catalogueTitles.begin(), catalogueTitles.end());
+  std::vector<std::optional<size_t>> entryOf(found.size());
+  std::vector<bool> claimed(entries.size(), false);
+  const auto claim = [&](size_t song, size_t entry) {
+    entryOf[song] = entry;
+    claimed[entry] = true;
+  };
+  const auto sameSong = [&](const RegistryEntry& e, const FoundSong& f) {
+    return !e.folder.empty() && fs::path(e.folder) == f.folder && e.chartTitle == f.chartTitle;
+  };
+  placement.titles.resize(found.size());
+  // First the songs that are where they were: they keep their titles, so a song added later with
+  // the same chart title cannot take one (and its records) from them.
+  for (size_t i = 0; i < found.size(); ++i)
+    for (size_t e = 0; e < entries.size(); ++e)
+      if (!claimed[e] && sameSong(entries[e], found[i]) && !taken.count(entries[e].title)) {
+        claim(i, e);
+        placement.titles[i] = entries[e].title;
+        taken.insert(entries[e].title);
+        break;
+      }
+  // Then the others: a moved folder finds its song by title; a song whose title the catalogue now
+  // has gets a new one and finds its song by folder.
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (entryOf[i]) continue;
+    const std::string title = UniqueTitle(found[i].chartTitle, found[i].folder, taken);
+    taken.insert(title);
+    placement.titles[i] = title;
+    for (size_t e = 0; e < entries.size() && !entryOf[i]; ++e)
+      if (!claimed[e] && entries[e].title == title) claim(i, e);
+    for (size_t e = 0; e < entries.size() && !entryOf[i]; ++e)
+      if (!claimed[e] && sameSong(entries[e], found[i])) claim(i, e);
+    if (!entryOf[i]) {
+      entries.push_back(Entry(title));
+      claimed.push_back(true);
+      entryOf[i] = entries.size() - 1;
+    }
+  }
+  // IDs follow the lasting order of the songs present.
+  std::vector<size_t> present;
+  for (size_t i = 0; i < found.size(); ++i) present.push_back(i);
+  std::sort(present.begin(), present.end(), [&](size_t a, size_t b) { return *entryOf[a] < *entryOf[b]; });
+  placement.ids.resize(found.size());
+  for (size_t rank = 0; rank < present.size(); ++rank) {
+    const size_t i = present[rank];
+    RegistryEntry& entry = entries[*entryOf[i]];
+    const RecordPlace now{static_cast<int>(catalogueTitles.size() + rank), placement.titles[i]};
+    placement.ids[i] = now.id;
+    SongRecordMove move;
+    move.to = now;
+    if (entry.id >= 0 && entry.Place() != now) move.from.push_back(entry.Place());
+    if (entry.movedFrom && *entry.movedFrom != now) move.from.push_back(*entry.movedFrom);
+    if (!move.from.empty()) {
+      entry.movedFrom = move.from.front();
+      placement.moves.push_back(std::move(move));
+    }
+    entry.title = now.title;
+    entry.id = now.id;
+    entry.chartTitle = found[i].chartTitle;
+    entry.folder = found[i].folder.string();
+  }
+  return placement;
+}
+
+}  // namespace Orvane::Velmora
