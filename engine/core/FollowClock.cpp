@@ -18,7 +18,8 @@ double FollowClock::Advance(double frameSeconds, std::optional<double> reference
     } else if (error < -tuning_.snapSeconds) {
       next = std::max(before, *reference);
     } else {
-      rate_ = std::clamp(rate_ + error * tuning_.rateLearning * dt, 1 - tuning_.rateRange, 1 + tuning_.rateRange);
+      if (std::fabs(error) <= tuning_.rateLearningBand)
+        rate_ = std::clamp(rate_ + error * tuning_.rateLearning * dt, 1 - tuning_.rateRange, 1 + tuning_.rateRange);
       next = std::clamp(next + error * (1.0 - std::exp(-tuning_.catchUpPerSecond * dt)), before, fastest);
     }
   }

@@ -26,6 +26,10 @@ class FollowClock {
     double maxRate = 1.5;          // never more than this many seconds per second of frame time
     double rateLearning = 25;      // integral gain: k^2 / 4 with the catch-up rate k (critically damped)
     double rateRange = 0.1;        // the learnt rate stays within 1 +- this
+    // Only errors within this teach the rate: a larger one comes from a jump (a stall, a held
+    // device, a late frame), not from the reference's clock running fast or slow, and learning it
+    // would carry the clock past the reference for a long while after the jump is closed.
+    double rateLearningBand = 0.005;
   };
 
   FollowClock() = default;

@@ -16,7 +16,8 @@ engine::Routine MainMenuTransitionActions::FadeVolume(float targetVolume, float 
   while (true) {
     // A fade of no length (or a nonsensical one) lands on its target at once.
     lerp = duration > 0 ? engine::Clamp01(lerp + GetWorld().time().deltaTime * (1 / duration)) : 1.0f;
-    if (engine::AudioSource* audio = Audio.Get()) audio->volume = startVolume + (targetVolume - startVolume) * lerp;
+    if (engine::AudioSource* audio = Audio.Get())
+      audio->volume = (startVolume + (targetVolume - startVolume) * lerp) * fullVolume;
     co_await engine::WaitFrame{};
     if (lerp == 1) co_return;
   }

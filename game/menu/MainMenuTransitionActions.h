@@ -15,10 +15,12 @@ namespace Orvane::Velmora {
 class MainMenuTransitionActions : public engine::ComponentOf<MainMenuTransitionActions> {
  public:
   engine::Ref<engine::AudioSource> Audio;  // designer-set: the menu music
+  float fullVolume = 1;                    // the top of the fades: the player's music volume
 
   void OnFadeInStarted(float fadeDuration);
   void OnFadeOutStarted(float fadeDuration);
-  // From the opposite end of the range to `targetVolume` over `duration` seconds of game time.
+  // From the opposite end of the range to `targetVolume` over `duration` seconds of game time; the
+  // range is scaled by fullVolume as it is at each step.
   engine::Routine FadeVolume(float targetVolume, float duration);
   void RemapRefs(const engine::RefRemap& map) override { Audio.Remap(map); }
 };

@@ -29,7 +29,7 @@
 // |                          |                                         | continue write 0 (no) on pause and quit             | (tested for 1)                        |
 // | "First"                  | 1: the level's tutorial was completed   | HUD (no), at the tutorial's second step             | HUD                                   |
 // | "FirstEnter"             | 1: the menu has been entered before     | song list (no), at the first entry                  | song list                             |
-// | "AudioOffsetMs"          | ms the player's sound comes late        | SoundSettings (yes): calibration screen's confirm   | the mixer's heard position (app)      |
+// | "AudioOffsetMs"          | ms the player's sound comes late        | SoundSettings (yes): calibration confirm, settings  | the mixer's heard position (app)      |
 // | "VisualOffsetMs"         | ms the player's display comes late      | SoundSettings (yes): settings                       | level driver's road clock             |
 // | "MusicVolume"            | percent, 0..100 (absent: 100)           | SoundSettings (yes): settings                       | level driver, menu music              |
 // | "EffectsVolume"          | percent, 0..100 (absent: 100)           | SoundSettings (yes): settings                       | level driver (count-in and effects)   |

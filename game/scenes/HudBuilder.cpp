@@ -1,5 +1,6 @@
 // The level HUD from assets/level/hud.json: the HUD canvas (tap hint, second-chance panel, result
-// screen), the tutorial template and the links of UI_Manager, each named by a path in the file.
+// screen), the tutorial template, their landscape placements and the links of UI_Manager, each
+// named by a path in the file.
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 #include "game/level/LevelPause.h"
 #include "game/level/LevelProgressHud.h"
 #include "game/level/UI_Manager.h"
+#include "game/scenes/LandscapeSection.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/UiTree.h"
 
@@ -44,13 +46,16 @@ UI_Manager& BuildLevelHud(engine::World& world) {
                              "' is in none of the resource folders; restore assets/level/hud.json");
   const nlohmann::json document = engine::ParseJson(asset->text, asset->file.string());
   const engine::JsonFields file(document, asset->file.string());
-  file.AllowOnly({"animators", "hud", "tutorial", "goldStar", "fields"});
+  file.AllowOnly({"animators", "hud", "hudLandscape", "tutorial", "tutorialLandscape", "goldStar", "fields"});
 
   const ui_tree::AnimatorControllers animators = file.Has("animators")
                                                      ? ui_tree::ReadAnimatorControllers(file.Object("animators"))
                                                      : ui_tree::AnimatorControllers{};
   engine::GameObject& hud = ui_tree::Build(world, file.Object("hud"), animators, nullptr, false);
   engine::GameObject& tutorial = ui_tree::Build(world, file.Object("tutorial"), animators, nullptr, true);
+  // A screen wider than tall has no room above the ring: the panels over play move beside it.
+  if (file.Has("hudLandscape")) AddLandscapePlacements(hud, file.Object("hudLandscape"));
+  if (file.Has("tutorialLandscape")) AddLandscapePlacements(tutorial, file.Object("tutorialLandscape"));
 
   // The HUD takes the tutorial's two step buttons from children 1 and 2 of its copy.
   for (int step : {1, 2}) {

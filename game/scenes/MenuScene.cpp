@@ -23,7 +23,6 @@
 #include "game/menu/CustomizationController.h"
 #include "game/menu/DisplayGold.h"
 #include "game/menu/FreeCoin.h"
-#include "game/menu/LandscapeLayout.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MainMenuTransitionActions.h"
 #include "game/menu/PreviewRotation.h"
@@ -35,6 +34,7 @@
 #include "game/menu/SongPreview.h"
 #include "game/progress/Settings.h"
 #include "game/scenes/CalibrationBuilder.h"
+#include "game/scenes/LandscapeSection.h"
 #include "game/scenes/UiTree.h"
 #include "game/services/Ads.h"
 #include "game/songs/LoadUserSongs.h"
@@ -221,6 +221,26 @@ SettingsPanel& BuildSettings(GameObject& root, const JsonFields& links) {
   OnClick(root, links, "volumeUp", settings, &SettingsPanel::VolumeUp);
   OnClick(root, links, "volumeDown", settings, &SettingsPanel::VolumeDown);
   OnClick(root, links, "calibration", settings, &SettingsPanel::OpenCalibration);
+  // The sound rows: each a value and its - and + buttons.
+  struct SoundRow {
+    const char* name;
+    engine::Ref<ui::Text> SettingsPanel::*value;
+    void (SettingsPanel::*down)();
+    void (SettingsPanel::*up)();
+  };
+  for (const SoundRow& row : {
+           SoundRow{"music", &SettingsPanel::MusicText, &SettingsPanel::MusicDown, &SettingsPanel::MusicUp},
+           SoundRow{"effects", &SettingsPanel::EffectsText, &SettingsPanel::EffectsDown, &SettingsPanel::EffectsUp},
+           SoundRow{"audioOffset", &SettingsPanel::AudioOffsetText, &SettingsPanel::AudioOffsetDown,
+                    &SettingsPanel::AudioOffsetUp},
+           SoundRow{"visualOffset", &SettingsPanel::VisualOffsetText, &SettingsPanel::VisualOffsetDown,
+                    &SettingsPanel::VisualOffsetUp},
+       }) {
+    const std::string name = row.name;
+    settings.*row.value = Need<ui::Text>(root, links, name + "Text", "text");
+    OnClick(root, links, name + "Down", settings, row.down);
+    OnClick(root, links, name + "Up", settings, row.up);
+  }
   return settings;
 }
 
@@ -249,21 +269,7 @@ void BuildMenuScene(engine::World& world) {
 
   GameObject& root = ui_tree::Build(world, file.Object("menu"), animators, nullptr, false);
   // A screen wider than tall (a desktop window) takes the designer's landscape placements.
-  if (file.Has("landscape")) {
-    auto& layout = root.AddComponent<LandscapeLayout>();
-    const JsonFields landscape = file.Object("landscape");
-    for (const auto& [path, value] : landscape.Json().items()) {
-      const JsonFields entry = landscape.Object(path);
-      entry.AllowOnly({"rect"});
-      auto& rect = ui_tree::FindPath(root, path, landscape, path).RequireComponent<ui::RectTransform>();
-      // The rect section reads on top of the portrait placement, which the widget keeps for now.
-      const LandscapeLayout::Placement portrait = LandscapeLayout::Of(rect);
-      ui_tree::ApplyRect(entry.Object("rect"), rect.Object());
-      const LandscapeLayout::Placement wide = LandscapeLayout::Of(rect);
-      LandscapeLayout::Put(rect, portrait);
-      layout.Add(rect, wide);
-    }
-  }
+  if (file.Has("landscape")) AddLandscapePlacements(root, file.Object("landscape"));
 
   auto& menu = root.AddComponent<MainMenu>();
   menu.haveAd = file.Bool("haveAd");
@@ -314,12 +320,14 @@ void BuildMenuScene(engine::World& world) {
   GameObject& freeCoins = At(root, links, "freeCoins");
   OnClick(root, links, "freeCoins", freeCoins.AddComponent<FreeCoin>(), &FreeCoin::OnFreeCoinButtonClick);
   SettingsPanel& settings = BuildSettings(root, links);
+  settings.MenuMusic = preview.Audio;
   // The settings' calibration entry opens the audio calibration screen over the menu.
   CalibrationScreen& calibration = BuildCalibrationScreen(world);
   settings.onOpenCalibration.AddPersistentListener(calibration, &CalibrationScreen::Open);
 
   auto& music = root.AddComponent<MainMenuTransitionActions>();
   music.Audio = preview.Audio;
+  settings.MenuMusicFades = music;
   GameObject& fadeObject = At(root, links, "fade");
   auto& fade = fadeObject.AddComponent<ScreenFade>();
   fade.Cover = Need<ui::Image>(root, links, "fade", "image");

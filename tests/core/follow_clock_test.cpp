@@ -102,3 +102,26 @@ TEST(FollowClock, ClosesASmallErrorWithinAFewTenthsOfASecond) {
   }
   EXPECT_LT(t, 0.5);
 }
+
+// After a jump (the road ahead of music that was held through a stall) the clock closes the gap
+// and settles on the sound without swinging past it.
+TEST(FollowClock, AJumpIsClosedWithoutSwingingPastTheReference) {
+  for (double jump : {0.016, -0.016, 0.06, -0.06}) {
+    SCOPED_TRACE(jump);
+    FollowClock clock;
+    clock.Reset(0);
+    double heard = 0;
+    for (int frame = 0; frame < 120; ++frame) clock.Advance(1.0 / 60, heard += 1.0 / 60);
+    clock.MoveTo(clock.Position() + jump);
+    double settled = -1, worstPast = 0;
+    for (int frame = 1; frame <= 120; ++frame) {
+      clock.Advance(1.0 / 60, heard += 1.0 / 60);
+      const double error = clock.Position() - heard;  // same sign as the jump until closed
+      if (settled < 0 && std::fabs(error) <= 0.005) settled = frame / 60.0;
+      if (error * jump < 0) worstPast = std::max(worstPast, std::fabs(error));
+    }
+    EXPECT_GE(settled, 0);
+    EXPECT_LE(settled, 0.5);
+    EXPECT_LT(worstPast, 0.001) << "swung past the reference";
+  }
+}

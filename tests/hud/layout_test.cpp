@@ -1,10 +1,14 @@
 // The shipped HUD layout on a phone-shaped and a desktop-shaped screen: in every state of the HUD,
 // whatever shows lies inside the screen, every label fits its box at a readable size with a real
-// font, no two labels overlap, and buttons are large enough to hit with a finger.
+// font, no two labels overlap, and buttons are large enough to hit with a finger. The panels shown
+// over play (the tutorial, the second chance) leave the ring in sight.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
 #include "engine/ui/Graphic.h"
+#include "game/scenes/CatcherData.h"
 #include "hud/HudRig.h"
 #include "hud/TextMeasure.h"
 
@@ -40,6 +44,40 @@ std::string Describe(const ui::UiRect& r) {
   std::ostringstream out;
   out << "(" << r.min.x << ", " << r.min.y << ")-(" << r.max.x << ", " << r.max.y << ")";
   return out.str();
+}
+
+std::string LoadAsset(const engine::Resources& resources, const char* path) {
+  const auto asset = resources.Load(path);
+  if (!asset) throw std::runtime_error(std::string("missing asset ") + path);
+  return asset->text;
+}
+
+// Where the ring shows on this screen: the catcher's camera from assets/level/catcher.json placed
+// as the level places it, looking at a circle round every part of the ring however it is turned.
+ui::UiRect RingOnScreen(engine::World& world, const engine::Resources& resources, Vec2 screen) {
+  using namespace catcher_scene;
+  const CatcherData data = ParseCatcherData(LoadAsset(resources, kCatcherFile), kCatcherFile);
+  const RoadTuning road = ParseRoadTuning(LoadAsset(resources, kTuningFile), kTuningFile);
+  const engine::Vec3 centre{0, 0, RingCentreZ(data, road)};
+  GameObject& object = world.CreateObject("Ring camera");
+  object.transform().SetPosition(centre + data.cameraOffset);
+  object.transform().SetRotation(engine::Quat::Euler(data.cameraPitch, 0, 0));
+  auto& camera = object.AddComponent<engine::Camera>();
+  camera.fieldOfView = data.cameraFieldOfView;
+  const float half = data.partSize * 0.5f;
+  const float reach = data.ringRadius + half * std::sqrt(2.0f);  // a part's far corner, at any turn
+  ui::UiRect rect{{screen.x, screen.y}, {0, 0}};
+  for (int step = 0; step < 72; ++step) {
+    const float angle = static_cast<float>(step) * 5.0f * 3.14159265f / 180.0f;
+    for (float y : {-half, half + data.alternateLift}) {
+      const engine::Vec3 at = camera.WorldToScreenPoint(
+          centre + engine::Vec3{reach * std::sin(angle), y, reach * std::cos(angle)}, screen);
+      rect.min = {std::min(rect.min.x, at.x), std::min(rect.min.y, at.y)};
+      rect.max = {std::max(rect.max.x, at.x), std::max(rect.max.y, at.y)};
+    }
+  }
+  world.Destroy(object);
+  return rect;
 }
 
 class HudLayout : public HudRig {
@@ -97,6 +135,23 @@ class HudLayout : public HudRig {
             << Describe(*labels[i]->object) << " overlaps " << Describe(*labels[j]->object);
   }
 
+  // Nothing shown on the canvas under `panel` covers any part of the ring.
+  void ExpectRingInSight(const Shape& shape, const GameObject& panel, const std::string& state) {
+    SCOPED_TRACE(std::string(shape.name) + ", " + state);
+    const ui::UiRect ring = RingOnScreen(world, resources, shape.screen);
+    ASSERT_FALSE(ring.Empty());
+    for (const Shown& s : ShownWidgets()) {
+      bool inPanel = false;
+      for (const engine::Transform* t = &s.object->transform(); t && !inPanel; t = t->Parent())
+        inPanel = &t->Object() == &panel;
+      const ui::UiRect& r = s.frame.rect;
+      const bool wholeScreen = r.Contains({0, 0}) && r.Contains(shape.screen);  // a backdrop that dims, a tap catcher
+      if (!inPanel || wholeScreen) continue;
+      EXPECT_TRUE(s.frame.rect.Intersect(ring).Empty())
+          << Describe(*s.object) << " at " << Describe(s.frame.rect) << " covers the ring at " << Describe(ring);
+    }
+  }
+
   void StartOn(const Shape& shape, bool tutorialDone) {
     world.input().SetScreenSize(shape.screen);
     StartLevel(tutorialDone);
@@ -117,9 +172,11 @@ TEST_F(HudLayout, TheTwoTutorialSteps) {
   for (const Shape& shape : kShapes) {
     StartOn(shape, false);
     ExpectReadable(shape, "tutorial step 1");
+    ExpectRingInSight(shape, ui->firstStep->Object(), "tutorial step 1");
     TapOn(ui->firstStep->Object());
     ASSERT_TRUE(ui->secondStep->Object().ActiveInHierarchy());
     ExpectReadable(shape, "tutorial step 2");
+    ExpectRingInSight(shape, ui->secondStep->Object(), "tutorial step 2");
   }
 }
 
@@ -132,6 +189,7 @@ TEST_F(HudLayout, TheSecondChancePanel) {
     Frame();
     ASSERT_TRUE(ui->secondChancePanel->ActiveInHierarchy());
     ExpectReadable(shape, "second chance");
+    ExpectRingInSight(shape, *ui->secondChancePanel, "second chance");
   }
 }
 
