@@ -14,6 +14,8 @@ void Input::EndFrame() {
   pointerDown_ = false;
   pointerUp_ = false;
   keysDown_.reset();
+  pointerDownEarlier_ = 0;
+  keyEarlier_.fill(0);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // tests drive it with ScriptedInput.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <vector>
@@ -34,11 +35,21 @@ class Input {
   bool MultiTouchEnabled() const { return multiTouch_; }
   void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
   Vec2 ScreenSize() const { return screen_; }
+  // How long before the moment this frame's heard audio positions describe (the moment its picture
+  // is expected on screen) the pointer went down, or the key was pressed, this frame: a tap is
+  // timed by its own event, not by the frame that read it. 0 where the backend cannot tell
+  // (scripted input, headless runs).
+  double PointerDownSecondsEarlier() const { return pointerDownEarlier_; }
+  double KeyDownSecondsEarlier(Key key) const { return keyEarlier_[static_cast<size_t>(key)]; }
 
   // --- Written by backends and drivers, once per frame before the frame runs ---
   // The pointer is down (or not) at this position for the coming frame; edges are derived.
   void SetPointer(bool down, Vec2 position);
-  void PressKey(Key key) { keysDown_.set(static_cast<size_t>(key)); }
+  void PressKey(Key key, double secondsEarlier = 0) {
+    keysDown_.set(static_cast<size_t>(key));
+    keyEarlier_[static_cast<size_t>(key)] = secondsEarlier;
+  }
+  void SetPointerDownSecondsEarlier(double seconds) { pointerDownEarlier_ = seconds; }
   void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
   void SetScreenSize(Vec2 size) { screen_ = size; }
   // Called by the world at the end of each frame: keys and edges last one frame.
@@ -49,6 +60,8 @@ class Input {
   bool wasHeld_ = false;
   Vec2 pointer_{};
   std::bitset<static_cast<size_t>(Key::Count)> keysDown_;
+  double pointerDownEarlier_ = 0;
+  std::array<double, static_cast<size_t>(Key::Count)> keyEarlier_{};
   std::vector<Touch> touches_;
   bool multiTouch_ = true;
   Vec2 screen_{1080, 1920};

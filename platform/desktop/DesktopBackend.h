@@ -22,6 +22,7 @@
 #include "platform/desktop/FramePacer.h"
 #include "platform/desktop/FrameFences.h"
 #include "platform/desktop/InputCollector.h"
+#include "platform/desktop/ShowPredictor.h"
 #include "platform/desktop/StbCodecs.h"
 
 struct SDL_Window;
@@ -98,6 +99,9 @@ class DesktopBackend final : public platform::Backend {
   bool IsEs() const { return es_; }
   const std::string& GlVersion() const { return glVersion_; }
   const AudioOutput& Audio() const { return audio_; }
+  // How well each frame's expected showing moment (what the road and the heard position are aimed
+  // at) matched the moment its swap returned.
+  ShowFigures ShowTiming() const { return show_.Figures(); }
   FrameTimes Times() const;
   // Shows rewarded videos over the game (Attach hands it to the world's ad network).
   sdk::AdPresenter& AdPresenter() { return ad_; }
@@ -114,6 +118,8 @@ class DesktopBackend final : public platform::Backend {
   void DrawStats();
   void UpdateViewport();
   void ScreenshotAskedFor(long frame);
+  // Seconds between an event's timestamp and the start of the frame that reads it.
+  double EventAge(uint32_t timestamp) const;
 
   DesktopOptions options_;
   SDL_Window* window_ = nullptr;
@@ -129,6 +135,8 @@ class DesktopBackend final : public platform::Backend {
   bool adWasActive_ = false;
   AudioOutput audio_;
   FramePacer pacer_;
+  ShowPredictor show_;
+  double stepStart_ = 0;
   FrameFences fences_{1};
   std::function<std::string()> overlayLines_;
   bool swapEnabled_ = true;

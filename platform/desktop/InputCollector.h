@@ -5,9 +5,13 @@
 // stays with that pointer until it lifts. A press that starts and ends between two frames (a quick
 // click or tap) still shows as held for one frame, so no tap is lost at low frame rates. Knows
 // nothing of SDL: the backend translates SDL events into these calls.
+//
+// Presses carry how long ago (before the backend read them) their event happened, so the game can
+// time a tap by its event rather than by the frame that saw it (Input::PointerDownSecondsEarlier).
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -26,18 +30,19 @@ class InputCollector {
 
   // Mouse positions are in window units, origin top-left, y down (as the window system gives them).
   void MouseMoved(float x, float y);
-  void MouseButton(bool down, float x, float y);
+  void MouseButton(bool down, float x, float y, double secondsAgo = 0);
   // Finger positions are normalised to the window (0..1, origin top-left).
-  void FingerDown(int64_t finger, float nx, float ny);
+  void FingerDown(int64_t finger, float nx, float ny, double secondsAgo = 0);
   void FingerMoved(int64_t finger, float nx, float ny);
   void FingerUp(int64_t finger, float nx, float ny);
-  void KeyPressed(engine::Key key);
+  void KeyPressed(engine::Key key, double secondsAgo = 0);
   // Focus lost: every finger is cancelled and the pointer is released.
   void CancelAll();
 
   // Writes this frame's pointer, touches, keys and screen size into `input`, then starts
-  // collecting for the next frame.
-  void ApplyTo(engine::Input& input);
+  // collecting for the next frame. `secondsToHeard`: from now to the moment the frame's heard
+  // positions describe, added to each press's age.
+  void ApplyTo(engine::Input& input, double secondsToHeard = 0);
 
  private:
   enum class Owner : uint8_t { None, Mouse, Finger };
@@ -51,7 +56,7 @@ class InputCollector {
 
   Finger* FindFinger(int64_t sdlId);
   int FreeFingerId() const;
-  void Press(Owner owner, int64_t finger, engine::Vec2 at);
+  void Press(Owner owner, int64_t finger, engine::Vec2 at, double secondsAgo);
   void Release(Owner owner, int64_t finger, engine::Vec2 at);
 
   engine::Vec2 window_{1, 1};
@@ -61,10 +66,11 @@ class InputCollector {
   int64_t ownerFinger_ = 0;
   bool held_ = false;          // the owning pointer is down right now
   bool pressLatched_ = false;  // it went down since the last frame
+  double pressSecondsAgo_ = 0;  // the first such press, how long before it was read
   engine::Vec2 position_{};
 
   std::vector<Finger> fingers_;
-  std::vector<engine::Key> keys_;
+  std::vector<std::pair<engine::Key, double>> keys_;  // with how long ago each was pressed
   std::vector<engine::Touch> touchesOut_;
 };
 

@@ -134,4 +134,22 @@ TEST_F(Collecting, KeysAreHandedOverOnce) {
   EXPECT_FALSE(input.KeyDown(engine::Key::R));
 }
 
+// A press's age goes to the game with the frame's own lead to its heard moment added; the first
+// press of a frame counts, and the ages last one frame.
+TEST_F(Collecting, PressesCarryTheirEventsAge) {
+  collector.MouseButton(true, 10, 10, 0.012);
+  collector.MouseButton(false, 10, 10);
+  collector.MouseButton(true, 10, 10, 0.003);
+  collector.KeyPressed(engine::Key::Space, 0.020);
+  collector.KeyPressed(engine::Key::Space, 0.001);
+  collector.ApplyTo(input, 0.030);
+  EXPECT_NEAR(input.PointerDownSecondsEarlier(), 0.042, 1e-12);
+  EXPECT_NEAR(input.KeyDownSecondsEarlier(engine::Key::Space), 0.050, 1e-12);
+  input.EndFrame();
+  collector.FingerDown(7, 0.5, 0.5, 0.004);  // the mouse still holds the pointer: not the frame's press
+  collector.ApplyTo(input, 0.030);
+  EXPECT_EQ(input.PointerDownSecondsEarlier(), 0);
+  EXPECT_EQ(input.KeyDownSecondsEarlier(engine::Key::Space), 0);
+}
+
 }  // namespace

@@ -81,6 +81,43 @@ TEST(CalibrationScreen, TapsAlongTheClicksGiveTheOffsetAndConfirmSavesIt) {
   Orvane::Velmora::ProgressStore::Unbind();
 }
 
+// At 30 frames a second a tap is read up to 33 ms after it happened; timed by its own event (how
+// long before the frame's heard moment it came), the offset is exact whatever the frame rate.
+TEST(CalibrationScreen, TapsAreTimedByTheirEventsNotByTheFrameThatReadThem) {
+  testing_support::TempFolder data;
+  engine::Preferences prefs{data / "prefs.json"};
+  engine::Resources resources{{VELMORA_SOURCE_ASSETS}};
+  Orvane::Velmora::ProgressStore::Bind(prefs, resources, "Velmora");
+  engine::World world;
+  world.SetPreferences(&prefs);
+  world.SetResources(&resources);
+  Orvane::Velmora::CalibrationScreen& screen = BuildCalibrationScreen(world);
+  world.Frame(0);
+  screen.Open();
+
+  constexpr double kFrame = 1.0 / 30;
+  int nextBeat = 0;
+  for (double t = 0; t < OffsetCalibration::TrackSeconds() + 0.5; t += kFrame) {
+    world.Service<engine::AudioMixer>().AdvanceSeconds(kFrame);
+    const double tapAt = nextBeat < OffsetCalibration::kBeats ? OffsetCalibration::ClickAt(nextBeat) + 0.040 : 1e9;
+    const bool tap = t + kFrame >= tapAt;
+    if (tap) {
+      ++nextBeat;
+      // Alternate the pointer and the space key: both carry their event's time.
+      if (nextBeat % 2 == 0)
+        world.input().PressKey(engine::Key::Space, t + kFrame - tapAt);
+      else
+        world.input().SetPointerDownSecondsEarlier(t + kFrame - tapAt);
+    }
+    world.input().SetPointer(tap && nextBeat % 2 == 1, {500, 500});
+    world.Frame(kFrame);
+  }
+  ASSERT_TRUE(screen.Result()) << screen.Message->text;
+  EXPECT_EQ(*screen.Result(), 40);
+  world.Quit();
+  Orvane::Velmora::ProgressStore::Unbind();
+}
+
 // The menu's settings lead to the calibration: its entry opens the screen over the menu.
 TEST(CalibrationScreen, TheMenusSettingsEntryOpensIt) {
   menu_test::MenuRig rig;
