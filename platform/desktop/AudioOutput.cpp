@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
@@ -49,12 +48,6 @@ void AudioOutput::RenderBlock(float* out, int frames) {
   const int64_t beat = heartbeatNs_.load(std::memory_order_acquire);
   const bool stalled = beat != 0 && static_cast<double>(now - beat) > options_.stallSeconds * 1e9;
   const int64_t device = deviceFrames_.load(std::memory_order_relaxed);
-  if (latencyEstimate_.GetState() == DeviceLatencyEstimate::State::Measuring) {
-    latencyEstimate_.Request(static_cast<double>(now) * 1e-9, device);
-    latencyFrames_.store(latencyEstimate_.LatencyFrames(), std::memory_order_relaxed);
-    rateError_.store(latencyEstimate_.RateError(), std::memory_order_relaxed);
-    latencyState_.store(static_cast<int>(latencyEstimate_.GetState()), std::memory_order_release);
-  }
   engine::AudioMixer* mixer = mixer_;  // changed only while the device is locked
   if (!mixer || (stalled && holding_.load(std::memory_order_relaxed))) {
     std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f);
@@ -104,16 +97,13 @@ double AudioOutput::HeardMixerFrame() const {
   const int64_t now = NowNs();
   const double toAim = aimNs_ != 0 ? static_cast<double>(aimNs_ - now) * 1e-9 : 0;
   const double heardDevice = HeardDeviceFrame(blockFrame, static_cast<double>(now - blockNs) * 1e-9, toAim,
-                                              deviceBlock_, latencyFrames_.load(std::memory_order_relaxed));
+                                              deviceBlock_, latencyFrames_);
   return deviceToMixer_.PositionAt(heardDevice).value_or(-1);
 }
 
 AudioOutputStats AudioOutput::Stats() const {
   AudioOutputStats stats;
-  const double latency = latencyFrames_.load(std::memory_order_relaxed);
-  stats.latencySeconds = latency / kRate;
-  stats.latencyMeasured = latencyState_.load(std::memory_order_acquire) ==
-                          static_cast<int>(DeviceLatencyEstimate::State::Measured);
+  stats.latencySeconds = latencyFrames_ / kRate;
   stats.stalls = stalls_.load(std::memory_order_relaxed);
   stats.holding = holding_.load(std::memory_order_relaxed);
   const int64_t ns = lastBlockNs_.load(std::memory_order_relaxed);
@@ -121,27 +111,10 @@ AudioOutputStats AudioOutput::Stats() const {
     const double elapsed =
         std::min(static_cast<double>(NowNs() - ns) * 1e-9 * kRate, static_cast<double>(deviceBlock_));
     const double handed = static_cast<double>(deviceFrames_.load(std::memory_order_relaxed));
-    const double heard = static_cast<double>(lastBlockFrame_.load(std::memory_order_relaxed)) + elapsed - latency;
+    const double heard = static_cast<double>(lastBlockFrame_.load(std::memory_order_relaxed)) + elapsed - latencyFrames_;
     stats.bufferedSeconds = std::max(handed - heard, 0.0) / kRate;
   }
   return stats;
-}
-
-void AudioOutput::LogLatencyOnce() {
-  const int state = latencyState_.load(std::memory_order_acquire);
-  if (latencyLogged_ || state == static_cast<int>(DeviceLatencyEstimate::State::Measuring)) return;
-  latencyLogged_ = true;
-  char line[240];
-  const double ms = latencyFrames_.load(std::memory_order_relaxed) * 1000.0 / kRate;
-  if (state == static_cast<int>(DeviceLatencyEstimate::State::Measured))
-    std::snprintf(line, sizeof(line), "Audio: %.1f ms between the callback and the '%s' device's clock, measured", ms,
-                  driver_.c_str());
-  else
-    std::snprintf(line, sizeof(line),
-                  "Audio: the '%s' device's latency could not be measured (its rate is %+.2f %% off); one block "
-                  "(%.1f ms) assumed",
-                  driver_.c_str(), rateError_.load(std::memory_order_relaxed) * 100, ms);
-  engine::Log::Info(line);
 }
 
 void AudioOutput::Detach() {
@@ -182,13 +155,10 @@ bool AudioOutput::OpenWithCurrentDriver(std::string* error) {
     subsystemUp_ = false;
     return false;
   }
-  // SDL reports no latency of its own: until the callbacks' cadence tells (DeviceLatencyEstimate),
-  // a block handed over is taken to be heard after the one the device is playing, one block later.
+  // SDL reports no latency of its own: a block handed over is heard after the one the device is
+  // playing, one block later (docs/desktop.md says what that leaves out and how it was checked).
   deviceBlock_ = have.samples > 0 ? have.samples : kDeviceBlock;
-  latencyEstimate_ = DeviceLatencyEstimate(kRate, deviceBlock_);
-  latencyState_.store(static_cast<int>(DeviceLatencyEstimate::State::Measuring), std::memory_order_relaxed);
-  latencyLogged_ = false;
-  latencyFrames_.store(options_.deviceThread ? deviceBlock_ : 0, std::memory_order_relaxed);
+  latencyFrames_ = options_.deviceThread ? deviceBlock_ : 0;
   return true;
 }
 
@@ -266,7 +236,6 @@ void AudioOutput::Pump(engine::AudioMixer& mixer, double frameSeconds) {
   }
   if (options_.deviceThread) {
     heartbeatNs_.store(NowNs(), std::memory_order_release);
-    LogLatencyOnce();
     if (mixer_ != &mixer) {
       Detach();
       SDL_LockAudioDevice(device_);

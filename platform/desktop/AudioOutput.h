@@ -4,8 +4,8 @@
 // callback, block by block as the device asks; the frame thread only changes sources (play,
 // pause, seek, pitch, volume) and reads positions back, so a slow frame never starves the device
 // and a sound effect is heard within one block. What the player hears is published for the frame
-// thread: frames the device consumed, less the device's latency (measured from the callbacks'
-// cadence: DeviceLatencyEstimate), at the moment the frame thread aims at (AimAt: when the frame
+// thread: frames the device consumed, less the device's latency (one block: SDL reports none), at
+// the moment the frame thread aims at (AimAt: when the frame
 // being made is expected on screen); the mixer takes the player's audio offset off that
 // (AudioMixer::HeardFrame). The frame thread beats a heartbeat every frame (Pump); when it stops
 // for longer than `stallSeconds`, the device fades the mix out over one block and holds every
@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "engine/audio/PlaybackTimeline.h"
-#include "platform/desktop/DeviceLatencyEstimate.h"
 
 namespace engine {
 class AudioMixer;
@@ -45,8 +44,7 @@ struct AudioOutputOptions {
 
 // What the device-thread output has seen, for the debug overlay and sync reports.
 struct AudioOutputStats {
-  double latencySeconds = 0;   // a frame is heard this long after the device asked for it
-  bool latencyMeasured = false;  // from the callbacks' cadence; false: one block assumed
+  double latencySeconds = 0;   // assumed: a frame is heard this long after the device asked for it
   double bufferedSeconds = 0;  // handed to the device and not heard yet
   long stalls = 0;             // times the music was held for a frame thread that stopped
   bool holding = false;        // held right now
@@ -103,7 +101,6 @@ class AudioOutput {
   void Queue(engine::AudioMixer& mixer, int frames);
   static void Callback(void* self, uint8_t* stream, int length);
   void RenderBlock(float* out, int frames);
-  void LogLatencyOnce();
 
   AudioOutputOptions options_;
   uint32_t device_ = 0;
@@ -116,11 +113,7 @@ class AudioOutput {
   // Device-thread mode. The mixer is changed only with the device locked.
   engine::AudioMixer* mixer_ = nullptr;
   int deviceBlock_ = 512;        // the block the device really asks for
-  std::atomic<double> latencyFrames_{0};
-  DeviceLatencyEstimate latencyEstimate_{kRate, 512};  // audio thread only
-  std::atomic<int> latencyState_{0};                   // DeviceLatencyEstimate::State, published
-  std::atomic<double> rateError_{0};
-  bool latencyLogged_ = false;
+  double latencyFrames_ = 0;
   int64_t aimNs_ = 0;                                  // frame thread only; 0: now
   std::atomic<int64_t> heartbeatNs_{0};
   std::atomic<long> stalls_{0};

@@ -223,12 +223,15 @@ void DesktopBackend::DrawStats() {
   if (audio_.DeviceThread() && used > 0 && used < static_cast<int>(sizeof(text))) {
     const AudioOutputStats a = audio_.Stats();
     used += std::snprintf(text + used, sizeof(text) - static_cast<size_t>(used),
-                          "\naudio buffered %.1f ms (latency %.1f %s)  stalls %ld%s  shown %.1f ms from expected",
-                          a.bufferedSeconds * 1000, a.latencySeconds * 1000, a.latencyMeasured ? "measured" : "assumed",
+                          "\naudio buffered %.1f ms (latency %.1f)  stalls %ld%s  shown %.1f ms from expected",
+                          a.bufferedSeconds * 1000, a.latencySeconds * 1000,
                           a.stalls, a.holding ? "  HOLDING" : "", show_.LastError() * 1000);
   }
   std::string all = text;
-  if (overlayLines_) all += "\n" + overlayLines_();
+  if (overlayLines_) {
+    all += '\n';
+    all += overlayLines_();
+  }
   const int lines = 1 + static_cast<int>(std::count(all.begin(), all.end(), '\n'));
   UiRenderer& ui = renderer_->Ui();
   ui.Begin(drawableW_, drawableH_, renderer_->Batch(), renderer_->QuadProgram(), renderer_->Textures());
