@@ -5,12 +5,11 @@
 // pause, seek, pitch, volume) and reads positions back, so a slow frame never starves the device
 // and a sound effect is heard within one block. What the player hears is published for the frame
 // thread: frames the device consumed, less the device's latency (one block: SDL reports none), at
-// the moment the frame thread aims at (AimAt: when the frame
-// being made is expected on screen); the mixer takes the player's audio offset off that
-// (AudioMixer::HeardFrame). The frame thread beats a heartbeat every frame (Pump); when it stops
-// for longer than `stallSeconds`, the device fades the mix out over one block and holds every
-// source where it is, and fades back in when the frames come back, so nothing passes in the music
-// while the picture is frozen.
+// the moment the frame thread aims at (AimAt: when the frame being made is expected on screen);
+// the mixer takes the player's audio offset off that (AudioMixer::HeardFrame). The frame thread
+// beats a heartbeat every frame (Pump); when it stops for longer than `stallSeconds`, the device
+// fades the mix out over one block and holds every source where it is, and fades back in when the
+// frames come back, so nothing passes in the music while the picture is frozen.
 //
 // Queued mode: the main thread tops up a short queue (about 60 ms) once per frame, or renders
 // exactly each frame's share (`followFrameTime`, for SDL's disk driver, which drains as fast as it
@@ -114,7 +113,7 @@ class AudioOutput {
   engine::AudioMixer* mixer_ = nullptr;
   int deviceBlock_ = 512;        // the block the device really asks for
   double latencyFrames_ = 0;
-  int64_t aimNs_ = 0;                                  // frame thread only; 0: now
+  int64_t aimNs_ = 0;            // frame thread only; 0: now
   std::atomic<int64_t> heartbeatNs_{0};
   std::atomic<long> stalls_{0};
   std::atomic<bool> holding_{false};

@@ -99,9 +99,6 @@ class DesktopBackend final : public platform::Backend {
   bool IsEs() const { return es_; }
   const std::string& GlVersion() const { return glVersion_; }
   const AudioOutput& Audio() const { return audio_; }
-  // How well each frame's expected showing moment (what the road and the heard position are aimed
-  // at) matched the moment its swap returned.
-  ShowFigures ShowTiming() const { return show_.Figures(); }
   FrameTimes Times() const;
   // Shows rewarded videos over the game (Attach hands it to the world's ad network).
   sdk::AdPresenter& AdPresenter() { return ad_; }
