@@ -270,7 +270,12 @@ void CheckChartSize(const json& chart) {
                        " a chart may have");
 }
 
-SongLoadResult Refused(std::string message) { return {nullptr, message, {message}}; }
+SongLoadResult Refused(std::string message) {
+  SongLoadResult refused;
+  refused.error = message;
+  refused.problems = {std::move(message)};
+  return refused;
+}
 
 }  // namespace
 
@@ -389,7 +394,10 @@ SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongL
       failed.error = failed.problems.front();
       return failed;
     }
-    return {std::make_shared<Song>(std::move(title), file, std::move(clip), std::move(tempo), std::move(tracks)), {}, {}};
+    SongLoadResult loaded;
+    loaded.song = std::make_shared<Song>(std::move(title), file, std::move(clip), std::move(tempo), std::move(tracks));
+    loaded.audioFile = std::move(audioPath);
+    return loaded;
   } catch (const ChartError& e) {
     // Ids and field names come from the chart: the message stays one line whatever they hold.
     return Refused(Printable(file + ": " + e.where + ": " + e.problem));

@@ -27,6 +27,8 @@ struct SongLoadResult {
   SongHandle song;
   std::string error;                  // the first problem
   std::vector<std::string> problems;  // every problem found (SongLoadOptions::allProblems), else the first
+  // The audio file the chart names, resolved inside the song's folder (links followed); set with `song`.
+  std::filesystem::path audioFile;
   explicit operator bool() const { return song != nullptr; }
 };
 

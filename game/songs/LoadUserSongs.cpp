@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@
 #include "engine/storage/Resources.h"
 #include "game/SceneIndices.h"
 #include "game/progress/ProgressStore.h"
+#include "game/progress/StoredKeys.h"
 #include "game/songs/SongRecords.h"
 #include "game/songs/UserSongs.h"
 
@@ -64,16 +66,23 @@ class ScanJob {
   std::future<UserSongScan> result_;
 };
 
+std::optional<int> TargetNow(const engine::Preferences& preferences) {
+  if (!preferences.HasKey(StoredKeys::TargetTrackID)) return std::nullopt;
+  return preferences.GetInt(StoredKeys::TargetTrackID);
+}
+
 void Report(const std::vector<std::string>& problems) {
   for (const std::string& problem : problems) engine::Log::Error("songs: " + problem);
 }
 
 // On the main thread, before the songs are listed: their records go to their new keys first. The
 // moves are pending in the registry already; the saves take them to disk.
-void Apply(const UserSongScan& scan) {
+// `targetWas` is the song to play next when the scan began: one chosen since names a song of the
+// list as it is, and stays.
+void Apply(const UserSongScan& scan, std::optional<int> targetWas) {
   Report(scan.problems);
   engine::Preferences& preferences = ProgressStore::Preferences();
-  MoveSongRecords(preferences, scan.moves);
+  MoveSongRecords(preferences, scan.moves, TargetNow(preferences) == targetWas ? TargetSong::Follows : TargetSong::Stays);
   if (!scan.moves.empty()) preferences.Flush();
   Settings::SetUserTracks(AsTracks(scan.songs));
 }
@@ -101,17 +110,18 @@ void LoadUserSongs(const std::filesystem::path& dataFolder, const std::vector<st
   }
   options.rules.endAfterLastSpinZone = true;
 
+  const std::optional<int> targetWas = TargetNow(ProgressStore::Preferences());
   auto job = std::make_shared<ScanJob>(options);
   if (waitForAll || job->Ready(kQuietTime)) {
-    Apply(job->Take());
+    Apply(job->Take(), targetWas);
     // Still at start, so the moves can be saved now (waiting) and taken off the registry.
     if (!options.recordsFrozen) Report(SettleSongRecords(ProgressStore::Preferences(), registryFile, options.takenTitles).problems);
     return;
   }
   engine::Log::Info("songs: still importing or charting songs; they join the song list when done");
-  Settings::SetUserTracksArrival([job]() mutable {
+  Settings::SetUserTracksArrival([job, targetWas]() mutable {
     if (!job || !job->Ready(std::chrono::milliseconds(0))) return false;
-    Apply(job->Take());
+    Apply(job->Take(), targetWas);
     job.reset();
     return true;
   });

@@ -176,8 +176,7 @@ UserSongScan ScanUserSongs(const UserSongOptions& options) {
                               "; song skipped");
       continue;
     }
-    const json chart = json::parse(ReadText(song.chart), nullptr, false);
-    song.audio = song.chart.parent_path() / chart.value("audio", "");
+    song.audio = loaded.audioFile;
     found.push_back({loaded.song->Title(), folder});
     usable.push_back(std::move(song));
   }
@@ -211,6 +210,7 @@ Settings::TrackList AsTracks(const std::vector<UserSong>& songs) {
     auto track = std::make_shared<TrackScriptableObject>();
     track->Title = song.title;
     track->AudioClip = song.audio.string();
+    track->AudioFile = song.audio.string();
     track->ChartFile = song.chart.string();
     track->Cost = 0;
     tracks.push_back(track);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "audio/AudioTestFiles.h"
@@ -108,6 +109,40 @@ TEST_F(UserSongFolders, APlayersOwnChartIsUsedAsItIsAndTitlesNeverRepeat) {
   EXPECT_EQ(scan.songs[0].how, "own chart");
   EXPECT_EQ(scan.songs[0].title, "First Light (again)") << "the catalogue has a First Light";
   EXPECT_EQ(scan.songs[1].title, "First Light (mine)");
+  EXPECT_EQ(scan.songs[0].audio, fs::canonical(Songs() / "again/music.ogg")) << "the file the chart names";
+}
+
+// A damaged user-songs.json is kept aside for the player, said in one line, and built again; a
+// second damaged one beside the first does not write over it.
+TEST_F(UserSongFolders, ADamagedSongRegistryIsKeptAsideAndRebuilt) {
+  fs::create_directories(Songs() / "mine");
+  fs::copy_file(kDemoAudio, Songs() / "mine/music.ogg");
+  fs::copy_file(fs::path(VELMORA_GENERATED_ASSETS) / "Songs/first-light/chart.json", Songs() / "mine/chart.json");
+  const fs::path registry = scratch_.path() / "data/user-songs.json";
+  std::vector<fs::path> kept;
+  for (const std::string damaged : {"{\"version\": 2, \"songs\": [", "[1, 2]"}) {
+    SCOPED_TRACE(damaged);
+    Write(registry, damaged);
+    const auto scan = ScanUserSongs(Options());
+    ASSERT_EQ(scan.songs.size(), 1u);
+    ASSERT_EQ(scan.problems.size(), 1u);
+    const std::string& line = scan.problems[0];
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_EQ(line.rfind(registry.string() + ": not a JSON object; kept it as user-songs.json.corrupt-", 0), 0u) << line;
+    std::ifstream rebuilt(registry);
+    EXPECT_NE(std::string((std::istreambuf_iterator<char>(rebuilt)), {}).find("\"First Light (mine)\""), std::string::npos);
+    kept.clear();
+    for (const auto& entry : fs::directory_iterator(registry.parent_path()))
+      if (entry.path().filename().string().rfind("user-songs.json.corrupt-", 0) == 0) kept.push_back(entry.path());
+  }
+  ASSERT_EQ(kept.size(), 2u) << "both damaged files are kept";
+  std::set<std::string> contents;
+  for (const fs::path& file : kept) {
+    std::ifstream in(file);
+    contents.insert(std::string((std::istreambuf_iterator<char>(in)), {}));
+  }
+  EXPECT_EQ(contents, (std::set<std::string>{"{\"version\": 2, \"songs\": [", "[1, 2]"}));
+  EXPECT_TRUE(ScanUserSongs(Options()).problems.empty()) << "the rebuilt file reads";
 }
 
 TEST_F(UserSongFolders, AReadOnlySongFolderKeepsItsMadeChartInTheDataFolder) {
