@@ -55,6 +55,7 @@ bool StillMatches(const fs::path& folder, const music::ChartSource& source) {
 struct Contents {
   fs::path chart, foreign, audio;
   std::string audioProblem;
+  std::vector<std::string> subfolders;  // a folder of songs put one level too deep has only these
 };
 
 Contents Look(const fs::path& folder) {
@@ -62,12 +63,15 @@ Contents Look(const fs::path& folder) {
   std::vector<fs::path> foreign;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.is_directory(ec) && entry.path().filename().string().front() != '.')
+      c.subfolders.push_back(entry.path().filename().string());
     if (!entry.is_regular_file(ec)) continue;
     const fs::path& p = entry.path();
     if (p.filename() == music::kChartFileName) c.chart = p;
     else if (music::import::IsImportable(p)) foreign.push_back(p);
   }
   std::sort(foreign.begin(), foreign.end());
+  std::sort(c.subfolders.begin(), c.subfolders.end());
   if (!foreign.empty()) c.foreign = foreign.front();
   c.audio = music::import::SoleAudioIn(folder, c.audioProblem);
   return c;
@@ -120,6 +124,10 @@ bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& s
     song.how = "charted from " + c.audio.filename().string();
   } else {
     problem = c.audioProblem + "; a song folder holds its audio and, if you have one, its chart (see docs/songs.md)";
+    if (!c.subfolders.empty()) {
+      problem += "; it holds folders (\"" + c.subfolders.front() + "\"" + (c.subfolders.size() > 1 ? ", ..." : "") +
+                 "): each song is a folder right inside the song folder, so move them up or add --song-dir \"" + folder.string() + "\"";
+    }
     return false;
   }
   if (!result.ok) {

@@ -75,6 +75,30 @@ TEST_F(UserSongFolders, FourImportedSongsListAndABrokenFolderIsReportedAndSkippe
   EXPECT_NE(scan.problems[1].find((Songs() / "empty").string() + ": no audio file"), std::string::npos) << scan.problems[1];
 }
 
+// Folders as a player fills them: a Mac's "._" file beside the audio, the audio a link to the
+// music library, songs put one folder too deep.
+TEST_F(UserSongFolders, FoldersAsPlayersFillThem) {
+  fs::create_directories(Songs() / "from a mac");
+  fs::copy_file(kDemoAudio, Songs() / "from a mac/Sóng ♪.ogg");
+  Write(Songs() / "from a mac/._Sóng ♪.ogg", std::string("\0\5\26\7Mac OS X", 12));
+  fs::create_directories(Songs() / "linked");
+  fs::create_symlink(kDemoAudio, Songs() / "linked/music.ogg");
+  fs::create_directories(Songs() / "album/track one");
+  fs::copy_file(kDemoAudio, Songs() / "album/track one/music.ogg");
+  const auto scan = ScanUserSongs(Options());
+  ASSERT_EQ(scan.songs.size(), 1u);
+  EXPECT_EQ(scan.songs[0].title, "from a mac");
+  EXPECT_EQ(scan.songs[0].audio.filename(), "Sóng ♪.ogg");
+  EXPECT_EQ(scan.made, 1) << "nothing is charted for a song that cannot be played";
+  ASSERT_EQ(scan.problems.size(), 2u);
+  EXPECT_EQ(scan.problems[0].rfind((Songs() / "album").string() + ": no audio file", 0), 0u) << scan.problems[0];
+  EXPECT_NE(scan.problems[0].find("it holds folders (\"track one\")"), std::string::npos) << scan.problems[0];
+  EXPECT_NE(scan.problems[0].find("--song-dir \"" + (Songs() / "album").string() + "\""), std::string::npos) << scan.problems[0];
+  EXPECT_EQ(scan.problems[1].rfind((Songs() / "linked").string() + ": its audio \"music.ogg\" resolves to", 0), 0u) << scan.problems[1];
+  EXPECT_NE(scan.problems[1].find("outside the song's folder"), std::string::npos) << scan.problems[1];
+  EXPECT_FALSE(fs::exists(Songs() / "linked/chart.json"));
+}
+
 TEST_F(UserSongFolders, OrderLastsAcrossRunsAndAdditionsAndMadeChartsAreKept) {
   WriteForeignSongs(Songs());
   const auto first = ScanUserSongs(Options());
