@@ -170,8 +170,10 @@ UserSongScan ScanUserSongs(const UserSongOptions& options) {
       continue;
     }
     scan.made += made;
+    // The audio's headers and both ends are checked as the level will (a cost that does not grow
+    // with the song), so a chart made for other audio is skipped here, not when its level builds.
     music::SongLoadOptions load;
-    load.decodeAudio = false;
+    load.streamAudio = true;
     const music::SongLoadResult loaded = music::LoadSong(song.chart, load);
     if (!loaded) {
       scan.problems.push_back(loaded.error + "; song skipped");

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "audio/AudioTestFiles.h"
+#include "engine/audio/AudioDecoder.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Resources.h"
 #include "game/progress/ProgressStore.h"
@@ -134,6 +135,33 @@ TEST_F(UserSongFolders, APlayersOwnChartIsUsedAsItIsAndTitlesNeverRepeat) {
   EXPECT_EQ(scan.songs[0].title, "First Light (again)") << "the catalogue has a First Light";
   EXPECT_EQ(scan.songs[1].title, "First Light (mine)");
   EXPECT_EQ(scan.songs[0].audio, fs::canonical(Songs() / "again/music.ogg")) << "the file the chart names";
+}
+
+// A chart the player wrote for other audio is skipped by the scan, not listed to fail when its
+// level builds.
+TEST_F(UserSongFolders, AnOwnChartThatDoesNotFitItsAudioIsSkipped) {
+  struct Case {
+    const char* folder;
+    int rate;
+    const char* problem;
+  };
+  const std::vector<Case> cases = {{"other rate", 48000, "chart.json: sampleRate: 44100 does not match the audio's rate (48000 Hz"},
+                                   {"too short", 44100, "is after the end of the audio (44100 samples)"}};
+  for (const Case& c : cases) {
+    fs::create_directories(Songs() / c.folder);
+    fs::copy_file(fs::path(VELMORA_GENERATED_ASSETS) / "Songs/first-light/chart.json", Songs() / c.folder / "chart.json");
+    const engine::AudioClip second("second", 1, c.rate, std::vector<float>(static_cast<size_t>(c.rate), 0.0f));
+    std::string error;
+    ASSERT_TRUE(engine::WriteWav16(second, Songs() / c.folder / "music.ogg.wav", error)) << error;
+    fs::rename(Songs() / c.folder / "music.ogg.wav", Songs() / c.folder / "music.ogg");  // the name the chart gives
+  }
+  const auto scan = ScanUserSongs(Options());
+  EXPECT_TRUE(scan.songs.empty());
+  ASSERT_EQ(scan.problems.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(scan.problems[i].rfind((Songs() / cases[i].folder).string(), 0), 0u) << scan.problems[i];
+    EXPECT_NE(scan.problems[i].find(cases[i].problem), std::string::npos) << scan.problems[i];
+  }
 }
 
 // A damaged user-songs.json is kept aside for the player, said in one line, and built again; a
