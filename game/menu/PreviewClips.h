@@ -14,7 +14,7 @@ namespace Orvane::Velmora {
 
 class PreviewClips : public engine::WorldService {
  public:
-  explicit PreviewClips(engine::World& world) : world_(&world) {}
+  explicit PreviewClips(engine::World&) {}
   ~PreviewClips() override;
 
   // The clip of a song's music (its catalogue entry's AudioClip, which names it, and AudioFile,
@@ -34,7 +34,6 @@ class PreviewClips : public engine::WorldService {
   Entry& Find(const std::string& music, const std::string& file);
   engine::ClipHandle Take(Entry& entry);
 
-  engine::World* world_;
   std::vector<Entry> entries_;  // most recent last
 };
 
