@@ -70,6 +70,15 @@ class SongRecordsAcrossRuns : public ::testing::Test {
     prefs.SetInt("HighScore" + std::to_string(id) + title, stars * 1000);
     ASSERT_TRUE(prefs.Save());
   }
+  // From nothing: the player's X, Y and Z after the catalogue's A and B, each played once.
+  void FreshStartWithXyzPlayed() {
+    fs::remove(PrefsFile());
+    fs::remove(RegistryFile());
+    Run({{"A", "B"}, {"x:X", "y:Y", "z:Z"}});
+    Play("X", 2, 1);
+    Play("Y", 3, 2);
+    Play("Z", 4, 3);
+  }
   Records Stored() const {
     std::ifstream in(PrefsFile());
     return nlohmann::json::parse(in).get<Records>();
@@ -120,12 +129,7 @@ TEST_F(SongRecordsAcrossRuns, RecordsFollowTheirSongAndNoOtherSongGetsThem) {
   std::string problem;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove(PrefsFile());
-    fs::remove(RegistryFile());
-    Run({two, xyz});
-    Play("X", 2, 1);
-    Play("Y", 3, 2);
-    Play("Z", 4, 3);
+    FreshStartWithXyzPlayed();
     EXPECT_EQ(Run(c.next), c.given);
     EXPECT_EQ(Stored(), c.stored);
     EXPECT_FALSE(SongRegistry::Read(RegistryFile(), problem).HasPendingMoves());
@@ -156,12 +160,7 @@ TEST_F(SongRecordsAcrossRuns, TheSongToPlayNextFollowsItsSong) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove(PrefsFile());
-    fs::remove(RegistryFile());
-    Run({two, xyz});
-    Play("X", 2, 1);
-    Play("Y", 3, 2);
-    Play("Z", 4, 3);
+    FreshStartWithXyzPlayed();
     {
       engine::Preferences prefs(PrefsFile());
       prefs.SetInt(StoredKeys::TargetTrackID, c.chosen);
