@@ -95,6 +95,13 @@ void LoadUserSongs(const std::filesystem::path& dataFolder, const std::vector<st
   options.dataFolder = dataFolder;
   options.folders.push_back(dataFolder / "Songs");
   options.folders.insert(options.folders.end(), extraFolders.begin(), extraFolders.end());
+  // The data folder's Songs may well be missing; a folder given by name that is not there is a typo.
+  for (const std::filesystem::path& folder : extraFolders) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+      engine::Log::Error("songs: --song-dir " + folder.string() + ": " +
+                         (std::filesystem::exists(folder, ec) ? "not a folder" : "no such folder") + "; no songs taken from it");
+  }
   // Only the catalogue's own titles are taken: songs from an earlier scan are set again below.
   Settings::SetUserTracks({});
   for (const auto& track : Settings::Tracks()) options.takenTitles.push_back(track->Title);

@@ -10,6 +10,7 @@
 
 #include "audio/AudioTestFiles.h"
 #include "engine/audio/AudioDecoder.h"
+#include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Resources.h"
 #include "game/progress/ProgressStore.h"
@@ -255,6 +256,27 @@ TEST(UserTracks, ALongScanGoesOnInTheBackgroundAndItsSongsArriveOnce) {
   Orvane::Velmora::LoadUserSongs(scratch.path() / "data", {}, resources, false);
   EXPECT_EQ(Orvane::Velmora::Settings::TracksCount(), builtIn + 3);
   Orvane::Velmora::ProgressStore::Unbind();
+}
+
+TEST(UserTracks, ASongFolderGivenByNameThatIsNotThereIsSaidOnce) {
+  audio_test::ScratchFolder scratch("user-songs-typo");
+  std::ofstream(scratch.path() / "a file") << "x";
+  engine::Preferences prefs(scratch.path() / "prefs.json");
+  engine::Resources resources({VELMORA_SOURCE_ASSETS, VELMORA_GENERATED_ASSETS});
+  Orvane::Velmora::ProgressStore::Bind(prefs, resources, "Velmora");
+  std::vector<std::string> errors;
+  const int sink = engine::Log::AddSink(
+      [&](engine::LogChannel channel, std::string_view text) {
+        if (channel == engine::LogChannel::Error) errors.emplace_back(text);
+      },
+      false);
+  // The data folder has no Songs folder: that is no mistake.
+  Orvane::Velmora::LoadUserSongs(scratch.path() / "data", {scratch.path() / "Musci", scratch.path() / "a file"}, resources, true);
+  engine::Log::RemoveSink(sink);
+  Orvane::Velmora::ProgressStore::Unbind();
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "songs: --song-dir " + (scratch.path() / "Musci").string() + ": no such folder; no songs taken from it",
+                        "songs: --song-dir " + (scratch.path() / "a file").string() + ": not a folder; no songs taken from it"}));
 }
 
 TEST(UserTracks, UnbindingStopsABackgroundScan) {
