@@ -63,10 +63,11 @@ Contents Look(const fs::path& folder) {
   std::vector<fs::path> foreign;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (entry.is_directory(ec) && entry.path().filename().string().front() != '.')
-      c.subfolders.push_back(entry.path().filename().string());
-    if (!entry.is_regular_file(ec)) continue;
     const fs::path& p = entry.path();
+    // Hidden files are none of the song's: a copy from a Mac brings "._song.osu" beside "song.osu".
+    if (p.filename().string().front() == '.') continue;
+    if (entry.is_directory(ec)) c.subfolders.push_back(p.filename().string());
+    if (!entry.is_regular_file(ec)) continue;
     if (p.filename() == music::kChartFileName) c.chart = p;
     else if (music::import::IsImportable(p)) foreign.push_back(p);
   }

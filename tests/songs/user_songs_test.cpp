@@ -83,6 +83,7 @@ TEST_F(UserSongFolders, FoldersAsPlayersFillThem) {
   fs::create_directories(Songs() / "from a mac");
   fs::copy_file(kDemoAudio, Songs() / "from a mac/Sóng ♪.ogg");
   Write(Songs() / "from a mac/._Sóng ♪.ogg", std::string("\0\5\26\7Mac OS X", 12));
+  Write(Songs() / "from a mac/._song.osu", std::string("\0\5\26\7Mac OS X", 12));
   fs::create_directories(Songs() / "linked");
   fs::create_symlink(kDemoAudio, Songs() / "linked/music.ogg");
   fs::create_directories(Songs() / "album/track one");
