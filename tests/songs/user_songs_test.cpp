@@ -123,6 +123,28 @@ TEST_F(UserSongFolders, OrderLastsAcrossRunsAndAdditionsAndMadeChartsAreKept) {
   EXPECT_EQ(third.songs.size(), 5u);
 }
 
+// A made chart that no longer loads is still known by what it was made from: it is reported while
+// that is unchanged, and made again once it changes.
+TEST_F(UserSongFolders, AMadeChartThatNoLongerLoadsIsMadeAgainWhenItsAudioChanges) {
+  fs::create_directories(Songs() / "song");
+  fs::copy_file(kDemoAudio, Songs() / "song/music.ogg");
+  ASSERT_EQ(ScanUserSongs(Options()).made, 1);
+  std::ifstream in(Songs() / "song/chart.json");
+  std::string chart((std::istreambuf_iterator<char>(in)), {});
+  in.close();
+  const size_t tracks = chart.find("\"tracks\"");
+  ASSERT_NE(tracks, std::string::npos);
+  Write(Songs() / "song/chart.json", chart.substr(0, tracks) + "\"tracks\": 7}");
+  const auto broken = ScanUserSongs(Options());
+  EXPECT_TRUE(broken.songs.empty());
+  ASSERT_EQ(broken.problems.size(), 1u);
+  EXPECT_NE(broken.problems[0].find("chart.json: tracks: must be an array"), std::string::npos) << broken.problems[0];
+  fs::last_write_time(Songs() / "song/music.ogg", fs::last_write_time(Songs() / "song/music.ogg") + std::chrono::seconds(5));
+  const auto again = ScanUserSongs(Options());
+  EXPECT_EQ(again.made, 1);
+  ASSERT_EQ(again.songs.size(), 1u) << (again.problems.empty() ? "" : again.problems.front());
+}
+
 TEST_F(UserSongFolders, APlayersOwnChartIsUsedAsItIsAndTitlesNeverRepeat) {
   fs::create_directories(Songs() / "mine");
   fs::copy_file(kDemoAudio, Songs() / "mine/music.ogg");
