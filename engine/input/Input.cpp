@@ -14,6 +14,7 @@ void Input::EndFrame() {
   pointerDown_ = false;
   pointerUp_ = false;
   keysDown_.reset();
+  wheel_ = {};
 }
 
 }  // namespace engine

@@ -109,6 +109,14 @@ std::optional<UiScript> ParseUiScript(std::string_view text, const std::string& 
       std::string rest = Rest(line, command);
       for (size_t i = 1; i < pathWord; ++i) rest = Rest(rest, words[i]);
       step.path = rest;
+    } else if (command == "scroll") {
+      // scroll DX DY PATH
+      step.kind = Kind::Scroll;
+      double dx = 0, dy = 0;
+      if (words.size() < 4 || !ToDouble(words[1], dx) || !ToDouble(words[2], dy))
+        return fail("scroll needs 'scroll DX DY PATH' (wheel notches, y away from the player)");
+      step.delta = {static_cast<float>(dx), static_cast<float>(dy)};
+      step.path = Rest(Rest(Rest(line, command), words[1]), words[2]);
     } else if (command == "fingers") {
       // fingers N FRAMES
       step.kind = Kind::Fingers;
@@ -120,7 +128,7 @@ std::optional<UiScript> ParseUiScript(std::string_view text, const std::string& 
       step.kind = Kind::Play;
     } else {
       return fail("unknown step '" + command +
-                  "' (known: wait, key, click, drag, fingers, play, expect-text, expect-sprite, expect-shown, expect-hidden)");
+                  "' (known: wait, key, click, drag, scroll, fingers, play, expect-text, expect-sprite, expect-shown, expect-hidden)");
     }
     script.steps.push_back(std::move(step));
   }

@@ -99,13 +99,23 @@ void InputCollector::FingerUp(int64_t finger, float nx, float ny) {
   Release(Owner::Finger, finger, at);
 }
 
-void InputCollector::KeyPressed(engine::Key key) { keys_.push_back(key); }
+void InputCollector::KeyPressed(engine::Key key) {
+  const auto bit = static_cast<size_t>(key);
+  if (keysHeld_.test(bit)) return;
+  keysHeld_.set(bit);
+  keys_.push_back(key);
+}
+
+void InputCollector::KeyReleased(engine::Key key) { keysHeld_.reset(static_cast<size_t>(key)); }
+
+void InputCollector::MouseWheel(float dx, float dy) { wheel_ = wheel_ + engine::Vec2{dx, dy}; }
 
 void InputCollector::CancelAll() {
   for (Finger& f : fingers_)
     if (!f.ended) f.canceled = true;
   owner_ = Owner::None;
   held_ = false;
+  keysHeld_.reset();  // their releases happen where this window cannot see them
 }
 
 void InputCollector::ApplyTo(engine::Input& input) {
@@ -114,6 +124,8 @@ void InputCollector::ApplyTo(engine::Input& input) {
   pressLatched_ = false;
   for (engine::Key key : keys_) input.PressKey(key);
   keys_.clear();
+  if (wheel_.x != 0 || wheel_.y != 0) input.AddWheel(wheel_);
+  wheel_ = {};
 
   touchesOut_.clear();
   const bool onlyPrimary = !input.MultiTouchEnabled();

@@ -3,10 +3,13 @@
 //
 // The primary pointer is the left mouse button or the first finger, whichever went down first; it
 // stays with that pointer until it lifts. A press that starts and ends between two frames (a quick
-// click or tap) still shows as held for one frame, so no tap is lost at low frame rates. Knows
-// nothing of SDL: the backend translates SDL events into these calls.
+// click or tap) still shows as held for one frame, so no tap is lost at low frame rates. A key goes
+// down once per press: a held key's repeats are not presses, and a press and release between two
+// frames still shows in the coming frame. Knows nothing of SDL: the backend translates SDL events
+// into these calls.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -31,8 +34,13 @@ class InputCollector {
   void FingerDown(int64_t finger, float nx, float ny);
   void FingerMoved(int64_t finger, float nx, float ny);
   void FingerUp(int64_t finger, float nx, float ny);
+  // A key went down. While it is held (no KeyReleased yet), further downs are the system's
+  // repeats and are ignored.
   void KeyPressed(engine::Key key);
-  // Focus lost: every finger is cancelled and the pointer is released.
+  void KeyReleased(engine::Key key);
+  // The wheel turned by this many notches (y > 0 away from the player, x > 0 to the right).
+  void MouseWheel(float dx, float dy);
+  // Focus lost: every finger is cancelled, the pointer is released and no key is held.
   void CancelAll();
 
   // Writes this frame's pointer, touches, keys and screen size into `input`, then starts
@@ -65,6 +73,8 @@ class InputCollector {
 
   std::vector<Finger> fingers_;
   std::vector<engine::Key> keys_;
+  std::bitset<static_cast<size_t>(engine::Key::Count)> keysHeld_;
+  engine::Vec2 wheel_{};
   std::vector<engine::Touch> touchesOut_;
 };
 
