@@ -29,19 +29,11 @@ double NowSeconds() {
 
 // The wheel's turn in notches, with the fractions a touchpad or a free-spinning wheel reports.
 // The direction is left as the system gives it, so a player's "natural scrolling" setting holds.
-float WheelNotchesX(const SDL_MouseWheelEvent& wheel) {
+engine::Vec2 WheelNotches(const SDL_MouseWheelEvent& wheel) {
 #if SDL_VERSION_ATLEAST(2, 0, 18)
-  return wheel.preciseX;
+  return {wheel.preciseX, wheel.preciseY};
 #else
-  return static_cast<float>(wheel.x);
-#endif
-}
-
-float WheelNotchesY(const SDL_MouseWheelEvent& wheel) {
-#if SDL_VERSION_ATLEAST(2, 0, 18)
-  return wheel.preciseY;
-#else
-  return static_cast<float>(wheel.y);
+  return {static_cast<float>(wheel.x), static_cast<float>(wheel.y)};
 #endif
 }
 
@@ -313,7 +305,7 @@ void DesktopBackend::HandleEvent(const SDL_Event& e, engine::World& world) {
       input_.FingerUp(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
       break;
     case SDL_MOUSEWHEEL:
-      if (e.wheel.which != SDL_TOUCH_MOUSEID) input_.MouseWheel(WheelNotchesX(e.wheel), WheelNotchesY(e.wheel));
+      if (e.wheel.which != SDL_TOUCH_MOUSEID) input_.MouseWheel(WheelNotches(e.wheel));
       break;
     case SDL_KEYUP: {
       engine::Key key;

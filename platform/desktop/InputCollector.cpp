@@ -108,7 +108,7 @@ void InputCollector::KeyPressed(engine::Key key) {
 
 void InputCollector::KeyReleased(engine::Key key) { keysHeld_.reset(static_cast<size_t>(key)); }
 
-void InputCollector::MouseWheel(float dx, float dy) { wheel_ = wheel_ + engine::Vec2{dx, dy}; }
+void InputCollector::MouseWheel(engine::Vec2 notches) { wheel_ = wheel_ + notches; }
 
 void InputCollector::CancelAll() {
   for (Finger& f : fingers_)

@@ -39,7 +39,7 @@ class InputCollector {
   void KeyPressed(engine::Key key);
   void KeyReleased(engine::Key key);
   // The wheel turned by this many notches (y > 0 away from the player, x > 0 to the right).
-  void MouseWheel(float dx, float dy);
+  void MouseWheel(engine::Vec2 notches);
   // Focus lost: every finger is cancelled, the pointer is released and no key is held.
   void CancelAll();
 

@@ -172,8 +172,8 @@ TEST_F(Collecting, AKeyHeldWhenTheWindowLostFocusIsPressedAnewAfterwards) {
 }
 
 TEST_F(Collecting, WheelTurnsBetweenTwoFramesAddUpForOneFrame) {
-  collector.MouseWheel(0, 1);
-  collector.MouseWheel(0.25f, -0.5f);
+  collector.MouseWheel({0, 1});
+  collector.MouseWheel({0.25f, -0.5f});
   NextFrame();
   EXPECT_EQ(wheel, (engine::Vec2{0.25f, 0.5f}));
   NextFrame();
