@@ -16,6 +16,7 @@ void Input::EndFrame() {
   keysDown_.reset();
   pointerDownEarlier_ = 0;
   keyEarlier_.fill(0);
+  wheel_ = {};
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // The input state of one frame: the primary pointer (first touch, or the left mouse button), the
-// touches with their phases, and the keys that went down. Backends fill it before each frame;
-// tests drive it with ScriptedInput.
+// touches with their phases, the keys that went down and the mouse wheel's turn. Backends fill it
+// before each frame; tests drive it with ScriptedInput.
 #pragma once
 
 #include <array>
@@ -41,6 +41,9 @@ class Input {
   // (scripted input, headless runs).
   double PointerDownSecondsEarlier() const { return pointerDownEarlier_; }
   double KeyDownSecondsEarlier(Key key) const { return keyEarlier_[static_cast<size_t>(key)]; }
+  // How far the mouse wheel (or a touchpad's two-finger scroll) turned this frame, in notches:
+  // y > 0 away from the player, x > 0 to the right; touchpads give fractions of a notch.
+  Vec2 WheelDelta() const { return wheel_; }
 
   // --- Written by backends and drivers, once per frame before the frame runs ---
   // The pointer is down (or not) at this position for the coming frame; edges are derived.
@@ -52,7 +55,8 @@ class Input {
   void SetPointerDownSecondsEarlier(double seconds) { pointerDownEarlier_ = seconds; }
   void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
   void SetScreenSize(Vec2 size) { screen_ = size; }
-  // Called by the world at the end of each frame: keys and edges last one frame.
+  void AddWheel(Vec2 notches) { wheel_ = wheel_ + notches; }
+  // Called by the world at the end of each frame: keys, edges and the wheel last one frame.
   void EndFrame();
 
  private:
@@ -65,6 +69,7 @@ class Input {
   std::vector<Touch> touches_;
   bool multiTouch_ = true;
   Vec2 screen_{1080, 1920};
+  Vec2 wheel_{};
 };
 
 // A test and autoplay driver: queue what the pointer does on coming frames.
@@ -76,6 +81,7 @@ class ScriptedInput {
   void MoveBy(float dx, float dy = 0) { position_ = position_ + Vec2{dx, dy}; }
   void Release() { held_ = false; }
   void Key(engine::Key key) { input_->PressKey(key); }
+  void Wheel(Vec2 notches) { input_->AddWheel(notches); }
   // Applies the pointer state to the input for the next frame.
   void Apply() { input_->SetPointer(held_, position_); }
   Vec2 Position() const { return position_; }

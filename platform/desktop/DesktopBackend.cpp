@@ -27,6 +27,16 @@ double NowSeconds() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+// The wheel's turn in notches, with the fractions a touchpad or a free-spinning wheel reports.
+// The direction is left as the system gives it, so a player's "natural scrolling" setting holds.
+engine::Vec2 WheelNotches(const SDL_MouseWheelEvent& wheel) {
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+  return {wheel.preciseX, wheel.preciseY};
+#else
+  return {static_cast<float>(wheel.x), static_cast<float>(wheel.y)};
+#endif
+}
+
 bool MapKey(SDL_Keycode key, engine::Key& out) {
   switch (key) {
     case SDLK_a: out = engine::Key::A; return true;
@@ -299,8 +309,16 @@ void DesktopBackend::HandleEvent(const SDL_Event& e, engine::World& world) {
     case SDL_FINGERUP:
       input_.FingerUp(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
       break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which != SDL_TOUCH_MOUSEID) input_.MouseWheel(WheelNotches(e.wheel));
+      break;
+    case SDL_KEYUP: {
+      engine::Key key;
+      if (MapKey(e.key.keysym.sym, key)) input_.KeyReleased(key);
+      break;
+    }
     case SDL_KEYDOWN: {
-      if (e.key.repeat) break;
+      if (e.key.repeat) break;  // a held key's repeats are not presses (the collector also drops them)
       if (e.key.keysym.sym == SDLK_F3) {
         showStats_ = !showStats_;
         break;

@@ -101,14 +101,22 @@ void InputCollector::FingerUp(int64_t finger, float nx, float ny) {
 }
 
 void InputCollector::KeyPressed(engine::Key key, double secondsAgo) {
+  const auto bit = static_cast<size_t>(key);
+  if (keysHeld_.test(bit)) return;
+  keysHeld_.set(bit);
   keys_.emplace_back(key, std::max(secondsAgo, 0.0));
 }
+
+void InputCollector::KeyReleased(engine::Key key) { keysHeld_.reset(static_cast<size_t>(key)); }
+
+void InputCollector::MouseWheel(engine::Vec2 notches) { wheel_ = wheel_ + notches; }
 
 void InputCollector::CancelAll() {
   for (Finger& f : fingers_)
     if (!f.ended) f.canceled = true;
   owner_ = Owner::None;
   held_ = false;
+  keysHeld_.reset();  // their releases happen where this window cannot see them
 }
 
 void InputCollector::ApplyTo(engine::Input& input, double secondsToHeard) {
@@ -119,6 +127,8 @@ void InputCollector::ApplyTo(engine::Input& input, double secondsToHeard) {
   // A key pressed twice between two frames is one press of the frame: its first.
   for (auto it = keys_.rbegin(); it != keys_.rend(); ++it) input.PressKey(it->first, it->second + secondsToHeard);
   keys_.clear();
+  if (wheel_.x != 0 || wheel_.y != 0) input.AddWheel(wheel_);
+  wheel_ = {};
 
   touchesOut_.clear();
   const bool onlyPrimary = !input.MultiTouchEnabled();

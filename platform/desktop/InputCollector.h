@@ -3,13 +3,16 @@
 //
 // The primary pointer is the left mouse button or the first finger, whichever went down first; it
 // stays with that pointer until it lifts. A press that starts and ends between two frames (a quick
-// click or tap) still shows as held for one frame, so no tap is lost at low frame rates. Knows
-// nothing of SDL: the backend translates SDL events into these calls.
+// click or tap) still shows as held for one frame, so no tap is lost at low frame rates. A key goes
+// down once per press: a held key's repeats are not presses, and a press and release between two
+// frames still shows in the coming frame. Knows nothing of SDL: the backend translates SDL events
+// into these calls.
 //
 // Presses carry how long ago (before the backend read them) their event happened, so the game can
 // time a tap by its event rather than by the frame that saw it (Input::PointerDownSecondsEarlier).
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -35,8 +38,13 @@ class InputCollector {
   void FingerDown(int64_t finger, float nx, float ny, double secondsAgo = 0);
   void FingerMoved(int64_t finger, float nx, float ny);
   void FingerUp(int64_t finger, float nx, float ny);
+  // A key went down. While it is held (no KeyReleased yet), further downs are the system's
+  // repeats and are ignored.
   void KeyPressed(engine::Key key, double secondsAgo = 0);
-  // Focus lost: every finger is cancelled and the pointer is released.
+  void KeyReleased(engine::Key key);
+  // The wheel turned by this many notches (y > 0 away from the player, x > 0 to the right).
+  void MouseWheel(engine::Vec2 notches);
+  // Focus lost: every finger is cancelled, the pointer is released and no key is held.
   void CancelAll();
 
   // Writes this frame's pointer, touches, keys and screen size into `input`, then starts
@@ -71,6 +79,8 @@ class InputCollector {
 
   std::vector<Finger> fingers_;
   std::vector<std::pair<engine::Key, double>> keys_;  // with how long ago each was pressed
+  std::bitset<static_cast<size_t>(engine::Key::Count)> keysHeld_;
+  engine::Vec2 wheel_{};
   std::vector<engine::Touch> touchesOut_;
 };
 
