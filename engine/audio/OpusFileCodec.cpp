@@ -1,7 +1,9 @@
+#include <opus/opus.h>
 #include <opus/opusfile.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "engine/audio/AudioCodec.h"
 
@@ -9,7 +11,10 @@ namespace engine {
 namespace {
 
 // libopusfile, the library opusdec itself decodes with: always 48 kHz, with the header's output
-// gain applied, the pre-skip and end trimming taken from the granule positions.
+// gain applied, the pre-skip and end trimming taken from the granule positions. Opus can decode
+// past full scale; like opusdec, each decoded packet is soft-clipped by libopus (whose curve
+// depends on the block, so blocks are taken a packet at a time as opusdec takes them), so a loud
+// song plays and converts to 16 bits exactly as the reference decoder writes it.
 class OpusFileCodec final : public AudioCodec {
  public:
   explicit OpusFileCodec(std::shared_ptr<const ByteSource> bytes) : cursor_(std::move(bytes)) {}
@@ -42,15 +47,15 @@ class OpusFileCodec final : public AudioCodec {
   int64_t Read(float* out, int64_t frames) override {
     int64_t done = 0;
     while (done < frames) {
-      const int room = static_cast<int>(std::min<int64_t>(frames - done, 5760) * channels_);
-      const int got = op_read_float(file_, out + done * channels_, room, nullptr);
-      if (got == OP_HOLE) continue;  // a gap in the data: decoding resumes after it, as opusdec does
-      if (got < 0) {
-        error_ = std::string("malformed: decoding failed (") + Describe(got) + ")";
-        return -1;
+      if (packetAt_ == packetFrames_) {
+        const int got = DecodePacket();
+        if (got < 0) return -1;
+        if (got == 0) break;
       }
-      if (got == 0) break;
-      done += got;
+      const int64_t take = std::min<int64_t>(frames - done, packetFrames_ - packetAt_);
+      std::copy_n(packet_.begin() + packetAt_ * channels_, take * channels_, out + done * channels_);
+      packetAt_ += take;
+      done += take;
     }
     return done;
   }
@@ -58,6 +63,8 @@ class OpusFileCodec final : public AudioCodec {
   bool Seek(int64_t frame) override {
     const int status = op_pcm_seek(file_, frame);
     if (status != 0) error_ = "cannot seek to frame " + std::to_string(frame) + " (" + Describe(status) + ")";
+    packetAt_ = packetFrames_ = 0;
+    std::fill(clipMemory_.begin(), clipMemory_.end(), 0.0f);
     return status == 0;
   }
   std::string Error() const override { return error_; }
@@ -86,9 +93,33 @@ class OpusFileCodec final : public AudioCodec {
   }
   static opus_int64 TellBytes(void* self) { return static_cast<OpusFileCodec*>(self)->cursor_.Tell(); }
 
+  // The next packet's samples into packet_, soft-clipped: its frames, 0 at the end, -1 on an error
+  // (error_ says which).
+  int DecodePacket() {
+    constexpr int kLongestPacket = 5760;  // 120 ms at 48 kHz
+    packet_.resize(static_cast<size_t>(kLongestPacket) * channels_);
+    clipMemory_.resize(static_cast<size_t>(channels_), 0.0f);
+    packetAt_ = packetFrames_ = 0;
+    for (;;) {
+      const int got = op_read_float(file_, packet_.data(), kLongestPacket * channels_, nullptr);
+      if (got == OP_HOLE) continue;  // a gap in the data: decoding resumes after it, as opusdec does
+      if (got < 0) {
+        error_ = std::string("malformed: decoding failed (") + Describe(got) + ")";
+        return -1;
+      }
+      if (got > 0) opus_pcm_soft_clip(packet_.data(), got, channels_, clipMemory_.data());
+      packetFrames_ = got;
+      return got;
+    }
+  }
+
   ByteCursor cursor_;
   OggOpusFile* file_ = nullptr;
   int channels_ = 0;
+  std::vector<float> packet_;      // the packet being handed out, interleaved
+  int64_t packetAt_ = 0;           // frames of it already handed out
+  int64_t packetFrames_ = 0;
+  std::vector<float> clipMemory_;  // libopus's soft-clip state, one value per channel
   std::string error_;
 };
 

@@ -3,6 +3,7 @@
 // reference decoders are the Debian command-line tools (vorbis-tools, flac, opus-tools, mpg123).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "audio/AudioTestFiles.h"
@@ -19,6 +20,7 @@ struct Reference {
   const char* file;
   const char* tool;     // checked with `command -v`
   const char* command;  // {in} and {out} are replaced
+  float drive = 1;      // > 1: the tones are driven into full-scale near-squares, which decode past full scale
 };
 
 std::string Replace(std::string text, const std::string& key, const std::string& value) {
@@ -41,6 +43,8 @@ TEST(ReferenceDecoders, SixteenBitOutputIsBitExact) {
       {"FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, "in.flac", "flac", "flac -d -s -f -o {out} {in}"},
       {"Ogg Opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, "in.opus", "opusdec",
        "opusdec --quiet --rate 48000 --no-dither {in} {out}"},
+      {"Ogg Opus, decoding past full scale", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, "loud.opus", "opusdec",
+       "opusdec --quiet --rate 48000 --no-dither {in} {out}", 4},
       {"MP3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, "in.mp3", "mpg123", "mpg123 -q -w {out} {in}"},
   };
   ScratchFolder folder("reference");
@@ -52,7 +56,9 @@ TEST(ReferenceDecoders, SixteenBitOutputIsBitExact) {
     }
     const auto in = folder.path() / c.file;
     const auto ref = folder.path() / (std::string(c.file) + ".ref.wav");
-    ASSERT_TRUE(WriteSndfile(in, c.format, StereoTones(c.rate * 3 / 2, c.rate), 2, c.rate));
+    std::vector<float> tones = StereoTones(c.rate * 3 / 2, c.rate);
+    for (float& sample : tones) sample = std::clamp(sample * c.drive, -1.0f, 1.0f);
+    ASSERT_TRUE(WriteSndfile(in, c.format, tones, 2, c.rate));
     const std::string command = Replace(Replace(c.command, "{in}", in.string()), "{out}", ref.string()) + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
