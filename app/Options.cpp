@@ -91,7 +91,8 @@ void AddGameOptions(CLI::App& app, Options& o) {
   app.add_option_function<std::string>("--sync-report", [&o](const std::string& path) { o.syncReport = path; },
                                        "with --autoplay: write per frame the song time the road shows and\n"
                                        "the one heard, and print mean, p99 and max of their difference")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->needs("--autoplay");
   // Debug aids, not listed: --debug-sleep MS@SECONDS[,MS@SECONDS...] and --debug-slow-frame MS.
   app.add_option_function<std::string>(
          "--debug-sleep",

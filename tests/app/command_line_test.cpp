@@ -79,6 +79,7 @@ TEST(GameCommandLine, RefusesBadValuesNamingTheOption) {
            Case{{"--audio-offset", "abc"}, "--audio-offset: expects a whole number from -500 to 500, not 'abc'"},
            Case{{"--audio-offset=99999"}, "not '99999'"},
            Case{{"--song"}, "--song needs a value"},
+           Case{{"--sync-report", "sync.txt", "--headless"}, "--sync-report requires --autoplay"},
            Case{{"--bogus"}, "--bogus"},
        }) {
     const Parsed p = Parse(c.args);
