@@ -1,10 +1,10 @@
 #include "game/uiscript/UiScript.h"
 
 #include <charconv>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/Printable.h"
+#include "engine/storage/FileIo.h"
 
 namespace Orvane::Velmora {
 
@@ -144,14 +144,13 @@ std::optional<UiScript> ParseUiScript(std::string_view text, const std::string& 
 }
 
 std::optional<UiScript> LoadUiScript(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read (does the file exist?)";
+  // Read whole so a folder or an unreadable file is an error, not an empty script that passes.
+  std::string text, reason;
+  if (!engine::ReadWholeFile(path, text, reason)) {
+    error = path + ": cannot be read (" + reason + ")";
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseUiScript(text.str(), path, error);
+  return ParseUiScript(text, path, error);
 }
 
 }  // namespace Orvane::Velmora

@@ -387,8 +387,10 @@ void DesktopBackend::ScreenshotAskedFor(long frame) {
   std::string error;
   if (Screenshot(options_.screenshotPath, &error))
     engine::Log::Info("Desktop: frame " + std::to_string(frame) + " written to " + options_.screenshotPath);
-  else
+  else {
     engine::Log::Error("Desktop: screenshot failed: " + error);
+    screenshotFailed_ = true;
+  }
 }
 
 bool DesktopBackend::Screenshot(const std::string& path, std::string* error) {
@@ -425,7 +427,7 @@ int DesktopBackend::Run(engine::World& world) {
     return 1;
   }
   RunUntil(world, {}, -1);
-  return 0;
+  return screenshotFailed_ ? 1 : 0;  // the picture asked for is the run's result
 }
 
 int64_t DesktopBackend::RunUntil(engine::World& world, const std::function<bool()>& done, int64_t maxFrames) {

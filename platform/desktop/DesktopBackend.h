@@ -137,6 +137,7 @@ class DesktopBackend final : public platform::Backend {
   FrameFences fences_{1};
   std::function<std::string()> overlayLines_;
   bool swapEnabled_ = true;
+  bool screenshotFailed_ = false;
   std::function<void()> beforeFrame_;
   bool showStats_ = false;
   bool focused_ = true;

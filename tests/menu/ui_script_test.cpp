@@ -78,6 +78,14 @@ TEST(ScriptReader, ReadsAWheelTurn) {
   EXPECT_EQ(script->steps[0].path, "MainMenu/A B");
 }
 
+TEST(ScriptReader, RefusesWhatIsNotAReadableFile) {
+  for (const char* path : {"/nonexistent/script.txt", "/tmp"}) {
+    std::string error;
+    EXPECT_FALSE(LoadUiScript(path, error)) << path << " would run as an empty script";
+    EXPECT_EQ(error.rfind(std::string(path) + ": cannot be read (", 0), 0u) << error;
+  }
+}
+
 struct RunEnd {
   bool finished = false;
   bool failed = false;
