@@ -2,6 +2,8 @@
 // per fixed step, the loading bar, and the developer options cleared on pause and quit.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -148,6 +150,8 @@ struct KeyCase {
   double frameSeconds;
   int gold;
 };
+// What ctest shows after the case name (without it gtest prints the raw bytes, padding and all).
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.frameSeconds << " s frame, " << c.gold << " gold"; }
 
 class DeveloperKey : public ::testing::TestWithParam<KeyCase> {};
 
@@ -174,6 +178,10 @@ struct LoadCase {
   float fill;
   const char* text;
 };
+// What ctest shows after the case name (without it gtest prints the raw bytes, padding and all).
+void PrintTo(const LoadCase& c, std::ostream* os) {
+  *os << c.progress << " loaded, fill " << c.fill << ", " << c.text;
+}
 
 class LoadingBar : public ::testing::TestWithParam<LoadCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
@@ -33,6 +34,10 @@ struct BuyCase {
   bool bought;
   int goldAfter;
 };
+// What ctest shows after the case name (without it gtest prints the raw bytes, padding and all).
+void PrintTo(const BuyCase& c, std::ostream* os) {
+  *os << c.gold << " gold, " << (c.bought ? "bought" : "not bought") << ", " << c.goldAfter << " left";
+}
 
 class SongPurchase : public ::testing::TestWithParam<BuyCase> {};
 
@@ -61,6 +66,10 @@ struct OfferCase {
   bool purchased;
   SongOffer offer;
 };
+// What ctest shows after the case name (without it gtest prints the raw bytes, padding and all).
+void PrintTo(const OfferCase& c, std::ostream* os) {
+  *os << "cost " << c.cost << (c.purchased ? ", purchased" : "") << ", offer " << static_cast<int>(c.offer);
+}
 
 class SongOffers : public ::testing::TestWithParam<OfferCase> {};
 
@@ -180,6 +189,11 @@ struct FreeCase {
   std::vector<std::string> events;
   bool fromPreview = false;
 };
+// What ctest shows after the case name (without it gtest prints the raw bytes, padding and all).
+void PrintTo(const FreeCase& c, std::ostream* os) {
+  *os << (c.haveAd ? "ads on" : "ads off") << (c.fromPreview ? ", from the preview" : ", from the row") << ", "
+      << c.events.size() << " events";
+}
 
 class FreeUnlock : public ::testing::TestWithParam<FreeCase> {};
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Material.h"
@@ -31,6 +32,8 @@ struct BadLine {
   const char* text;
   const char* message;  // part of the error
 };
+// What ctest shows after the case name (without it gtest prints the raw bytes, padding and all).
+void PrintTo(const BadLine& c, std::ostream* os) { *os << "'" << c.text << "'"; }
 
 class ScriptReader : public ::testing::TestWithParam<BadLine> {};
 
