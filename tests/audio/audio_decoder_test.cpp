@@ -52,12 +52,15 @@ TEST(AudioDecoding, BrokenFilesGiveOneClearMessageNamingTheFile) {
   const std::vector<uint8_t> pcm(400, 0);
   auto cut = WavBytes(1, 2, 44100, 16, pcm);
   cut.resize(cut.size() - 100);  // data chunk claims 400 bytes, 300 remain
+  auto oneByteShort = WavBytes(1, 2, 44100, 16, pcm);
+  oneByteShort.pop_back();
   auto oddData = WavBytes(1, 2, 44100, 16, std::vector<uint8_t>(402, 0));
   auto headerOnly = WavBytes(1, 1, 44100, 16, pcm);
   headerOnly.resize(20);
   const std::vector<BrokenAudio> cases = {
       {"empty", {}, "truncated"},
       {"cut data chunk", cut, "truncated: the data chunk declares 400 bytes but only 300 follow"},
+      {"data chunk one byte short", oneByteShort, "truncated: the data chunk declares 400 bytes but only 399 follow"},
       {"header only", headerOnly, "truncated"},
       {"12-bit", WavBytes(1, 1, 44100, 12, std::vector<uint8_t>(300, 0)), "unsupported: 12-bit PCM"},
       {"ADPCM", WavBytes(2, 1, 44100, 4, pcm), "unsupported: WAV format tag 2"},
@@ -132,6 +135,39 @@ TEST_F(OggDecoding, DamagedBytesInsideTheStreamAreMalformed) {
   const auto result = engine::DecodeAudio(bytes, "tone.ogg");
   EXPECT_FALSE(result);
   EXPECT_NE(result.error.find("tone.ogg: malformed"), std::string::npos) << result.error;
+}
+
+// FLAC has no end marker: only the frame count in its STREAMINFO header says the file is whole.
+// libsndfile stops at the count it reads there, so a count above what the frames hold is the cut.
+TEST(FlacDecoding, AHeaderThatPromisesMoreFramesThanTheFileHoldsIsTruncated) {
+  constexpr int kFrames = 4410;
+  ScratchFolder folder("flac-count");
+  const auto path = folder.path() / "tone.flac";
+  ASSERT_TRUE(WriteSndfile(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, Sine(441, kFrames, 44100, 1), 1, 44100));
+  const auto whole = ReadBytes(path);
+  // "fLaC", a 4-byte block header, then STREAMINFO: its 36-bit sample count ends byte 25 of the file.
+  ASSERT_GE(whole.size(), 26u);
+  uint64_t field = 0;
+  for (size_t i = 18; i < 26; ++i) field = (field << 8) | whole[i];
+  ASSERT_EQ(field & 0xFFFFFFFFFull, static_cast<uint64_t>(kFrames));
+  for (const int extra : {0, 1, 2, 1000}) {
+    SCOPED_TRACE(extra);
+    auto bytes = whole;
+    uint64_t promised = field + static_cast<uint64_t>(extra);
+    for (size_t i = 26; i-- > 18; promised >>= 8) bytes[i] = static_cast<uint8_t>(promised & 0xFF);
+    WriteBytes(path, bytes);
+    const auto loaded = engine::LoadAudioClip(path);
+    if (extra == 0) {
+      ASSERT_TRUE(loaded) << loaded.error;
+      EXPECT_EQ(loaded.clip->FrameCount(), kFrames);
+      continue;
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(loaded.error.find("truncated: the headers promise " + std::to_string(kFrames + extra) +
+                                " frames but the file holds " + std::to_string(kFrames)),
+              std::string::npos)
+        << loaded.error;
+  }
 }
 
 }  // namespace
