@@ -144,6 +144,34 @@ TEST_F(SongFolder, Version2PlacesSectionsAndEventsByBeatOrSecond) {
   EXPECT_DOUBLE_EQ(loaded.song->SamplesPerBeat(40000), 11025.0);
 }
 
+// A section placed by beat counts its beats through every section before it, each at its own tempo.
+TEST_F(SongFolder, ASectionPlacedByBeatCountsThroughEverySectionBeforeIt) {
+  const auto loaded = Load(R"({"version": 2, "audio": "music.wav", "sampleRate": 44100,
+    "tempo": [{"start": 0, "bpm": 120}, {"beat": 1, "bpm": 240}, {"beat": 2, "bpm": 60}],
+    "tracks": [{"id": "Chips", "events": [{"beat": 2.2}]}]})");
+  ASSERT_TRUE(loaded) << loaded.error;
+  const auto& sections = loaded.song->Tempo().Sections();
+  ASSERT_EQ(sections.size(), 3u);
+  EXPECT_EQ(sections[1].startSample, 22050);  // a beat at 120 BPM
+  EXPECT_EQ(sections[2].startSample, 33075);  // and a beat at 240 BPM
+  EXPECT_EQ(loaded.song->Track("Chips").Events()[0].startSample, 41895);  // a fifth of a beat at 60 BPM
+}
+
+// Each event starts at or after the previous one's end, and the last ends within the audio: the
+// edges themselves are allowed.
+TEST_F(SongFolder, AnEventMayStartWhereThePreviousEndsAndTheLastMayEndWithTheAudio) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"a point where a span ends", R"([{"id": "Chips", "events": [{"start": 5, "end": 500}, {"start": 500}]}])"},
+      {"a span where a span ends", R"([{"id": "Chips", "events": [{"start": 5, "end": 500}, {"start": 500, "end": 900}]}])"},
+      {"a span ending with the audio", R"([{"id": "Chips", "events": [{"start": 5}, {"start": 600, "end": 44100}]}])"},
+      {"a point at the audio's end", R"([{"id": "Chips", "events": [{"start": 5}, {"start": 44100}]}])"},
+  };
+  for (const auto& [label, tracks] : cases) {
+    const auto loaded = Load(Chart(tracks));
+    EXPECT_TRUE(loaded) << label << ": " << loaded.error;
+  }
+}
+
 TEST_F(SongFolder, ASymbolicLinkLeadingOutOfTheFolderIsRefusedNotOpened) {
   std::ofstream(scratch_.path() / "secret.wav") << "not audio";
   fs::create_symlink(scratch_.path() / "secret.wav", song() / "linked.wav");
