@@ -9,7 +9,9 @@ using music::import::Difficulty;
 std::string Chart(const std::string& sync, const std::string& parts, const std::string& song = "Resolution = 192\n") {
   return "[Song]\n{\n  Name = \"Tune\"\n  MusicStream = \"tune.ogg\"\n  " + song + "}\n[SyncTrack]\n{\n" + sync + "}\n" + parts;
 }
-const std::string kExpert = "[ExpertSingle]\n{\n  0 = N 0 0\n  192 = N 1 0\n  192 = N 5 0\n  384 = N 2 96\n  400 = S 2 100\n}\n";
+// Frets 5 and 6 are the forcing and tap flags of the note at their tick, not notes of their own.
+const std::string kExpert =
+    "[ExpertSingle]\n{\n  0 = N 0 0\n  192 = N 1 0\n  192 = N 5 0\n  384 = N 2 96\n  384 = N 6 0\n  400 = S 2 100\n}\n";
 const std::string kEasy = "[EasySingle]\n{\n  0 = N 0 0\n}\n";
 
 TEST(GuitarChartReader, ReadsTheTableOfCharts) {

@@ -50,6 +50,11 @@ TEST(MidiReader, ReadsTheTableOfFiles) {
       {"a tempo map and the first track with notes", Join({Header(3), kTempo, kLead, kBass}), "", "",
        {{0, 0.5, 2.5}, {}, {{0, 120}, {0.5, 60}}, "\"Lead\""}},
       {"a track by name", Join({Header(3), kTempo, kLead, kBass}), "bass", "", {{0}, {}, {{0, 120}, {0.5, 60}}, "\"Bass\""}},
+      // A note-off (with its release velocity), channel pressure (one data byte) and a pitch bend (two)
+      // between two notes 192 ticks apart, at the default 120 BPM.
+      {"events between the notes that are no notes",
+       Join({Header(1), Track({0, 0x90, 60, 100, 0x60, 0x80, 60, 64, 0, 0xd0, 64, 0, 0xe0, 0, 64, 0x60, 0x90, 62, 100, 0, 0xff, 0x2f, 0})}),
+       "", "", {{0, 0.2}, {}, {{0, 120}}}},
       {"no such track", Join({Header(3), kTempo, kLead, kBass}), "Drums", "no track is named \"Drums\" (tracks: \"Lead\", \"Bass\")", {}},
       {"not MIDI", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "", "not a Standard MIDI file", {}},
       {"a chunk longer than the file", Join({Header(1), Bytes{'M', 'T', 'r', 'k', 0x7f, 0xff, 0xff, 0xff, 0}}), "",

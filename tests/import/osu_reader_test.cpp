@@ -20,6 +20,13 @@ TEST(OsuReader, ReadsTheTableOfBeatmaps) {
       {"a slider gives chips at its head and its end",
        kHead + "[TimingPoints]\n0,500,4,1,0,70,1,0\n0,-50,4,1,0,70,0,0\n[HitObjects]\n64,192,1000,2,0,B|200:192,2,140\n", "",
        {{1.0, 1.5}, {}, {{0, 120}}}},
+      // A speed change placed at the slider's own time is the one in force for it; a later one is not.
+      {"a speed change at the slider's time applies to it",
+       kHead + "[TimingPoints]\n0,500,4,1,0,70,1,0\n1000,-50,4,1,0,70,0,0\n[HitObjects]\n64,192,1000,2,0,B|200:192,2,140\n", "",
+       {{1.0, 1.5}, {}, {{0, 120}}}},
+      {"a speed change after the slider's start does not",
+       kHead + "[TimingPoints]\n0,500,4,1,0,70,1,0\n1001,-50,4,1,0,70,0,0\n[HitObjects]\n64,192,1000,2,0,B|200:192,2,140\n", "",
+       {{1.0, 2.0}, {}, {{0, 120}}}},
       {"a spinner is a spin zone", kHead + "[TimingPoints]\n0,500,4,1,0,70,1,0\n[HitObjects]\n256,192,3000,12,0,7000,0:0:0:0:\n",
        "", {{}, {{3.0, 7.0}}, {{0, 120}}}},
       {"a mania hold gives chips at both ends",
