@@ -37,9 +37,6 @@ bool ReadLevelTuning(const std::string& tuningFile, RoadRules& rules, std::strin
 
 namespace {
 
-// Positions are whole samples while beats need not be: allow one sample of rounding.
-constexpr double kRoundingSamples = 1.0;
-
 std::string TrackIndexOf(const music::Song& song, const music::EventTrack& track) {
   for (size_t i = 0; i < song.Tracks().size(); ++i)
     if (&song.Tracks()[i] == &track) return "tracks[" + std::to_string(i) + "]";

@@ -23,6 +23,10 @@ enum RoadPayload : int {
 inline bool IsSpinZone(int payload) { return payload == kSpinZoneLeft || payload == kSpinZoneRight; }
 inline bool IsChip(int payload) { return payload == kRedChip || payload == kBlueChip; }
 
+// Positions are whole samples while beats need not be: a gap may fall one sample short of a beat
+// fraction without breaking a rule measured in beats.
+constexpr double kRoundingSamples = 1.0;
+
 struct RoadRules {
   std::string roadTrack = "Chips";
   std::string effectTrack = "SpecialEffect";  // empty: not required
