@@ -42,6 +42,35 @@ TEST(AutoChart, FindsEachDemoSongsTempoAndMakesAChartThatPasses) {
   }
 }
 
+// Onsets on every quarter beat of ten bars at 120 BPM (a bar is 2 s): each bar keeps as many as
+// the difficulty's chips per second allow over it (easy 1.2, normal 2.2, hard 3.5), no more.
+TEST(AutoChart, EachBarKeepsTheChipsItsDifficultyAllows) {
+  music::autochart::BeatAnalysis analysis;
+  analysis.bpm = 120;
+  analysis.firstBeatSeconds = 1;
+  analysis.trackedBeats = 40;
+  for (int q = 0; q < 158; ++q) analysis.onsets.push_back({1 + 0.125 * q, 1.0});
+  const struct {
+    music::import::Difficulty difficulty;
+    int perBar;
+  } cases[] = {{music::import::Difficulty::easy, 2}, {music::import::Difficulty::normal, 4}, {music::import::Difficulty::hard, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(music::autochart::NameOf(c.difficulty));
+    music::import::ImportedChart chart;
+    std::string error;
+    ASSERT_TRUE(music::autochart::ChartFromAnalysis(analysis, 30, c.difficulty, chart, error)) << error;
+    std::vector<int> perBar(10, 0);
+    for (const auto& note : chart.notes) {
+      ASSERT_EQ(note.kind, music::import::Note::tap) << "no spin zone in a song that never pauses";
+      const int bar = static_cast<int>((note.seconds - 1) / 2);
+      ASSERT_GE(bar, 0);
+      ASSERT_LT(bar, 10);
+      ++perBar[static_cast<size_t>(bar)];
+    }
+    EXPECT_EQ(perBar, std::vector<int>(10, c.perBar));
+  }
+}
+
 TEST(AutoChart, DensityGrowsWithDifficultyAndSilenceHasNoBeat) {
   audio_test::ScratchFolder scratch("autochart-density");
   const auto audio = std::filesystem::path(VELMORA_GENERATED_ASSETS) / "Songs/first-light/music.ogg";

@@ -92,6 +92,30 @@ TEST(RoadBuilder, AtAFastTempoChipsStillKeepTheirTimeApart) {
   }
 }
 
+// Six chips in any one second, the second ending at the chip: a chip exactly a second before is
+// out of that second.
+TEST(RoadBuilder, AtMostSixChipsInAnyOneSecond) {
+  music::import::RoadSettings settings;
+  settings.rules.chipsOnScreen = 8;
+  const struct {
+    double apart;  // seconds between notes
+    int notes;
+    size_t kept;
+  } cases[] = {
+      {1.0 / 6, 13, 13},  // the 7th chip sits a whole second after the 1st
+      // Chips at 0.96 s and 2.08 s would be the 7th within a second (from 0 s and from 1.12 s).
+      {0.16, 14, 12},
+  };
+  for (const auto& c : cases) {
+    auto chart = Notes({});
+    chart.tempo = {{0, 120}};  // a quarter beat is 125 ms: the spacing leaves these chips alone
+    for (int k = 0; k < c.notes; ++k) chart.notes.push_back(Tap(10 + c.apart * k));
+    const auto build = music::import::BuildRoad(chart, kRate, 60 * kRate, settings);
+    ASSERT_TRUE(build.ok) << build.error;
+    EXPECT_EQ(build.tracks[0].Count(), c.kept) << "notes " << c.apart << " s apart";
+  }
+}
+
 TEST(RoadBuilder, ColoursFollowTheLanesAndBothAlwaysAppear) {
   music::import::RoadSettings settings;
   auto colours = [&](std::vector<Note> notes) {
