@@ -122,6 +122,9 @@ TEST_F(SongRecordsAcrossRuns, RecordsFollowTheirSongAndNoOtherSongGetsThem) {
       // A new folder sorting first with Y's chart title does not take Y's title or records.
       {"two songs with one title", {two, {"0:Y", "x:X", "y:Y", "z:Z"}}, {"Y (0)=5", "X=2", "Y=3", "Z=4"},
        Join({StarsAndScore("X", 2, 1), StarsAndScore("Y", 3, 2), StarsAndScore("Z", 4, 3)})},
+      // Another song put in Y's folder is a new song: it takes neither Y's title nor its records.
+      {"another song in a song's folder", {two, {"x:X", "y:W", "z:Z"}}, {"X=2", "W=4", "Z=3"},
+       Join({StarsAndScore("X", 2, 1), StarsAndScore("Y", 3, 2), StarsAndScore("Z", 3, 3)})},
       // A moved folder keeps its song by title.
       {"folder renamed", {two, {"x:X", "y2:Y", "z:Z"}}, {"X=2", "Y=3", "Z=4"},
        Join({StarsAndScore("X", 2, 1), StarsAndScore("Y", 3, 2), StarsAndScore("Z", 4, 3)})},

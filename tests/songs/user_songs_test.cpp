@@ -77,9 +77,11 @@ TEST_F(UserSongFolders, FourImportedSongsListAndABrokenFolderIsReportedAndSkippe
   EXPECT_NE(scan.problems[1].find((Songs() / "empty").string() + ": no audio file"), std::string::npos) << scan.problems[1];
 }
 
-// Folders as a player fills them: a Mac's "._" file beside the audio, the audio a link to the
-// music library, songs put one folder too deep.
+// Folders as a player fills them: a Mac's "._" file beside the audio, the hidden folder a Mac
+// leaves on a drive, the audio a link to the music library, songs put one folder too deep.
 TEST_F(UserSongFolders, FoldersAsPlayersFillThem) {
+  fs::create_directories(Songs() / ".Trashes/501/old song");
+  fs::copy_file(kDemoAudio, Songs() / ".Trashes/501/old song/music.ogg");
   fs::create_directories(Songs() / "from a mac");
   fs::copy_file(kDemoAudio, Songs() / "from a mac/Sóng ♪.ogg");
   Write(Songs() / "from a mac/._Sóng ♪.ogg", std::string("\0\5\26\7Mac OS X", 12));
