@@ -136,6 +136,35 @@ TEST(BallStyles, KeepOneMarkerAndIgnoreLockedStyles) {
   EXPECT_EQ(grid.SelectedBall.Get(), grid.m_ballStyles[1].Get());
 }
 
+// A style is bought when the gold covers its price, exactly or more, and only once.
+TEST(BallStyles, BuyingTakesThePriceOnceAndOnlyWhenTheGoldCoversIt) {
+  const struct {
+    const char* name;
+    int goldOverPrice;  // the gold before the press, less the style's price
+    bool bought;
+  } cases[] = {{"exact gold", 0, true}, {"more gold", 50, true}, {"one gold short", -1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuRig rig;
+    OpenCustomization(rig);
+    auto& grid = rig.Get<CustomizationController>("Column/Pages/Customization");
+    ASSERT_GE(grid.m_ballStyles.size(), 3u);
+    BallStyleButton& style = *grid.m_ballStyles[2];
+    const auto& ball = Orvane::BallScriptableObject::Balls()[2];
+    ASSERT_GT(ball->Cost, 0);
+    const int gold = ball->Cost + c.goldOverPrice;
+    Settings::SetGold(gold);
+    style.OnBuyButtonClick();
+    EXPECT_EQ(ball->GetIsPurchased(), c.bought);
+    EXPECT_EQ(Settings::GetGold(), c.bought ? gold - ball->Cost : gold);
+    EXPECT_EQ(style.ButtonBuy->Object().ActiveSelf(), !c.bought);
+    if (!c.bought) continue;
+    Settings::SetGold(gold);
+    style.OnBuyButtonClick();
+    EXPECT_EQ(Settings::GetGold(), gold) << "an owned style is not paid for again";
+  }
+}
+
 TEST(FreeCoins, GiveTwentyGoldAtOnceWithAdsOffAndForAVideoWithAdsOn) {
   MenuRig rig;
   MainMenu& menu = rig.Open();

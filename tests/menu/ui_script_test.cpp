@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, ScriptReader,
                                            BadLine{"fingers 3", "fingers N FRAMES"}, BadLine{"click", "needs a widget path"},
                                            BadLine{"expect-text A/B 12", "PATH = TEXT"},
                                            BadLine{"drag 10 MainMenu", "drag DX DY"},
-                                           BadLine{"scroll -2 MainMenu", "scroll DX DY PATH"}),
+                                           BadLine{"scroll -2 MainMenu", "scroll DX DY PATH"},
+                                           BadLine{"drag 10 0 0 MainMenu", "a drag lasts at least 1 frame"}),
                          [](const auto& info) { return "Line" + std::to_string(info.index); });
 
 TEST(ScriptReader, ReadsEveryKindOfStep) {
@@ -120,6 +121,27 @@ TEST(ScriptRunner, StopsAtAnUnknownPathNamingTheStepAndLine) {
   EXPECT_TRUE(runner.Failed());
   EXPECT_EQ(runner.Error(), "test.txt:3: step 2 'click MainMenu/Column/TabBar/TabShop': unknown path: "
                             "'MainMenu/Column/TabBar' has no child 'TabShop'");
+}
+
+// "wait N frames" lets N whole frames pass: the next step acts in the frame after them.
+TEST(ScriptRunner, WaitsExactlyTheFramesItIsTold) {
+  for (const int frames : {0, 1, 4}) {
+    MenuRig rig;
+    std::string error;
+    auto script = ParseUiScript("wait " + std::to_string(frames) + " frames\nkey F1\n", "wait.txt", error);
+    ASSERT_TRUE(script) << error;
+    UiScriptRunner runner(rig.world, std::move(*script));
+    int frame = 0, keyFrame = 0;
+    rig.backend.SetBeforeFrame([&] {
+      ++frame;
+      runner.BeforeFrame();
+      if (keyFrame == 0 && rig.world.input().KeyDown(engine::Key::F1)) keyFrame = frame;
+    });
+    for (int i = 0; i < 10; ++i) rig.Step();
+    rig.backend.SetBeforeFrame({});
+    EXPECT_TRUE(runner.Finished() && !runner.Failed()) << runner.Error();
+    EXPECT_EQ(keyFrame, frames + 1) << "wait " << frames << " frames";
+  }
 }
 
 TEST(ScriptRunner, WillNotClickThroughTheSplash) {
