@@ -41,7 +41,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-    auto component = std::make_shared<T>(std::forward<Args>(args)...);
+    auto component = MakePooled<T>(std::forward<Args>(args)...);
     T& ref = *component;
     Attach(std::move(component), detail::HooksOf<T>(), detail::ExecutionOrderOf<T>());
     return ref;
