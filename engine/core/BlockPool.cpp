@@ -21,6 +21,7 @@ namespace engine::detail {
 #if defined(VELMORA_POOL_PASSTHROUGH)
 void* PoolAllocate(size_t bytes) { return ::operator new(bytes); }
 void PoolFree(void* block, size_t) noexcept { ::operator delete(block); }
+uint64_t HandedOut() { return 0; }  // the heap's own blocks, not counted here
 #else
 namespace {
 
@@ -34,6 +35,7 @@ class Pool {
   void* Allocate(size_t bytes) {
     const size_t index = ClassOf(bytes);
     std::lock_guard lock(mutex_);
+    ++handedOut_;
     if (FreeBlock* block = free_[index]) {
       free_[index] = block->next;
       return block;
@@ -43,6 +45,11 @@ class Pool {
     void* block = next_;
     next_ += size;
     return block;
+  }
+
+  uint64_t HandedOut() {
+    std::lock_guard lock(mutex_);
+    return handedOut_;
   }
 
   void Free(void* p, size_t bytes) noexcept {
@@ -89,6 +96,7 @@ class Pool {
   }
 
   std::mutex mutex_;
+  uint64_t handedOut_ = 0;
   FreeBlock* free_[kClasses] = {};
   std::byte* next_ = nullptr;
   std::byte* end_ = nullptr;
@@ -101,6 +109,8 @@ Pool& ThePool() {
 }
 
 }  // namespace
+
+uint64_t HandedOut() { return ThePool().HandedOut(); }
 
 void* PoolAllocate(size_t bytes) {
   if (bytes > kLargestBlock) return ::operator new(bytes);

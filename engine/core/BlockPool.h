@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -19,7 +20,11 @@ namespace engine {
 namespace detail {
 void* PoolAllocate(size_t bytes);
 void PoolFree(void* block, size_t bytes) noexcept;
+uint64_t HandedOut();
 }  // namespace detail
+
+// Blocks handed out by the pool so far (for benchmarks: they are not heap allocations).
+inline uint64_t PooledBlocksHandedOut() { return detail::HandedOut(); }
 
 // A stateless allocator over the pool, for std::allocate_shared (object and control block in one
 // block). Types aligned beyond 16 bytes, and arrays, go to the ordinary heap.
