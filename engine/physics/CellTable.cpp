@@ -2,17 +2,8 @@
 
 namespace engine {
 
-size_t CellTable::Find(uint64_t key) const {
-  if (slots_.empty()) return kNone;
-  const size_t mask = slots_.size() - 1;
-  for (size_t at = Home(key);; at = (at + 1) & mask) {
-    if (slots_[at].key == key) return at;
-    if (slots_[at].key == kEmptyKey) return kNone;
-  }
-}
-
 void CellTable::Grow() {
-  // Kept at most 70 % full, so a probe seldom runs past a line or two.
+  // Kept at most half full (see Find).
   std::vector<Slot> old = std::move(slots_);
   const size_t capacity = old.empty() ? 64 : old.size() * 2;
   slots_.assign(capacity, Slot{});
@@ -30,7 +21,7 @@ void CellTable::Grow() {
 void CellTable::Add(uint64_t key, uint32_t item) {
   size_t at = Find(key);
   if (at == kNone) {
-    if ((count_ + 1) * 10 > slots_.size() * 7) Grow();
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
     const size_t mask = slots_.size() - 1;
     at = Home(key);
     while (slots_[at].key != kEmptyKey) at = (at + 1) & mask;

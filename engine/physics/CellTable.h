@@ -55,7 +55,16 @@ class CellTable {
     // Fibonacci hashing: neighbouring cells (keys apart by one axis step) land far apart.
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
   }
-  size_t Find(uint64_t key) const;
+  // Most look-ups of a query are for empty cells: they end at the first free slot, which a table
+  // kept at most half full reaches in a probe or two.
+  size_t Find(uint64_t key) const {
+    if (slots_.empty()) return kNone;
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = Home(key);; at = (at + 1) & mask) {
+      if (slots_[at].key == key) return at;
+      if (slots_[at].key == kEmptyKey) return kNone;
+    }
+  }
   void Grow();
   void EraseSlot(size_t at);
 
