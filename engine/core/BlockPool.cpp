@@ -1,8 +1,7 @@
 #include "engine/core/BlockPool.h"
 
+#include <atomic>
 #include <cstdint>
-#include <mutex>
-#include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -30,11 +29,26 @@ constexpr size_t kLargestBlock = 1024;  // larger blocks are rare and go to the 
 constexpr size_t kClasses = kLargestBlock / kGranule;
 constexpr size_t kChunkBytes = size_t{2} << 20;  // one huge page on x86-64 and arm64
 
+// A lock held for a few instructions and almost never contended (the frame thread makes and drops
+// nearly every block): cheaper than a mutex, which cost more than the allocation itself.
+class SpinLock {
+ public:
+  void lock() {
+    while (locked_.exchange(true, std::memory_order_acquire))
+      while (locked_.load(std::memory_order_relaxed)) {
+      }
+  }
+  void unlock() { locked_.store(false, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> locked_{false};
+};
+
 class Pool {
  public:
   void* Allocate(size_t bytes) {
     const size_t index = ClassOf(bytes);
-    std::lock_guard lock(mutex_);
+    std::lock_guard hold(lock_);
     ++handedOut_;
     if (FreeBlock* block = free_[index]) {
       free_[index] = block->next;
@@ -48,13 +62,13 @@ class Pool {
   }
 
   uint64_t HandedOut() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard hold(lock_);
     return handedOut_;
   }
 
   void Free(void* p, size_t bytes) noexcept {
     const size_t index = ClassOf(bytes);
-    std::lock_guard lock(mutex_);
+    std::lock_guard hold(lock_);
     auto* block = static_cast<FreeBlock*>(p);
     block->next = free_[index];
     free_[index] = block;
@@ -95,7 +109,7 @@ class Pool {
     return static_cast<std::byte*>(::operator new(kChunkBytes, std::align_val_t{kGranule}));
   }
 
-  std::mutex mutex_;
+  SpinLock lock_;
   uint64_t handedOut_ = 0;
   FreeBlock* free_[kClasses] = {};
   std::byte* next_ = nullptr;
