@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -34,9 +36,9 @@ constexpr size_t kChunkBytes = size_t{2} << 20;  // one huge page on x86-64 and 
 class SpinLock {
  public:
   void lock() {
+    // Yielding while another thread holds it: on a busy machine the holder may have been preempted.
     while (locked_.exchange(true, std::memory_order_acquire))
-      while (locked_.load(std::memory_order_relaxed)) {
-      }
+      while (locked_.load(std::memory_order_relaxed)) std::this_thread::yield();
   }
   void unlock() { locked_.store(false, std::memory_order_release); }
 

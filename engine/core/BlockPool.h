@@ -27,7 +27,8 @@ uint64_t HandedOut();
 inline uint64_t PooledBlocksHandedOut() { return detail::HandedOut(); }
 
 // A stateless allocator over the pool, for std::allocate_shared (object and control block in one
-// block). Types aligned beyond 16 bytes, and arrays, go to the ordinary heap.
+// block) and for the small lists an object keeps. Types aligned beyond 16 bytes, and blocks over
+// 1 KiB (a long road's list of children), go to the ordinary heap.
 template <class T>
 struct PoolAllocator {
   using value_type = T;
