@@ -1,10 +1,12 @@
 // The block pool behind objects and components: blocks are aligned and never overlap while held,
-// a block released on another thread is handed out again, and sizes past the pool's go to the heap.
+// a block released on another thread is handed out again, sizes past the pool's go to the heap, and
+// threads taking and releasing blocks at once never share one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <utility>
@@ -46,6 +48,62 @@ TEST(BlockPool, HeldBlocksAreAlignedAndApartAndReleasedOnesComeBack) {
   EXPECT_EQ(released.count(static_cast<std::byte*>(again)), 1u) << "a released block of the size is reused";
 #endif
   PoolFree(again, 100);
+}
+
+TEST(BlockPool, ThreadsTakingAndReleasingAtOnceNeverShareABlock) {
+  // Each thread stamps its blocks with its own mark and checks the mark before letting go; half of
+  // its blocks it hands to a common bin, which any thread empties (a release on another thread).
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 20000;
+  struct Held {
+    std::byte* block;
+    size_t bytes;
+    std::byte mark;
+  };
+  std::mutex binLock;
+  std::vector<Held> bin;
+  std::vector<int> faults(kThreads, 0);
+  auto intact = [](const Held& h) {
+    for (size_t i = 0; i < h.bytes; ++i)
+      if (h.block[i] != h.mark) return false;
+    return true;
+  };
+  auto work = [&](int thread) {
+    std::vector<Held> mine;
+    for (int round = 0; round < kRounds; ++round) {
+      const size_t bytes = 16 + (static_cast<size_t>(round) * 7 % 5) * 16;  // a few busy classes
+      const auto mark = static_cast<std::byte>(thread * 50 + round % 50);
+      auto* block = static_cast<std::byte*>(PoolAllocate(bytes));
+      std::memset(block, static_cast<int>(mark), bytes);
+      mine.push_back({block, bytes, mark});
+      if (mine.size() < 32) continue;
+      for (size_t i = 0; i < mine.size(); ++i) {
+        if (!intact(mine[i])) ++faults[thread];
+        if (i % 2 == 0) {
+          PoolFree(mine[i].block, mine[i].bytes);
+        } else {
+          std::lock_guard hold(binLock);
+          bin.push_back(mine[i]);
+        }
+      }
+      mine.clear();
+      std::vector<Held> taken;
+      {
+        std::lock_guard hold(binLock);
+        taken.swap(bin);
+      }
+      for (const Held& h : taken) {
+        if (!intact(h)) ++faults[thread];
+        PoolFree(h.block, h.bytes);
+      }
+    }
+    for (const Held& h : mine) PoolFree(h.block, h.bytes);
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) threads.emplace_back(work, t);
+  for (auto& t : threads) t.join();
+  for (const Held& h : bin) PoolFree(h.block, h.bytes);
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(faults[t], 0) << "thread " << t << " found a held block overwritten";
 }
 
 }  // namespace
