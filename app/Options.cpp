@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/cli/CommandLine.h"
+#include "game/progress/SoundSettings.h"
 
 using engine::cli::Number;
 
@@ -85,11 +86,13 @@ void AddGameOptions(CLI::App& app, Options& o) {
   app.add_option_function<int>("--audio-offset", [&o](const int& ms) { o.audioOffsetMs = ms; },
                                "the sound comes MS milliseconds late on this machine (negative: early);\n"
                                "overrides the stored calibration for this run")
-      ->type_name("MS");
+      ->type_name("MS")
+      ->check(Number(-Orvane::Velmora::SoundSettings::kMaxOffsetMs, Orvane::Velmora::SoundSettings::kMaxOffsetMs));
   app.add_option_function<std::string>("--sync-report", [&o](const std::string& path) { o.syncReport = path; },
                                        "with --autoplay: write per frame the song time the road shows and\n"
                                        "the one heard, and print mean, p99 and max of their difference")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->needs("--autoplay");
   // Debug aids, not listed: --debug-sleep MS@SECONDS[,MS@SECONDS...] and --debug-slow-frame MS.
   app.add_option_function<std::string>(
          "--debug-sleep",

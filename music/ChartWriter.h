@@ -6,19 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "music/ChartSource.h"
 #include "music/Song.h"
 
 namespace music {
-
-// What a chart was made from (an imported chart or the audio it was charted from): a chart
-// whose source still has this size and modification time need not be made again.
-struct ChartSource {
-  std::string file;  // relative to the chart's folder
-  long long size = -1;
-  long long mtime = 0;  // seconds since the epoch
-  std::string how;      // "import", "autochart easy", ...
-  bool Known() const { return size >= 0; }
-};
 
 struct ChartText {
   std::string title;

@@ -270,7 +270,25 @@ void CheckChartSize(const json& chart) {
                        " a chart may have");
 }
 
-SongLoadResult Refused(std::string message) { return {nullptr, message, {message}}; }
+// The chart's "source", read leniently: a part that is missing or of another type is unknown.
+ChartSource SourceIn(const json& chart) {
+  ChartSource source;
+  const auto s = chart.find("source");
+  if (s == chart.end() || !s->is_object()) return source;
+  if (s->contains("file") && (*s)["file"].is_string()) source.file = (*s)["file"].get<std::string>();
+  if (s->contains("how") && (*s)["how"].is_string()) source.how = (*s)["how"].get<std::string>();
+  if (s->contains("size") && (*s)["size"].is_number_integer()) source.size = (*s)["size"].get<long long>();
+  if (s->contains("mtime") && (*s)["mtime"].is_number_integer()) source.mtime = (*s)["mtime"].get<long long>();
+  if (source.file.empty()) source.size = -1;
+  return source;
+}
+
+SongLoadResult Refused(std::string message) {
+  SongLoadResult refused;
+  refused.error = message;
+  refused.problems = {std::move(message)};
+  return refused;
+}
 
 }  // namespace
 
@@ -321,6 +339,7 @@ bool ResolveInsideFolder(const fs::path& songFolder, std::string_view reference,
 
 SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongLoadOptions options) {
   const std::string file = chartPath.string();
+  ChartSource source;
   try {
     if (text.size() > kMaxChartBytes)
       Fail("(file)", "is " + std::to_string(text.size()) + " bytes, more than the " + std::to_string(kMaxChartBytes) +
@@ -329,6 +348,7 @@ SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongL
     auto parsed = engine::ReadJsonText(text, syntax);
     if (!parsed) Fail(syntax.Position(), SyntaxProblem(syntax, text));
     json chart = std::move(*parsed);
+    if (chart.is_object()) source = SourceIn(chart);
     if (chart.is_object()) CheckChartSize(chart);
     if (!chart.is_object()) Fail("(top level)", std::string("must be an object, not ") + KindOf(chart));
     const json& versionValue = Require(chart, "", "version");
@@ -385,14 +405,21 @@ SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongL
     }
     if (!problems.List().empty()) {
       SongLoadResult failed;
+      failed.source = source;
       for (const ChartError& e : problems.List()) failed.problems.push_back(Printable(file + ": " + e.where + ": " + e.problem));
       failed.error = failed.problems.front();
       return failed;
     }
-    return {std::make_shared<Song>(std::move(title), file, std::move(clip), std::move(tempo), std::move(tracks)), {}, {}};
+    SongLoadResult loaded;
+    loaded.song = std::make_shared<Song>(std::move(title), file, std::move(clip), std::move(tempo), std::move(tracks));
+    loaded.audioFile = std::move(audioPath);
+    loaded.source = std::move(source);
+    return loaded;
   } catch (const ChartError& e) {
     // Ids and field names come from the chart: the message stays one line whatever they hold.
-    return Refused(Printable(file + ": " + e.where + ": " + e.problem));
+    SongLoadResult refused = Refused(Printable(file + ": " + e.where + ": " + e.problem));
+    refused.source = std::move(source);
+    return refused;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "music/ChartSource.h"
 #include "music/Song.h"
 
 namespace music {
@@ -27,6 +28,11 @@ struct SongLoadResult {
   SongHandle song;
   std::string error;                  // the first problem
   std::vector<std::string> problems;  // every problem found (SongLoadOptions::allProblems), else the first
+  // The audio file the chart names, resolved inside the song's folder (links followed); set with `song`.
+  std::filesystem::path audioFile;
+  // What a made chart records it was made from; read whenever the chart is a JSON object, so a
+  // made chart that fails to load can still be known as stale and made again.
+  ChartSource source;
   explicit operator bool() const { return song != nullptr; }
 };
 

@@ -2,7 +2,8 @@
 # Compares what the game plays (songtool decode) with each format's reference decoder, sample for
 # sample, at 16 bits: oggdec (Vorbis), flac -d (FLAC), opusdec --no-dither (Opus, at its
 # own 48 kHz), mpg123 -w (MP3). 24-bit sources differ only by sox's own rounding to 16 bits.
-# WAV files are compared with sox's plain read (same depth, no dither) when they are 16-bit.
+# WAV files are compared with sox's plain read (no dither) when they are 8- or 16-bit (8 bits widen
+# exactly). Symbolic links are followed.
 #   scripts/compare-decoders.sh [--songtool PATH] FILE...
 # Prints one line per file (identical / DIFFERENT / skipped and why) and a summary; exits 1 when
 # any file differs or fails to decode.
@@ -21,13 +22,13 @@ raw() { sox -D "$1" -t raw -e signed -b 16 "$2" 2>/dev/null; }
 for file in "$@"; do
   ours="$work/ours.wav"; ref="$work/ref.wav"
   rm -f "$ours" "$ref"
-  case "$(file -b "$file")" in
+  case "$(file -bL "$file")" in
     *Vorbis*) reference=(oggdec -Q -o "$ref" "$file") ;;
     *FLAC*) reference=(flac -d -s -f -o "$ref" "$file") ;;
     *Opus*) reference=(opusdec --quiet --rate 48000 --no-dither "$file" "$ref") ;;
     *MPEG*layer\ III*|*MPEG\ ADTS*|*ID3*) reference=(mpg123 -q -w "$ref" "$file") ;;
-    *WAVE*16\ bit*) reference=(sox -D "$file" -b 16 "$ref") ;;
-    *) echo "skipped    $file ($(file -b "$file" | cut -c1-60))"; skipped=$((skipped + 1)); continue ;;
+    *WAVE*16\ bit*|*WAVE*8\ bit*) reference=(sox -D "$file" -b 16 "$ref") ;;
+    *) echo "skipped    $file ($(file -bL "$file" | cut -c1-60))"; skipped=$((skipped + 1)); continue ;;
   esac
   if ! "$songtool" decode -q "$file" "$ours" 2>"$work/err"; then
     echo "FAILED     $file: $(cat "$work/err")"; failed=$((failed + 1)); continue

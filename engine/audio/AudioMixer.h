@@ -87,9 +87,11 @@ class AudioMixer : public WorldService {
   AudioParam<float> masterVolume = 1;
 
   // Where the listener is on the output timeline, in output frames (fractional). The device output
-  // sets a source (frames the device consumed minus its latency); without one the listener hears
-  // exactly what has been rendered, as in headless runs. Either way the player's audio offset is
-  // taken off: a player whose sound comes late hears an earlier frame. Frame thread only.
+  // sets a source (frames the device consumed minus its latency, read for the moment the frame
+  // being made is expected on screen, so it holds still through the frame); without one the
+  // listener hears exactly what has been rendered, as in headless runs. Either way the player's
+  // audio offset is taken off: a player whose sound comes late hears an earlier frame. Frame
+  // thread only.
   void SetHeardFrameSource(std::function<double()> source) { heardFrame_ = std::move(source); }
   // Seconds the player's sound comes late (calibration), positive when it comes late.
   void SetHeardOffsetSeconds(double seconds) { heardOffsetSeconds_ = seconds; }

@@ -14,6 +14,9 @@ void Input::EndFrame() {
   pointerDown_ = false;
   pointerUp_ = false;
   keysDown_.reset();
+  pointerDownEarlier_ = 0;
+  keyEarlier_.fill(0);
+  wheel_ = {};
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 // The input state of one frame: the primary pointer (first touch, or the left mouse button), the
-// touches with their phases, and the keys that went down. Backends fill it before each frame;
-// tests drive it with ScriptedInput.
+// touches with their phases, the keys that went down and the mouse wheel's turn. Backends fill it
+// before each frame; tests drive it with ScriptedInput.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <vector>
@@ -34,14 +35,28 @@ class Input {
   bool MultiTouchEnabled() const { return multiTouch_; }
   void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
   Vec2 ScreenSize() const { return screen_; }
+  // How long before the moment this frame's heard audio positions describe (the moment its picture
+  // is expected on screen) the pointer went down, or the key was pressed, this frame: a tap is
+  // timed by its own event, not by the frame that read it. 0 where the backend cannot tell
+  // (scripted input, headless runs).
+  double PointerDownSecondsEarlier() const { return pointerDownEarlier_; }
+  double KeyDownSecondsEarlier(Key key) const { return keyEarlier_[static_cast<size_t>(key)]; }
+  // How far the mouse wheel (or a touchpad's two-finger scroll) turned this frame, in notches:
+  // y > 0 away from the player, x > 0 to the right; touchpads give fractions of a notch.
+  Vec2 WheelDelta() const { return wheel_; }
 
   // --- Written by backends and drivers, once per frame before the frame runs ---
   // The pointer is down (or not) at this position for the coming frame; edges are derived.
   void SetPointer(bool down, Vec2 position);
-  void PressKey(Key key) { keysDown_.set(static_cast<size_t>(key)); }
+  void PressKey(Key key, double secondsEarlier = 0) {
+    keysDown_.set(static_cast<size_t>(key));
+    keyEarlier_[static_cast<size_t>(key)] = secondsEarlier;
+  }
+  void SetPointerDownSecondsEarlier(double seconds) { pointerDownEarlier_ = seconds; }
   void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
   void SetScreenSize(Vec2 size) { screen_ = size; }
-  // Called by the world at the end of each frame: keys and edges last one frame.
+  void AddWheel(Vec2 notches) { wheel_ = wheel_ + notches; }
+  // Called by the world at the end of each frame: keys, edges and the wheel last one frame.
   void EndFrame();
 
  private:
@@ -49,9 +64,12 @@ class Input {
   bool wasHeld_ = false;
   Vec2 pointer_{};
   std::bitset<static_cast<size_t>(Key::Count)> keysDown_;
+  double pointerDownEarlier_ = 0;
+  std::array<double, static_cast<size_t>(Key::Count)> keyEarlier_{};
   std::vector<Touch> touches_;
   bool multiTouch_ = true;
   Vec2 screen_{1080, 1920};
+  Vec2 wheel_{};
 };
 
 // A test and autoplay driver: queue what the pointer does on coming frames.
@@ -63,6 +81,7 @@ class ScriptedInput {
   void MoveBy(float dx, float dy = 0) { position_ = position_ + Vec2{dx, dy}; }
   void Release() { held_ = false; }
   void Key(engine::Key key) { input_->PressKey(key); }
+  void Wheel(Vec2 notches) { input_->AddWheel(notches); }
   // Applies the pointer state to the input for the next frame.
   void Apply() { input_->SetPointer(held_, position_); }
   Vec2 Position() const { return position_; }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 namespace engine {
@@ -130,6 +131,38 @@ bool WriteFileAtomically(const std::filesystem::path& link, std::string_view con
   if (::rename(temporary.c_str(), file.c_str()) != 0) return fail("cannot rename over the file");
   SyncFolder(folder);
   return true;
+}
+
+namespace {
+
+std::string Timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// A name beside `file` that nothing uses yet, so a damaged file is never overwritten by another.
+std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
+  const std::string base = file.string() + ".corrupt-" + Timestamp();
+  std::filesystem::path candidate = base;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)); ++n)
+    candidate = base + "-" + std::to_string(n);
+  return candidate;
+}
+
+}  // namespace
+
+bool MoveDamagedFileAside(const std::filesystem::path& file, std::filesystem::path& aside, std::string& error) {
+  aside = FreeAsideName(file);
+  std::error_code ec;
+  std::filesystem::rename(file, aside, ec);
+  if (!ec) return true;
+  error = "It could not be moved aside to " + aside.string() + " (" + ec.message() + ")";
+  return false;
 }
 
 }  // namespace engine

@@ -21,6 +21,12 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std
 // file that exists keeps its permission bits.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view contents, std::string& error);
 
+// Keeps a damaged `file` for its owner to restore by hand before it is replaced: renames it to
+// "<file>.corrupt-YYYYMMDD-HHMMSS" (with "-2", "-3", ... added when that name is taken, so an earlier
+// one is never written over). False when it cannot be renamed, with `error` saying "It could not
+// be moved aside to NAME (reason)"; the file is then where it was.
+bool MoveDamagedFileAside(const std::filesystem::path& file, std::filesystem::path& aside, std::string& error);
+
 // Where WriteFileAtomically puts `file`'s bytes: the end of its chain of symbolic links, or the
 // file itself. Its temporary files sit beside that.
 std::filesystem::path WrittenPath(std::filesystem::path file);

@@ -1,7 +1,6 @@
 #include "engine/storage/Preferences.h"
 
 #include <cerrno>
-#include <ctime>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
@@ -52,25 +51,6 @@ std::optional<std::string> Parse(const std::string& text, std::map<std::string, 
     values[key] = *number;
   }
   return std::nullopt;
-}
-
-std::string Timestamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
-
-// A name beside `file` that nothing uses yet, so a damaged file is never overwritten by another.
-std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
-  const std::string base = file.string() + ".corrupt-" + Timestamp();
-  std::filesystem::path candidate = base;
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)); ++n)
-    candidate = base + "-" + std::to_string(n);
-  return candidate;
 }
 
 // A save killed before its rename leaves its temporary file behind; it never holds anything the
@@ -181,14 +161,12 @@ void Preferences::Load() {
 }
 
 void Preferences::MoveAside(const std::string& problem) {
-  const std::filesystem::path aside = FreeAsideName(file_);
-  std::error_code ec;
-  std::filesystem::rename(file_, aside, ec);
-  if (ec) {
+  std::filesystem::path aside;
+  std::string error;
+  if (!MoveDamagedFileAside(file_, aside, error)) {
     keepDamagedFile_ = true;
-    Log::Error("Preferences: " + file_.string() + " is damaged: " + problem + ". It could not be moved aside to " +
-               aside.string() + " (" + ec.message() +
-               "), so default preferences are used and will not be saved over it; move it away by hand.");
+    Log::Error("Preferences: " + file_.string() + " is damaged: " + problem + ". " + error +
+               ", so default preferences are used and will not be saved over it; move it away by hand.");
     return;
   }
   Log::Error("Preferences: " + file_.string() + " is damaged: " + problem + ". Kept it as " + aside.string() +

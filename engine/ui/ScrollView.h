@@ -1,6 +1,8 @@
 // A scrolling area: dragging inside it moves its content (vertically, horizontally or both) within
 // the viewport, clamped so the content never leaves a gap at its start or end; after a release the
 // content coasts and slows down. A drag that starts on a button inside cancels that button's click.
+// The mouse wheel over it moves the content too, within the same bounds, and stops a coast as a
+// finger does; each notch is a step of its own and leaves no coast behind.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -19,6 +21,7 @@ class ScrollView : public ComponentOf<ScrollView> {
   bool inertia = true;
   float decelerationRate = 0.135f;  // fraction of the speed left after one second of coasting
   float scrollSensitivity = 1.0f;
+  float wheelStep = 120.0f;  // content units one notch of the mouse wheel moves
 
   // Current coasting speed, canvas units per second.
   Vec2 Velocity() const { return velocity_; }

@@ -99,6 +99,27 @@ ScrollView* FindScrollView(const GameObject& from) {
   return nullptr;
 }
 
+// A vertical wheel turns the nearest list that scrolls vertically, or else the nearest row that
+// only scrolls sideways; a sideways wheel (or tilt) turns the nearest that scrolls sideways.
+ScrollView* FindWheelTarget(const GameObject& from, Vec2 notches) {
+  ScrollView* sideways = nullptr;
+  for (const Transform* t = &from.transform(); t; t = t->Parent()) {
+    auto* s = EnabledComponent<ScrollView>(t->Object());
+    if (!s) continue;
+    if (notches.y != 0 && s->vertical) return s;
+    if (s->horizontal && !sideways) sideways = s;
+    if (notches.y == 0 && sideways) return sideways;
+  }
+  return sideways;
+}
+
+// Screen pixels per unit of the content's parent, the space the content's position is measured in.
+Vec2 ContentUnitsToPixels(const ScrollView& scroll) {
+  if (RectTransform* content = scroll.content.Get())
+    if (const Transform* parent = content->GetTransform().Parent()) return ResolveFrame(parent->Object()).unitsToPixels;
+  return {1, 1};
+}
+
 bool HasCanvasAbove(const GameObject& object) {
   for (const Transform* t = object.transform().Parent(); t; t = t->Parent())
     if (t->Object().GetComponent<Canvas>()) return true;
@@ -256,6 +277,7 @@ void UiSystem::Route() {
   else if (input.PointerHeld())
     HandleHeld(point, dt);
   if (input.PointerUp()) HandleRelease(point);
+  if (const Vec2 wheel = input.WheelDelta(); wheel.x != 0 || wheel.y != 0) HandleWheel(point, wheel);
   Coast(dt);
 }
 
@@ -305,9 +327,7 @@ void UiSystem::HandleHeld(Vec2 point, float dt) {
     from = pressPoint_;  // the content follows the finger from where it went down
   }
   lastPoint_ = point;
-  Vec2 units{1, 1};
-  if (RectTransform* content = scroll->content.Get())
-    if (const Transform* parent = content->GetTransform().Parent()) units = ResolveFrame(parent->Object()).unitsToPixels;
+  const Vec2 units = ContentUnitsToPixels(*scroll);
   const Vec2 deltaPx = point - from;
   const Vec2 delta{units.x != 0 ? deltaPx.x / units.x * scroll->scrollSensitivity : 0,
                    units.y != 0 ? deltaPx.y / units.y * scroll->scrollSensitivity : 0};
@@ -346,6 +366,19 @@ void UiSystem::HandleRelease(Vec2 point) {
   // A click: pressed and released on the same live widget.
   if (button && button == releasedButton && button->IsLive()) button->Click();
   else if (toggle && toggle == releasedToggle && toggle->IsLive()) toggle->Click();
+}
+
+void UiSystem::HandleWheel(Vec2 point, Vec2 notches) {
+  const Graphic* hit = Raycast(point);
+  if (!hit) return;
+  ScrollView* scroll = FindWheelTarget(hit->Object(), notches);
+  // A list under a finger follows the finger alone.
+  if (!scroll || !scroll->IsLive() || scroll->dragging_) return;
+  // Turning the wheel away from the player goes back toward the list's start (its top, its left).
+  Vec2 delta{-notches.x * scroll->wheelStep, -notches.y * scroll->wheelStep};
+  if (!scroll->vertical) delta.x += notches.y * scroll->wheelStep;
+  scroll->StopMovement();
+  scroll->ScrollBy(delta);
 }
 
 void UiSystem::Coast(float dt) {
@@ -397,8 +430,7 @@ Vec2 ScrollView::Clamp() {
   if (!c || !v) return {};
   const UiRect cr = ScreenRectOf(c->Object());
   const UiRect vr = ScreenRectOf(v->Object());
-  Vec2 units{1, 1};
-  if (const Transform* parent = c->GetTransform().Parent()) units = ResolveFrame(parent->Object()).unitsToPixels;
+  const Vec2 units = ContentUnitsToPixels(*this);
   // A list shorter than its viewport sits at its start (top, left); a longer one leaves no gap.
   float dy = 0, dx = 0;
   if (cr.Height() <= vr.Height() || cr.max.y < vr.max.y)
@@ -435,8 +467,7 @@ void ScrollView::SetVerticalPosition(float position) {
   const UiRect vr = ScreenRectOf(v->Object());
   const float range = cr.Height() - vr.Height();
   if (range <= 0) return;
-  Vec2 units{1, 1};
-  if (const Transform* parent = c->GetTransform().Parent()) units = ResolveFrame(parent->Object()).unitsToPixels;
+  const Vec2 units = ContentUnitsToPixels(*this);
   const float wantedOffset = (1.0f - Clamp01(position)) * range;
   const float dy = wantedOffset - (cr.max.y - vr.max.y);
   if (units.y != 0) c->anchoredPosition.y += dy / units.y;

@@ -2,6 +2,7 @@
 // keeps the draw list in draw order (canvas sorting order, then hierarchy order), and routes the
 // primary pointer to the topmost widget that catches touches. A press goes to the nearest button,
 // toggle or scroll view at or above that widget; a click is a press and a release on the same one.
+// The mouse wheel goes to the nearest scroll view under the pointer that moves along it.
 //
 // Who calls what, each frame:
 //   - Route(): once per frame before the game's Update hooks. The EventSystem component does it
@@ -83,6 +84,7 @@ class UiSystem : public WorldService {
   void HandlePress(Vec2 point);
   void HandleHeld(Vec2 point, float dt);
   void HandleRelease(Vec2 point);
+  void HandleWheel(Vec2 point, Vec2 notches);
   void Coast(float dt);
   void ClearPressed();
 

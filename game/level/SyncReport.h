@@ -40,7 +40,9 @@ class SyncReport {
 };
 
 // Records the level driver's road and heard song times after each frame's work, just before the
-// picture is drawn. Attach to any object of the level scene.
+// picture is drawn. The heard time is the one for the moment the backend expects the frame on
+// screen (the desktop aims every heard reading of a frame there), so the difference is what a
+// player sees. Attach to any object of the level scene.
 class SyncProbe : public engine::ComponentOf<SyncProbe> {
  public:
   SyncReport* report = nullptr;

@@ -50,8 +50,11 @@ void CalibrationScreen::Update() {
   if (!clicks || !clicks->Clip()) return;
   const engine::Input& input = GetWorld().input();
   if (input.PointerDown() || input.KeyDown(engine::Key::Space)) {
+    // The tap is timed by its own event: how long before the moment the heard position describes.
+    const double earlier = input.PointerDown() ? input.PointerDownSecondsEarlier()
+                                               : input.KeyDownSecondsEarlier(engine::Key::Space);
     if (const std::optional<double> heard = clicks->HeardTimeSamples()) {
-      calibration_.AddTap(*heard / clicks->Clip()->Frequency());
+      calibration_.AddTap(*heard / clicks->Clip()->Frequency() - earlier);
       Show(std::to_string(calibration_.Taps()) + " of " + std::to_string(OffsetCalibration::kBeats));
     }
   }

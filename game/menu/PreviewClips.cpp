@@ -1,11 +1,8 @@
 #include "game/menu/PreviewClips.h"
 
 #include <chrono>
-#include <filesystem>
-#include <optional>
 
 #include "engine/core/Log.h"
-#include "engine/storage/Resources.h"
 
 namespace Orvane::Velmora {
 
@@ -26,27 +23,20 @@ PreviewClips::~PreviewClips() {
     if (e.decoding.valid()) e.decoding.wait();
 }
 
-PreviewClips::Entry& PreviewClips::Find(const std::string& resourcePath) {
+PreviewClips::Entry& PreviewClips::Find(const std::string& music, const std::string& file) {
   for (size_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i].path == resourcePath) {
+    if (entries_[i].music == music && entries_[i].file == file) {
       // Most recent last.
       Entry e = std::move(entries_[i]);
       entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
       entries_.push_back(std::move(e));
       return entries_.back();
     }
-  Entry entry{resourcePath, {}, false};
-  // A player's own song names its music by its full path on disk (the song-folder scan sets it);
-  // the catalogue's songs name theirs inside the asset folders.
-  std::optional<std::filesystem::path> file;
-  if (std::filesystem::path(resourcePath).is_absolute())
-    file = resourcePath;
+  Entry entry{music, file, {}, false};
+  if (!file.empty())
+    entry.decoding = std::async(std::launch::async, [file] { return engine::LoadAudioClip(file); }).share();
   else
-    file = world_->GetResources().Find(resourcePath);
-  if (file)
-    entry.decoding = std::async(std::launch::async, [f = *file] { return engine::LoadAudioClip(f); }).share();
-  else
-    entry.decoding = Failed("the song's music '" + resourcePath + "' is in none of the asset folders");
+    entry.decoding = Failed("the song's music '" + music + "' is in none of the asset folders");
   entries_.push_back(std::move(entry));
   // Forget the oldest finished ones beyond the few kept.
   while (entries_.size() > kKept) {
@@ -66,12 +56,12 @@ engine::ClipHandle PreviewClips::Take(Entry& entry) {
   return result.clip;
 }
 
-engine::ClipHandle PreviewClips::Get(const std::string& resourcePath) {
-  Entry& entry = Find(resourcePath);
+engine::ClipHandle PreviewClips::Get(const std::string& music, const std::string& file) {
+  Entry& entry = Find(music, file);
   if (entry.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
   return Take(entry);
 }
 
-engine::ClipHandle PreviewClips::Wait(const std::string& resourcePath) { return Take(Find(resourcePath)); }
+engine::ClipHandle PreviewClips::Wait(const std::string& music, const std::string& file) { return Take(Find(music, file)); }
 
 }  // namespace Orvane::Velmora

@@ -14,25 +14,26 @@ namespace Orvane::Velmora {
 
 class PreviewClips : public engine::WorldService {
  public:
-  explicit PreviewClips(engine::World& world) : world_(&world) {}
+  explicit PreviewClips(engine::World&) {}
   ~PreviewClips() override;
 
-  // The clip at this resource path, or null while it is decoded (or when it cannot be: the
-  // reason is logged once).
-  engine::ClipHandle Get(const std::string& resourcePath);
+  // The clip of a song's music (its catalogue entry's AudioClip, which names it, and AudioFile,
+  // its file on disk; an empty file is music found in no asset folder), or null while it is
+  // decoded (or when it cannot be: the reason is logged once).
+  engine::ClipHandle Get(const std::string& music, const std::string& file);
   // Blocks until the clip has been decoded (tests and tools that need a ready clip).
-  engine::ClipHandle Wait(const std::string& resourcePath);
+  engine::ClipHandle Wait(const std::string& music, const std::string& file);
 
  private:
   struct Entry {
-    std::string path;
+    std::string music;
+    std::string file;
     std::shared_future<engine::AudioLoadResult> decoding;
     bool reported = false;
   };
-  Entry& Find(const std::string& resourcePath);
+  Entry& Find(const std::string& music, const std::string& file);
   engine::ClipHandle Take(Entry& entry);
 
-  engine::World* world_;
   std::vector<Entry> entries_;  // most recent last
 };
 

@@ -49,7 +49,7 @@ void SongPreview::Update() {
 void SongPreview::SetSong(std::shared_ptr<TrackScriptableObject> track) {
   if (!track || m_clipPath == track->AudioClip) return;
   ShowSong(std::move(track));
-  LoadClip(Track->AudioClip, true);
+  LoadClip(*Track, true);
   if (auto* icon = PlayPauseImage.Get()) icon->sprite = PauseSprite;
   SetRotating(true);
   // A song has been loaded: the next play press after a pause resumes it.
@@ -84,7 +84,7 @@ void SongPreview::OnPlayPausePress() {
   }
   if (firstPick || m_clipPath.empty()) {
     // Nothing loaded yet: the shown song's music from its start.
-    if (Track) LoadClip(Track->AudioClip, true);
+    if (Track) LoadClip(*Track, true);
     firstPick = false;
   } else if (m_clipReady) {
     if (audio) audio->IsPaused() ? audio->UnPause() : audio->Play();
@@ -95,9 +95,9 @@ void SongPreview::OnPlayPausePress() {
   SetRotating(true);
 }
 
-void SongPreview::LoadClip(const std::string& path, bool play) {
+void SongPreview::LoadClip(const TrackScriptableObject& song, bool play) {
   engine::AudioSource* audio = Audio.Get();
-  if (path == m_clipPath && m_clipReady) {
+  if (song.AudioClip == m_clipPath && song.AudioFile == m_clipFile && m_clipReady) {
     if (audio && play) {
       audio->Stop();
       audio->Play();
@@ -105,14 +105,15 @@ void SongPreview::LoadClip(const std::string& path, bool play) {
     return;
   }
   if (audio) audio->Stop();
-  m_clipPath = path;
+  m_clipPath = song.AudioClip;
+  m_clipFile = song.AudioFile;
   m_clipReady = false;
   m_playWhenReady = play;
   TakeDecodedClip();
 }
 
 void SongPreview::TakeDecodedClip() {
-  engine::ClipHandle clip = GetWorld().Service<PreviewClips>().Get(m_clipPath);
+  engine::ClipHandle clip = GetWorld().Service<PreviewClips>().Get(m_clipPath, m_clipFile);
   if (!clip) return;
   m_clipReady = true;
   if (engine::AudioSource* audio = Audio.Get()) {
@@ -127,6 +128,7 @@ void SongPreview::UnloadClip() {
     audio->SetClip(nullptr);
   }
   m_clipPath.clear();
+  m_clipFile.clear();
   m_clipReady = false;
   m_playWhenReady = false;
 }

@@ -74,6 +74,8 @@ class SongPreview : public engine::ComponentOf<SongPreview> {
   bool IsPlaying() const;
   // The song clip the panel holds (decoded or being decoded); empty when none.
   const std::string& ClipPath() const { return m_clipPath; }
+  // Where that clip's music is on disk (the song's AudioFile).
+  const std::string& ClipFile() const { return m_clipFile; }
 
   SongButtons Buttons() const { return {ButtonPlay, ButtonBuy, ButtonFree, Cost}; }
   void RemapRefs(const engine::RefRemap& map) override;
@@ -83,12 +85,13 @@ class SongPreview : public engine::ComponentOf<SongPreview> {
   ScrollViewSong* Row() const;
   // Everything of the song but its music.
   void ShowSong(std::shared_ptr<TrackScriptableObject> track);
-  void LoadClip(const std::string& path, bool play);
+  void LoadClip(const TrackScriptableObject& song, bool play);
   void TakeDecodedClip();
   void UnloadClip();
   void SetRotating(bool on);
 
   std::string m_clipPath;
+  std::string m_clipFile;
   bool m_clipReady = false;
   bool m_playWhenReady = false;
 };

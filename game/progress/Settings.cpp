@@ -1,6 +1,7 @@
 #include "game/progress/Settings.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/Resources.h"
 #include "game/progress/Catalogue.h"
 #include "game/progress/ProgressState.h"
 #include "game/progress/StoredKeys.h"
@@ -23,6 +24,12 @@ void ReportIdGaps(const Settings::TrackList& tracks) {
   }
 }
 
+void FindMusicFiles(const Settings::TrackList& tracks) {
+  const engine::Resources& resources = ProgressStore::Resources();
+  for (const auto& track : tracks)
+    if (const auto file = resources.Find(track->AudioClip)) track->AudioFile = file->string();
+}
+
 void AppendUserTracks(detail::ProgressState& state) {
   for (const auto& track : state.userTracks) {
     track->ID = static_cast<int>(state.tracks.size());
@@ -39,6 +46,7 @@ detail::ProgressState& Initialised() {
     state.tracks = detail::LoadCatalogue<TrackScriptableObject>("Tracks");
     state.settingsInitialised = true;
     ReportIdGaps(state.tracks);
+    FindMusicFiles(state.tracks);
     AppendUserTracks(state);
   }
   return state;

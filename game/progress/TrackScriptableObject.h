@@ -23,6 +23,10 @@ class TrackScriptableObject {
   // A song from the player's song folders: its chart on disk (AudioClip is then a path on disk
   // too). Empty for the catalogue's songs, whose chart sits beside AudioClip in the assets.
   std::string ChartFile;
+  // The music's file on disk, for whoever plays it: the catalogue's songs find AudioClip in the
+  // asset folders when the catalogue loads (empty when it is in none), the player's songs have
+  // the file their chart names. Not stored.
+  std::string AudioFile;
 
   // Reads one catalogue asset; throws engine::JsonError naming the file and field when it is malformed.
   static std::shared_ptr<TrackScriptableObject> FromAsset(const engine::Asset& asset);

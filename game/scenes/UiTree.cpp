@@ -179,7 +179,7 @@ void ReadLinks(const JsonFields& node, engine::GameObject& object) {
   }
   if (node.Has("scroll")) {
     const JsonFields f = node.Object("scroll");
-    f.AllowOnly({"content", "vertical", "horizontal", "inertia", "decelerationRate"});
+    f.AllowOnly({"content", "vertical", "horizontal", "inertia", "decelerationRate", "wheelStep"});
     auto& scroll = object.AddComponent<ui::ScrollView>();
     engine::GameObject& content = FindPath(object, f.String("content"), f, "content");
     scroll.content = content.GetComponent<ui::RectTransform>();
@@ -187,6 +187,7 @@ void ReadLinks(const JsonFields& node, engine::GameObject& object) {
     scroll.horizontal = f.Bool("horizontal", scroll.horizontal);
     scroll.inertia = f.Bool("inertia", scroll.inertia);
     scroll.decelerationRate = f.Float("decelerationRate", scroll.decelerationRate);
+    scroll.wheelStep = f.Float("wheelStep", scroll.wheelStep);
   }
 }
 

@@ -12,7 +12,7 @@
 // "grid", "spacing", "padding": [l, r, t, b], "cellSize", "columns", "childAlignment", "fitWidth",
 // "fitHeight", "controlChildSize", "forceExpand", "useChildScale"}), "mask": true (clips the children), "toggle"
 // ({"isOn", "checkmark": "Path/To/Mark"}) and "scroll" ({"content": "Path/To/Content", "vertical",
-// "horizontal", "inertia", "decelerationRate"}); the paths run below the node itself. Every error
+// "horizontal", "inertia", "decelerationRate", "wheelStep"}); the paths run below the node itself. Every error
 // names the file and the field.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@
 #include "engine/storage/Resources.h"
 #include "game/SceneIndices.h"
 #include "game/progress/ProgressStore.h"
+#include "game/progress/StoredKeys.h"
 #include "game/songs/SongRecords.h"
 #include "game/songs/UserSongs.h"
 
@@ -64,16 +66,23 @@ class ScanJob {
   std::future<UserSongScan> result_;
 };
 
+std::optional<int> TargetNow(const engine::Preferences& preferences) {
+  if (!preferences.HasKey(StoredKeys::TargetTrackID)) return std::nullopt;
+  return preferences.GetInt(StoredKeys::TargetTrackID);
+}
+
 void Report(const std::vector<std::string>& problems) {
   for (const std::string& problem : problems) engine::Log::Error("songs: " + problem);
 }
 
 // On the main thread, before the songs are listed: their records go to their new keys first. The
 // moves are pending in the registry already; the saves take them to disk.
-void Apply(const UserSongScan& scan) {
+// `targetWas` is the song to play next when the scan began: one chosen since names a song of the
+// list as it is, and stays.
+void Apply(const UserSongScan& scan, std::optional<int> targetWas) {
   Report(scan.problems);
   engine::Preferences& preferences = ProgressStore::Preferences();
-  MoveSongRecords(preferences, scan.moves);
+  MoveSongRecords(preferences, scan.moves, TargetNow(preferences) == targetWas ? TargetSong::Follows : TargetSong::Stays);
   if (!scan.moves.empty()) preferences.Flush();
   Settings::SetUserTracks(AsTracks(scan.songs));
 }
@@ -86,6 +95,13 @@ void LoadUserSongs(const std::filesystem::path& dataFolder, const std::vector<st
   options.dataFolder = dataFolder;
   options.folders.push_back(dataFolder / "Songs");
   options.folders.insert(options.folders.end(), extraFolders.begin(), extraFolders.end());
+  // The data folder's Songs may well be missing; a folder given by name that is not there is a typo.
+  for (const std::filesystem::path& folder : extraFolders) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+      engine::Log::Error("songs: --song-dir " + folder.string() + ": " +
+                         (std::filesystem::exists(folder, ec) ? "not a folder" : "no such folder") + "; no songs taken from it");
+  }
   // Only the catalogue's own titles are taken: songs from an earlier scan are set again below.
   Settings::SetUserTracks({});
   for (const auto& track : Settings::Tracks()) options.takenTitles.push_back(track->Title);
@@ -101,17 +117,18 @@ void LoadUserSongs(const std::filesystem::path& dataFolder, const std::vector<st
   }
   options.rules.endAfterLastSpinZone = true;
 
+  const std::optional<int> targetWas = TargetNow(ProgressStore::Preferences());
   auto job = std::make_shared<ScanJob>(options);
   if (waitForAll || job->Ready(kQuietTime)) {
-    Apply(job->Take());
+    Apply(job->Take(), targetWas);
     // Still at start, so the moves can be saved now (waiting) and taken off the registry.
     if (!options.recordsFrozen) Report(SettleSongRecords(ProgressStore::Preferences(), registryFile, options.takenTitles).problems);
     return;
   }
   engine::Log::Info("songs: still importing or charting songs; they join the song list when done");
-  Settings::SetUserTracksArrival([job]() mutable {
+  Settings::SetUserTracksArrival([job, targetWas]() mutable {
     if (!job || !job->Ready(std::chrono::milliseconds(0))) return false;
-    Apply(job->Take());
+    Apply(job->Take(), targetWas);
     job.reset();
     return true;
   });

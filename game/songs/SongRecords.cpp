@@ -18,14 +18,31 @@ constexpr std::array<std::string_view, 4> kRecordPrefixes = {StoredKeys::IsPurch
 
 std::string KeyOf(std::string_view prefix, const RecordPlace& place) { return StoredKeys::SongKey(prefix, place.id, place.title); }
 
+bool ComesFrom(const SongRecordMove& move, int id) {
+  for (const RecordPlace& from : move.from)
+    if (from.id == id) return true;
+  return false;
+}
+
 }  // namespace
 
-void MoveSongRecords(engine::Preferences& preferences, const std::vector<SongRecordMove>& moves) {
+void MoveSongRecords(engine::Preferences& preferences, const std::vector<SongRecordMove>& moves, TargetSong target) {
   std::vector<std::string> emptied;
   std::vector<std::pair<std::string, int>> written;
-  for (const SongRecordMove& move : moves)
+  // A flag and a plain int rather than an optional: GCC 12's -O2 warns (wrongly) that an optional
+  // read through the inlined ComesFrom may be uninitialised.
+  const bool hasTarget = preferences.HasKey(StoredKeys::TargetTrackID);
+  const int targetId = hasTarget ? preferences.GetInt(StoredKeys::TargetTrackID) : 0;
+  std::optional<int> newTarget;
+  for (const SongRecordMove& move : moves) {
+    // A move made again has landed when any record is at its new place already; one that moves
+    // a record now had not, so the song to play next had not moved either.
+    bool landed = false, movesNow = false;
     for (const std::string_view prefix : kRecordPrefixes) {
-      if (move.unlessThere && preferences.HasKey(KeyOf(prefix, move.to))) continue;
+      if (move.unlessThere && preferences.HasKey(KeyOf(prefix, move.to))) {
+        landed = true;
+        continue;
+      }
       std::optional<int> value;
       for (const RecordPlace& from : move.from) {
         const std::string key = KeyOf(prefix, from);
@@ -33,9 +50,14 @@ void MoveSongRecords(engine::Preferences& preferences, const std::vector<SongRec
         emptied.push_back(key);
       }
       if (value) written.emplace_back(KeyOf(prefix, move.to), *value);
+      movesNow |= value.has_value();
     }
+    const bool targetMoves = !move.unlessThere || (movesNow && !landed);
+    if (target == TargetSong::Follows && hasTarget && !newTarget && targetMoves && ComesFrom(move, targetId)) newTarget = move.to.id;
+  }
   for (const std::string& key : emptied) preferences.DeleteKey(key);
   for (const auto& [key, value] : written) preferences.SetInt(key, value);
+  if (newTarget) preferences.SetInt(StoredKeys::TargetTrackID, *newTarget);
 }
 
 SettledRecords SettleSongRecords(engine::Preferences& preferences, const std::filesystem::path& registryFile,

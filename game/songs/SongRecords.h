@@ -22,10 +22,18 @@ class Preferences;
 
 namespace Orvane::Velmora {
 
+// Whether the song to play next ("Velmora.TargetTrackID") is moved with its song, or stays (it was
+// chosen since the moves were worked out, so it already names a song of the current list).
+enum class TargetSong { Follows, Stays };
+
 // Reads every value to move first, then deletes the old keys, then writes the new ones, so one
 // song's move never overwrites a record another move has still to read. A record missing from
-// every old place leaves the new key as it is. Changes memory only (the caller saves).
-void MoveSongRecords(engine::Preferences& preferences, const std::vector<SongRecordMove>& moves);
+// every old place leaves the new key as it is. The song to play next moves with the song whose ID
+// it held before any move (so moves that chain, 3 to 4 and 4 to 5, move it once); a move made
+// again (unlessThere) moves it only when that song's records show the move had not landed.
+// Changes memory only (the caller saves).
+void MoveSongRecords(engine::Preferences& preferences, const std::vector<SongRecordMove>& moves,
+                     TargetSong target = TargetSong::Follows);
 
 struct SettledRecords {
   SongRegistry registry;

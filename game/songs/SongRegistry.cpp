@@ -36,20 +36,24 @@ SongRegistry SongRegistry::Read(const fs::path& file, std::string& problem) {
   SongRegistry registry;
   std::error_code ec;
   if (!fs::exists(file, ec)) return registry;
+  // A damaged file is kept aside, as damaged preferences are, before it is rebuilt.
+  const auto damaged = [&](const std::string& what) {
+    fs::path aside;
+    std::string error;
+    if (engine::MoveDamagedFileAside(file, aside, error)) {
+      problem = file.string() + ": " + what + "; kept it as " + aside.filename().string() + " and the songs' order starts again";
+    } else {
+      registry.keepDamaged = true;
+      problem = file.string() + ": " + what + ". " + error + "; the songs' order starts again for this run only";
+    }
+    return registry;
+  };
   std::string text, error;
-  if (const uintmax_t size = fs::file_size(file, ec); !ec && size > kLargestRegistryBytes) {
-    problem = file.string() + ": larger than " + std::to_string(kLargestRegistryBytes >> 20) + " MiB; the songs' order starts again";
-    return registry;
-  }
-  if (!engine::ReadWholeFile(file, text, error)) {
-    problem = file.string() + ": " + error + "; the songs' order starts again";
-    return registry;
-  }
+  if (const uintmax_t size = fs::file_size(file, ec); !ec && size > kLargestRegistryBytes)
+    return damaged("larger than " + std::to_string(kLargestRegistryBytes >> 20) + " MiB");
+  if (!engine::ReadWholeFile(file, text, error)) return damaged(error);
   const json j = json::parse(text, nullptr, false);
-  if (!j.is_object()) {
-    problem = file.string() + ": not a JSON object; the songs' order starts again";
-    return registry;
-  }
+  if (!j.is_object()) return damaged("not a JSON object");
   // Version 1 kept titles only: where their records were is not known, so they stay where they are.
   if (j.contains("titles") && j["titles"].is_array())
     for (const json& t : j["titles"])
@@ -69,6 +73,10 @@ SongRegistry SongRegistry::Read(const fs::path& file, std::string& problem) {
 }
 
 bool SongRegistry::Write(const fs::path& file, std::string& error) const {
+  if (keepDamaged) {
+    error = file.string() + ": not written over the damaged file that could not be moved aside";
+    return false;
+  }
   json songs = json::array();
   for (const RegistryEntry& e : entries) {
     json s{{"title", e.title}, {"chartTitle", e.chartTitle}, {"folder", e.folder}, {"id", e.id}};

@@ -43,10 +43,14 @@ struct SongRecordMove {
 
 struct SongRegistry {
   std::vector<RegistryEntry> entries;  // in the order the songs were first seen
+  // Read from a damaged file that could not be moved aside: Write refuses to replace it.
+  bool keepDamaged = false;
 
   // "<data folder>/user-songs.json"
   static std::filesystem::path FileIn(const std::filesystem::path& dataFolder) { return dataFolder / "user-songs.json"; }
-  // A missing file is an empty registry; a damaged one is reported in `problem` and read as empty.
+  // A missing file is an empty registry. A damaged one (not a JSON object, too large, unreadable)
+  // is renamed aside to "user-songs.json.corrupt-YYYYMMDD-HHMMSS", reported in `problem` (one line
+  // naming both) and read as empty, so the next write rebuilds it.
   static SongRegistry Read(const std::filesystem::path& file, std::string& problem);
   bool Write(const std::filesystem::path& file, std::string& error) const;
   bool HasPendingMoves() const;

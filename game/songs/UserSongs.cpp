@@ -3,10 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "game/songs/SongRegistry.h"
 #include "music/ChartWriter.h"
@@ -17,34 +14,8 @@
 namespace Orvane::Velmora {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace {
-
-constexpr uintmax_t kLargestChartBytes = 64u << 20;
-
-std::string ReadText(const fs::path& file) {
-  std::error_code ec;
-  if (fs::file_size(file, ec) > kLargestChartBytes || ec) return {};
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
-// The "source" a made chart records, or an unknown one for a chart the player wrote.
-music::ChartSource SourceOf(const fs::path& chart) {
-  music::ChartSource source;
-  const json j = json::parse(ReadText(chart), nullptr, false);
-  if (!j.is_object() || !j.contains("source") || !j["source"].is_object()) return source;
-  const json& s = j["source"];
-  if (s.contains("file") && s["file"].is_string()) source.file = s["file"].get<std::string>();
-  if (s.contains("how") && s["how"].is_string()) source.how = s["how"].get<std::string>();
-  if (s.contains("size") && s["size"].is_number_integer()) source.size = s["size"].get<long long>();
-  if (s.contains("mtime") && s["mtime"].is_number_integer()) source.mtime = s["mtime"].get<long long>();
-  if (source.file.empty()) source.size = -1;
-  return source;
-}
 
 bool StillMatches(const fs::path& folder, const music::ChartSource& source) {
   long long size = 0, mtime = 0;
@@ -55,6 +26,7 @@ bool StillMatches(const fs::path& folder, const music::ChartSource& source) {
 struct Contents {
   fs::path chart, foreign, audio;
   std::string audioProblem;
+  std::vector<std::string> subfolders;  // a folder of songs put one level too deep has only these
 };
 
 Contents Look(const fs::path& folder) {
@@ -62,12 +34,16 @@ Contents Look(const fs::path& folder) {
   std::vector<fs::path> foreign;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (!entry.is_regular_file(ec)) continue;
     const fs::path& p = entry.path();
+    // Hidden files are none of the song's: a copy from a Mac brings "._song.osu" beside "song.osu".
+    if (p.filename().string().front() == '.') continue;
+    if (entry.is_directory(ec)) c.subfolders.push_back(p.filename().string());
+    if (!entry.is_regular_file(ec)) continue;
     if (p.filename() == music::kChartFileName) c.chart = p;
     else if (music::import::IsImportable(p)) foreign.push_back(p);
   }
   std::sort(foreign.begin(), foreign.end());
+  std::sort(c.subfolders.begin(), c.subfolders.end());
   if (!foreign.empty()) c.foreign = foreign.front();
   c.audio = music::import::SoleAudioIn(folder, c.audioProblem);
   return c;
@@ -81,14 +57,26 @@ fs::path ChartFolderFor(const fs::path& folder, const UserSongOptions& options) 
   return dataFolder / "SongCache" / (name + "-" + std::to_string(std::hash<std::string>{}(fs::absolute(folder).string()) % 1000000007));
 }
 
-// Makes or finds the chart of one song folder; false with `problem` when the folder gives none.
-bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& song, bool& made, std::string& problem) {
+// The chart as the level will load it: the audio's headers and both ends are checked too (a cost
+// that does not grow with the song), so a chart made for other audio is skipped by the scan, not
+// found out when its level builds.
+music::SongLoadResult Load(const fs::path& chart) {
+  music::SongLoadOptions load;
+  load.streamAudio = true;
+  return music::LoadSong(chart, load);
+}
+
+// Makes or finds the chart of one song folder and loads it (`loaded`, which may have failed);
+// false with `problem` when the folder gives no chart.
+bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& song, music::SongLoadResult& loaded, bool& made,
+             std::string& problem) {
   const Contents c = Look(folder);
   made = false;
   const fs::path target = ChartFolderFor(folder, options);
   // A chart the player wrote (no source) is theirs and is never replaced.
   if (!c.chart.empty()) {
-    const music::ChartSource source = SourceOf(c.chart);
+    loaded = Load(c.chart);
+    const music::ChartSource& source = loaded.source;
     if (!source.Known() || StillMatches(folder, source)) {
       song.chart = c.chart;
       song.how = source.Known() ? source.how + " from " + source.file : "own chart";
@@ -97,7 +85,8 @@ bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& s
   }
   const fs::path cached = target / music::kChartFileName;
   if (target != folder && fs::exists(cached)) {
-    const music::ChartSource source = SourceOf(cached);
+    loaded = Load(cached);
+    const music::ChartSource& source = loaded.source;
     if (source.Known() && StillMatches(folder, source)) {
       song.chart = cached;
       song.how = source.how + " from " + source.file + " (cached)";
@@ -120,6 +109,10 @@ bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& s
     song.how = "charted from " + c.audio.filename().string();
   } else {
     problem = c.audioProblem + "; a song folder holds its audio and, if you have one, its chart (see docs/songs.md)";
+    if (!c.subfolders.empty()) {
+      problem += "; it holds folders (\"" + c.subfolders.front() + "\"" + (c.subfolders.size() > 1 ? ", ..." : "") +
+                 "): each song is a folder right inside the song folder, so move them up or add --song-dir \"" + folder.string() + "\"";
+    }
     return false;
   }
   if (!result.ok) {
@@ -128,6 +121,7 @@ bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& s
   }
   made = true;
   song.chart = result.chart;
+  loaded = Load(song.chart);
   return true;
 }
 
@@ -155,16 +149,14 @@ UserSongScan ScanUserSongs(const UserSongOptions& options) {
     song.folder = folder;
     bool made = false;
     std::string problem;
-    if (!ChartOf(folder, options, song, made, problem)) {
+    music::SongLoadResult loaded;
+    if (!ChartOf(folder, options, song, loaded, made, problem)) {
       // Most problems already start with the folder or a file in it; name the folder only once.
       const bool namesFolder = problem.rfind(folder.string(), 0) == 0;
       scan.problems.push_back((namesFolder ? problem : folder.string() + ": " + problem) + "; song skipped");
       continue;
     }
     scan.made += made;
-    music::SongLoadOptions load;
-    load.decodeAudio = false;
-    const music::SongLoadResult loaded = music::LoadSong(song.chart, load);
     if (!loaded) {
       scan.problems.push_back(loaded.error + "; song skipped");
       continue;
@@ -176,8 +168,7 @@ UserSongScan ScanUserSongs(const UserSongOptions& options) {
                               "; song skipped");
       continue;
     }
-    const json chart = json::parse(ReadText(song.chart), nullptr, false);
-    song.audio = song.chart.parent_path() / chart.value("audio", "");
+    song.audio = loaded.audioFile;
     found.push_back({loaded.song->Title(), folder});
     usable.push_back(std::move(song));
   }
@@ -211,6 +202,7 @@ Settings::TrackList AsTracks(const std::vector<UserSong>& songs) {
     auto track = std::make_shared<TrackScriptableObject>();
     track->Title = song.title;
     track->AudioClip = song.audio.string();
+    track->AudioFile = song.audio.string();
     track->ChartFile = song.chart.string();
     track->Cost = 0;
     tracks.push_back(track);

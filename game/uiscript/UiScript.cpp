@@ -1,10 +1,10 @@
 #include "game/uiscript/UiScript.h"
 
 #include <charconv>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/Printable.h"
+#include "engine/storage/FileIo.h"
 
 namespace Orvane::Velmora {
 
@@ -35,6 +35,21 @@ std::string Rest(std::string_view line, std::string_view command) {
   while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
   while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.remove_suffix(1);
   return std::string(rest);
+}
+
+// "COMMAND DX DY ... PATH": the two numbers after the command, when a path can still follow them.
+bool ToDelta(const std::vector<std::string>& words, engine::Vec2& delta) {
+  double dx = 0, dy = 0;
+  if (words.size() < 4 || !ToDouble(words[1], dx) || !ToDouble(words[2], dy)) return false;
+  delta = {static_cast<float>(dx), static_cast<float>(dy)};
+  return true;
+}
+
+// The line after its first `count` words, spaces inside the rest kept.
+std::string AfterWords(std::string_view line, const std::vector<std::string>& words, size_t count) {
+  std::string rest = Rest(line, "");
+  for (size_t i = 0; i < count; ++i) rest = Rest(rest, words[i]);
+  return rest;
 }
 
 }  // namespace
@@ -95,10 +110,7 @@ std::optional<UiScript> ParseUiScript(std::string_view text, const std::string& 
     } else if (command == "drag") {
       // drag DX DY [FRAMES] PATH
       step.kind = Kind::Drag;
-      double dx = 0, dy = 0;
-      if (words.size() < 4 || !ToDouble(words[1], dx) || !ToDouble(words[2], dy))
-        return fail("drag needs 'drag DX DY [FRAMES] PATH' (pixels, y up)");
-      step.delta = {static_cast<float>(dx), static_cast<float>(dy)};
+      if (!ToDelta(words, step.delta)) return fail("drag needs 'drag DX DY [FRAMES] PATH' (pixels, y up)");
       size_t pathWord = 3;
       step.frames = 10;
       if (ToInt(words[3], step.frames)) {
@@ -106,9 +118,13 @@ std::optional<UiScript> ParseUiScript(std::string_view text, const std::string& 
         pathWord = 4;
       }
       if (words.size() <= pathWord) return fail("drag needs a widget path");
-      std::string rest = Rest(line, command);
-      for (size_t i = 1; i < pathWord; ++i) rest = Rest(rest, words[i]);
-      step.path = rest;
+      step.path = AfterWords(line, words, pathWord);
+    } else if (command == "scroll") {
+      // scroll DX DY PATH
+      step.kind = Kind::Scroll;
+      if (!ToDelta(words, step.delta))
+        return fail("scroll needs 'scroll DX DY PATH' (wheel notches, y away from the player)");
+      step.path = AfterWords(line, words, 3);
     } else if (command == "fingers") {
       // fingers N FRAMES
       step.kind = Kind::Fingers;
@@ -120,7 +136,7 @@ std::optional<UiScript> ParseUiScript(std::string_view text, const std::string& 
       step.kind = Kind::Play;
     } else {
       return fail("unknown step '" + command +
-                  "' (known: wait, key, click, drag, fingers, play, expect-text, expect-sprite, expect-shown, expect-hidden)");
+                  "' (known: wait, key, click, drag, scroll, fingers, play, expect-text, expect-sprite, expect-shown, expect-hidden)");
     }
     script.steps.push_back(std::move(step));
   }
@@ -128,14 +144,13 @@ std::optional<UiScript> ParseUiScript(std::string_view text, const std::string& 
 }
 
 std::optional<UiScript> LoadUiScript(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read (does the file exist?)";
+  // Read whole so a folder or an unreadable file is an error, not an empty script that passes.
+  std::string text, reason;
+  if (!engine::ReadWholeFile(path, text, reason)) {
+    error = path + ": cannot be read (" + reason + ")";
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseUiScript(text.str(), path, error);
+  return ParseUiScript(text, path, error);
 }
 
 }  // namespace Orvane::Velmora

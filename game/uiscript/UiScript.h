@@ -1,5 +1,5 @@
 // Scripted UI runs: a text file of steps that drive the game through the player's own input
-// (keys, clicks and drags on widgets named by their path in the scene, held fingers, a level
+// (keys, clicks, drags and wheel turns on widgets named by their path in the scene, held fingers, a level
 // played by the autoplay driver) and check what the screen shows. The format is described in
 // docs/ui-scripts.md. Parsing reports the first bad line; running stops at the first step that
 // cannot be done (an unknown path, a covered widget, a failed expectation), naming step and line.
@@ -15,16 +15,16 @@
 namespace Orvane::Velmora {
 
 struct UiScriptStep {
-  enum class Kind { WaitSeconds, WaitFrames, Key, Click, Drag, Fingers, Play, ExpectText, ExpectSprite, ExpectShown, ExpectHidden };
+  enum class Kind { WaitSeconds, WaitFrames, Key, Click, Drag, Scroll, Fingers, Play, ExpectText, ExpectSprite, ExpectShown, ExpectHidden };
   Kind kind = Kind::WaitFrames;
   int line = 0;         // 1-based line in the file
   std::string source;   // the line as written, for messages
-  std::string path;     // widget path (click, drag, expect-*)
+  std::string path;     // widget path (click, drag, scroll, expect-*)
   std::string text;     // expect-text / expect-sprite: what is expected (a final '*': any ending); key: its name
   double seconds = 0;   // wait
   int frames = 0;       // wait, drag, fingers
   int fingers = 0;      // fingers held
-  engine::Vec2 delta{};  // drag, screen pixels (x right, y up)
+  engine::Vec2 delta{};  // drag: screen pixels (x right, y up); scroll: wheel notches (x right, y away)
 };
 
 struct UiScript {

@@ -152,6 +152,14 @@ bool UiScriptRunner::Advance(const UiScriptStep& step) {
         return true;
       }
       return false;
+    case Kind::Scroll:
+      // The mouse rests on the widget and its wheel turns once, in the coming frame.
+      if (!first) return false;
+      if (!Target(step, from_)) return false;
+      pointer_.MoveTo(from_);
+      pointer_.Apply();
+      pointer_.Wheel(step.delta);
+      return true;
     case Kind::Fingers:
       if (frame_ < step.frames) {
         SetFingers(step.fingers, frame_ == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Stationary);

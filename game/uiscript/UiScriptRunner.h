@@ -1,6 +1,6 @@
 // Runs a UI script against a world, one frame at a time: call BeforeFrame before every frame
 // (backend.SetBeforeFrame) until Finished(). It writes only the player's input (pointer, keys,
-// touches) and, for "play", hands the frames to the autoplay driver until the level's result
+// wheel, touches) and, for "play", hands the frames to the autoplay driver until the level's result
 // screen has shown. A step that cannot be done stops the run with Error() naming it.
 #pragma once
 

@@ -60,10 +60,20 @@ bool IsAudioFile(const fs::path& file) {
 fs::path SoleAudioIn(const fs::path& folder, std::string& error) {
   std::vector<fs::path> found;
   std::error_code ec;
+  // Hidden files are no songs: a copy from a Mac brings "._song.ogg" beside "song.ogg".
   for (const auto& entry : fs::directory_iterator(folder, ec))
-    if (entry.is_regular_file(ec) && IsAudioFile(entry.path())) found.push_back(entry.path());
+    if (entry.is_regular_file(ec) && IsAudioFile(entry.path()) && entry.path().filename().string().front() != '.')
+      found.push_back(entry.path());
   std::sort(found.begin(), found.end());
-  if (found.size() == 1) return found.front();
+  if (found.size() == 1) {
+    // The chart made for it names it inside the folder, and the song loader holds it there: a
+    // link leading out is refused now, before any work is spent on it.
+    fs::path inside;
+    std::string problem;
+    if (ResolveInsideFolder(folder, found.front().filename().string(), inside, problem)) return found.front();
+    error = folder.string() + ": its audio " + problem;
+    return {};
+  }
   error = found.empty() ? folder.string() + ": no audio file (.ogg, .wav, .flac, .mp3, .opus) in the folder"
                         : folder.string() + ": " + std::to_string(found.size()) +
                               " audio files in the folder; keep one per song or name it in the chart";

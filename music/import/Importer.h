@@ -31,7 +31,8 @@ struct ImportResult {
 bool IsImportable(const std::filesystem::path& file);
 // Whether the file's name ends in an audio extension the game can try to decode.
 bool IsAudioFile(const std::filesystem::path& file);
-// The one audio file in a folder; empty (with `error`) when there is none or several.
+// The one audio file in a folder, hidden files (".name") left out; empty (with `error`) when there
+// is none or several, or when it is a link leading out of the folder.
 std::filesystem::path SoleAudioIn(const std::filesystem::path& folder, std::string& error);
 
 // Reads one file into an ImportedChart by its extension (the reader for each format in Readers.h).

@@ -73,6 +73,16 @@ void AudioOutput::RenderBlock(float* out, int frames) {
   deviceFrames_.store(device + frames, std::memory_order_relaxed);
 }
 
+void AudioOutput::AimAt(double secondsFromNow) {
+  aimNs_ = NowNs() + static_cast<int64_t>(std::max(secondsFromNow, 0.0) * 1e9);
+}
+
+double AudioOutput::HeardDeviceFrame(int64_t blockFrame, double secondsSinceBlock, double secondsToAim, int block,
+                                     double latencyFrames) {
+  const double played = std::min(secondsSinceBlock * kRate, static_cast<double>(block));
+  return static_cast<double>(blockFrame) + played + secondsToAim * kRate - latencyFrames;
+}
+
 double AudioOutput::HeardMixerFrame() const {
   int64_t blockNs = 0, blockFrame = 0;
   for (int attempt = 0; attempt < 64; ++attempt) {
@@ -84,10 +94,10 @@ double AudioOutput::HeardMixerFrame() const {
     if (blockSequence_.load(std::memory_order_relaxed) == before) break;
   }
   if (blockNs == 0) return -1;  // nothing handed over yet: nothing heard
-  // Between blocks the device plays on at its rate; a device that stopped asking (a stopped
-  // process, a stuck driver) is not believed beyond one block.
-  const double elapsed = std::min(static_cast<double>(NowNs() - blockNs) * 1e-9 * kRate, static_cast<double>(deviceBlock_));
-  const double heardDevice = static_cast<double>(blockFrame) + elapsed - latencyFrames_;
+  const int64_t now = NowNs();
+  const double toAim = aimNs_ != 0 ? static_cast<double>(aimNs_ - now) * 1e-9 : 0;
+  const double heardDevice = HeardDeviceFrame(blockFrame, static_cast<double>(now - blockNs) * 1e-9, toAim,
+                                              deviceBlock_, latencyFrames_);
   return deviceToMixer_.PositionAt(heardDevice).value_or(-1);
 }
 
@@ -146,7 +156,7 @@ bool AudioOutput::OpenWithCurrentDriver(std::string* error) {
     return false;
   }
   // SDL reports no latency of its own: a block handed over is heard after the one the device is
-  // playing, one block later.
+  // playing, one block later (docs/desktop.md says what that leaves out and how it was checked).
   deviceBlock_ = have.samples > 0 ? have.samples : kDeviceBlock;
   latencyFrames_ = options_.deviceThread ? deviceBlock_ : 0;
   return true;

@@ -4,11 +4,12 @@
 // callback, block by block as the device asks; the frame thread only changes sources (play,
 // pause, seek, pitch, volume) and reads positions back, so a slow frame never starves the device
 // and a sound effect is heard within one block. What the player hears is published for the frame
-// thread: frames the device consumed, less the device's latency (and the mixer takes the player's
-// audio offset off that: AudioMixer::HeardFrame). The frame thread beats a heartbeat every frame (Pump); when it stops
-// for longer than `stallSeconds`, the device fades the mix out over one block and holds every
-// source where it is, and fades back in when the frames come back, so nothing passes in the music
-// while the picture is frozen.
+// thread: frames the device consumed, less the device's latency (one block: SDL reports none), at
+// the moment the frame thread aims at (AimAt: when the frame being made is expected on screen);
+// the mixer takes the player's audio offset off that (AudioMixer::HeardFrame). The frame thread
+// beats a heartbeat every frame (Pump); when it stops for longer than `stallSeconds`, the device
+// fades the mix out over one block and holds every source where it is, and fades back in when the
+// frames come back, so nothing passes in the music while the picture is frozen.
 //
 // Queued mode: the main thread tops up a short queue (about 60 ms) once per frame, or renders
 // exactly each frame's share (`followFrameTime`, for SDL's disk driver, which drains as fast as it
@@ -42,7 +43,7 @@ struct AudioOutputOptions {
 
 // What the device-thread output has seen, for the debug overlay and sync reports.
 struct AudioOutputStats {
-  double latencySeconds = 0;   // reported by the device: a frame is heard this long after it was handed over
+  double latencySeconds = 0;   // assumed: a frame is heard this long after the device asked for it
   double bufferedSeconds = 0;  // handed to the device and not heard yet
   long stalls = 0;             // times the music was held for a frame thread that stopped
   bool holding = false;        // held right now
@@ -73,9 +74,18 @@ class AudioOutput {
   // Takes the mixer away from the device (before the world that owns it goes).
   void Detach();
 
-  // Device-thread mode: the mixer output frame the device plays out now (fractional), before the
-  // player's own offset (the mixer takes that off, AudioMixer::SetHeardOffsetSeconds).
+  // Device-thread mode: heard positions are read for `secondsFromNow` after now (the moment the
+  // frame being made is expected on screen) until the next call. Frame thread only.
+  void AimAt(double secondsFromNow);
+  // Device-thread mode: the mixer output frame the device plays out at the aimed moment
+  // (fractional), before the player's own offset (the mixer takes that off,
+  // AudioMixer::SetHeardOffsetSeconds).
   double HeardMixerFrame() const;
+  // The device frame heard `secondsSinceBlock` after the device asked for the block that starts at
+  // `blockFrame`, `secondsToAim` later still: a device that stopped asking is not believed to play
+  // on beyond one block; the aim moves the reading as the device's clock would.
+  static double HeardDeviceFrame(int64_t blockFrame, double secondsSinceBlock, double secondsToAim, int block,
+                                 double latencyFrames);
   AudioOutputStats Stats() const;
 
   // Queued mode: frames of sound waiting in the device queue.
@@ -103,6 +113,7 @@ class AudioOutput {
   engine::AudioMixer* mixer_ = nullptr;
   int deviceBlock_ = 512;        // the block the device really asks for
   double latencyFrames_ = 0;
+  int64_t aimNs_ = 0;            // frame thread only; 0: now
   std::atomic<int64_t> heartbeatNs_{0};
   std::atomic<long> stalls_{0};
   std::atomic<bool> holding_{false};

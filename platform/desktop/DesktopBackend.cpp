@@ -27,6 +27,16 @@ double NowSeconds() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+// The wheel's turn in notches, with the fractions a touchpad or a free-spinning wheel reports.
+// The direction is left as the system gives it, so a player's "natural scrolling" setting holds.
+engine::Vec2 WheelNotches(const SDL_MouseWheelEvent& wheel) {
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+  return {wheel.preciseX, wheel.preciseY};
+#else
+  return {static_cast<float>(wheel.x), static_cast<float>(wheel.y)};
+#endif
+}
+
 bool MapKey(SDL_Keycode key, engine::Key& out) {
   switch (key) {
     case SDLK_a: out = engine::Key::A; return true;
@@ -223,11 +233,15 @@ void DesktopBackend::DrawStats() {
   if (audio_.DeviceThread() && used > 0 && used < static_cast<int>(sizeof(text))) {
     const AudioOutputStats a = audio_.Stats();
     used += std::snprintf(text + used, sizeof(text) - static_cast<size_t>(used),
-                          "\naudio buffered %.1f ms (latency %.1f)  stalls %ld%s", a.bufferedSeconds * 1000,
-                          a.latencySeconds * 1000, a.stalls, a.holding ? "  HOLDING" : "");
+                          "\naudio buffered %.1f ms (latency %.1f)  stalls %ld%s  shown %.1f ms from expected",
+                          a.bufferedSeconds * 1000, a.latencySeconds * 1000,
+                          a.stalls, a.holding ? "  HOLDING" : "", show_.LastError() * 1000);
   }
   std::string all = text;
-  if (overlayLines_) all += "\n" + overlayLines_();
+  if (overlayLines_) {
+    all += '\n';
+    all += overlayLines_();
+  }
   const int lines = 1 + static_cast<int>(std::count(all.begin(), all.end(), '\n'));
   UiRenderer& ui = renderer_->Ui();
   ui.Begin(drawableW_, drawableH_, renderer_->Batch(), renderer_->QuadProgram(), renderer_->Textures());
@@ -283,10 +297,11 @@ void DesktopBackend::HandleEvent(const SDL_Event& e, engine::World& world) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        input_.MouseButton(e.type == SDL_MOUSEBUTTONDOWN, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        input_.MouseButton(e.type == SDL_MOUSEBUTTONDOWN, static_cast<float>(e.button.x), static_cast<float>(e.button.y),
+                           EventAge(e.button.timestamp));
       break;
     case SDL_FINGERDOWN:
-      input_.FingerDown(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+      input_.FingerDown(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y, EventAge(e.tfinger.timestamp));
       break;
     case SDL_FINGERMOTION:
       input_.FingerMoved(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
@@ -294,15 +309,23 @@ void DesktopBackend::HandleEvent(const SDL_Event& e, engine::World& world) {
     case SDL_FINGERUP:
       input_.FingerUp(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
       break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which != SDL_TOUCH_MOUSEID) input_.MouseWheel(WheelNotches(e.wheel));
+      break;
+    case SDL_KEYUP: {
+      engine::Key key;
+      if (MapKey(e.key.keysym.sym, key)) input_.KeyReleased(key);
+      break;
+    }
     case SDL_KEYDOWN: {
-      if (e.key.repeat) break;
+      if (e.key.repeat) break;  // a held key's repeats are not presses (the collector also drops them)
       if (e.key.keysym.sym == SDLK_F3) {
         showStats_ = !showStats_;
         break;
       }
       engine::Key key;
       if (!MapKey(e.key.keysym.sym, key)) break;
-      input_.KeyPressed(key);
+      input_.KeyPressed(key, EventAge(e.key.timestamp));
       // Escape in the menu leaves the game; elsewhere it is the game's to handle.
       if (key == engine::Key::Escape && world.ActiveScene() == options_.menuScene) world.RequestQuit();
       break;
@@ -312,6 +335,12 @@ void DesktopBackend::HandleEvent(const SDL_Event& e, engine::World& world) {
   }
 }
 
+double DesktopBackend::EventAge(uint32_t timestamp) const {
+  // SDL stamps events in whole milliseconds of its tick counter; unsigned arithmetic survives the wrap.
+  const uint32_t sinceEvent = SDL_GetTicks() - timestamp;
+  return static_cast<double>(sinceEvent) * 1e-3 - (NowSeconds() - stepStart_);
+}
+
 void DesktopBackend::PollEvents(engine::World& world) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e, world);
@@ -319,13 +348,17 @@ void DesktopBackend::PollEvents(engine::World& world) {
 
 bool DesktopBackend::Step(engine::World& world, double dt) {
   const double start = NowSeconds();
+  stepStart_ = start;
+  // Everything this frame reads of the heard sound is for the moment its picture should be shown.
+  const double lead = show_.Lead();
+  audio_.AimAt(lead);
   PollEvents(world);
   UpdateViewport();
   ad_.Tick(dt);
   // A video that opened during the last frame takes the pointer away from the game.
   if (ad_.Active() && !adWasActive_) input_.CancelAll();
   adWasActive_ = ad_.Active();
-  input_.ApplyTo(world.input());
+  input_.ApplyTo(world.input(), lead);
   // A driver (autoplay) may take the input over after the player's own has been read.
   if (beforeFrame_) beforeFrame_();
   world.Frame(dt);
@@ -337,8 +370,9 @@ bool DesktopBackend::Step(engine::World& world, double dt) {
     // The picture was the point of the run, unless more frames were asked for.
     if (options_.maxFrames <= frame_) world.RequestQuit();
   }
+  if (swapEnabled_) SDL_GL_SwapWindow(window_);
+  show_.Shown(start, lead, NowSeconds());
   if (swapEnabled_) {
-    SDL_GL_SwapWindow(window_);
     lastGpuWait_ = fences_.AfterSwap();
     gpuWaitTotal_ += lastGpuWait_;
   }
@@ -353,8 +387,10 @@ void DesktopBackend::ScreenshotAskedFor(long frame) {
   std::string error;
   if (Screenshot(options_.screenshotPath, &error))
     engine::Log::Info("Desktop: frame " + std::to_string(frame) + " written to " + options_.screenshotPath);
-  else
+  else {
     engine::Log::Error("Desktop: screenshot failed: " + error);
+    screenshotFailed_ = true;
+  }
 }
 
 bool DesktopBackend::Screenshot(const std::string& path, std::string* error) {
@@ -391,7 +427,7 @@ int DesktopBackend::Run(engine::World& world) {
     return 1;
   }
   RunUntil(world, {}, -1);
-  return 0;
+  return screenshotFailed_ ? 1 : 0;  // the picture asked for is the run's result
 }
 
 int64_t DesktopBackend::RunUntil(engine::World& world, const std::function<bool()>& done, int64_t maxFrames) {
@@ -415,11 +451,14 @@ int64_t DesktopBackend::RunUntil(engine::World& world, const std::function<bool(
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   }
   const FrameTimes t = Times();
-  char line[256];
+  const ShowFigures shown = show_.Figures();
+  char line[400];
   std::snprintf(line, sizeof(line),
                 "Desktop: %ld frames; average work %.2f ms (drawing %.2f ms, waiting for the GPU %.2f ms), "
-                "%.2f ms between frames; %.1f draw calls per frame (at most %d)",
-                t.frames, t.frameWork, t.draw, t.gpuWait, t.interval, t.drawCalls, t.maxDrawCalls);
+                "%.2f ms between frames; %.1f draw calls per frame (at most %d); shown vs expected moment "
+                "mean %.2f ms, p99 %.2f ms, max %.1f ms",
+                t.frames, t.frameWork, t.draw, t.gpuWait, t.interval, t.drawCalls, t.maxDrawCalls, shown.mean * 1000,
+                shown.p99 * 1000, shown.max * 1000);
   engine::Log::Info(line);
   audio_.Detach();  // the world's mixer goes with the world
   world.Quit();

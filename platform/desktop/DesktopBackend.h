@@ -22,6 +22,7 @@
 #include "platform/desktop/FramePacer.h"
 #include "platform/desktop/FrameFences.h"
 #include "platform/desktop/InputCollector.h"
+#include "platform/desktop/ShowPredictor.h"
 #include "platform/desktop/StbCodecs.h"
 
 struct SDL_Window;
@@ -114,6 +115,8 @@ class DesktopBackend final : public platform::Backend {
   void DrawStats();
   void UpdateViewport();
   void ScreenshotAskedFor(long frame);
+  // Seconds between an event's timestamp and the start of the frame that reads it.
+  double EventAge(uint32_t timestamp) const;
 
   DesktopOptions options_;
   SDL_Window* window_ = nullptr;
@@ -129,9 +132,12 @@ class DesktopBackend final : public platform::Backend {
   bool adWasActive_ = false;
   AudioOutput audio_;
   FramePacer pacer_;
+  ShowPredictor show_;
+  double stepStart_ = 0;
   FrameFences fences_{1};
   std::function<std::string()> overlayLines_;
   bool swapEnabled_ = true;
+  bool screenshotFailed_ = false;
   std::function<void()> beforeFrame_;
   bool showStats_ = false;
   bool focused_ = true;

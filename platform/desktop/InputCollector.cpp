@@ -34,11 +34,12 @@ int InputCollector::FreeFingerId() const {
   }
 }
 
-void InputCollector::Press(Owner owner, int64_t finger, engine::Vec2 at) {
+void InputCollector::Press(Owner owner, int64_t finger, engine::Vec2 at, double secondsAgo) {
   if (owner_ != Owner::None) return;  // another pointer is the primary one until it lifts
   owner_ = owner;
   ownerFinger_ = finger;
   held_ = true;
+  if (!pressLatched_) pressSecondsAgo_ = std::max(secondsAgo, 0.0);  // the frame's press is its first
   pressLatched_ = true;
   position_ = at;
 }
@@ -57,15 +58,15 @@ void InputCollector::MouseMoved(float x, float y) {
   position_ = WindowToPixels(x, y);
 }
 
-void InputCollector::MouseButton(bool down, float x, float y) {
+void InputCollector::MouseButton(bool down, float x, float y, double secondsAgo) {
   const engine::Vec2 at = WindowToPixels(x, y);
   if (down)
-    Press(Owner::Mouse, 0, at);
+    Press(Owner::Mouse, 0, at, secondsAgo);
   else
     Release(Owner::Mouse, 0, at);
 }
 
-void InputCollector::FingerDown(int64_t finger, float nx, float ny) {
+void InputCollector::FingerDown(int64_t finger, float nx, float ny, double secondsAgo) {
   const engine::Vec2 at = NormalizedToPixels(nx, ny);
   if (Finger* existing = FindFinger(finger)) {  // a repeated down: treat as a move
     existing->position = at;
@@ -79,7 +80,7 @@ void InputCollector::FingerDown(int64_t finger, float nx, float ny) {
   f.began = true;
   f.primary = owner_ == Owner::None;
   fingers_.push_back(f);
-  Press(Owner::Finger, finger, at);
+  Press(Owner::Finger, finger, at, secondsAgo);
 }
 
 void InputCollector::FingerMoved(int64_t finger, float nx, float ny) {
@@ -99,21 +100,35 @@ void InputCollector::FingerUp(int64_t finger, float nx, float ny) {
   Release(Owner::Finger, finger, at);
 }
 
-void InputCollector::KeyPressed(engine::Key key) { keys_.push_back(key); }
+void InputCollector::KeyPressed(engine::Key key, double secondsAgo) {
+  const auto bit = static_cast<size_t>(key);
+  if (keysHeld_.test(bit)) return;
+  keysHeld_.set(bit);
+  keys_.emplace_back(key, std::max(secondsAgo, 0.0));
+}
+
+void InputCollector::KeyReleased(engine::Key key) { keysHeld_.reset(static_cast<size_t>(key)); }
+
+void InputCollector::MouseWheel(engine::Vec2 notches) { wheel_ = wheel_ + notches; }
 
 void InputCollector::CancelAll() {
   for (Finger& f : fingers_)
     if (!f.ended) f.canceled = true;
   owner_ = Owner::None;
   held_ = false;
+  keysHeld_.reset();  // their releases happen where this window cannot see them
 }
 
-void InputCollector::ApplyTo(engine::Input& input) {
+void InputCollector::ApplyTo(engine::Input& input, double secondsToHeard) {
   input.SetScreenSize(drawable_);
   input.SetPointer(held_ || pressLatched_, position_);
+  if (pressLatched_ && input.PointerDown()) input.SetPointerDownSecondsEarlier(pressSecondsAgo_ + secondsToHeard);
   pressLatched_ = false;
-  for (engine::Key key : keys_) input.PressKey(key);
+  // A key pressed twice between two frames is one press of the frame: its first.
+  for (auto it = keys_.rbegin(); it != keys_.rend(); ++it) input.PressKey(it->first, it->second + secondsToHeard);
   keys_.clear();
+  if (wheel_.x != 0 || wheel_.y != 0) input.AddWheel(wheel_);
+  wheel_ = {};
 
   touchesOut_.clear();
   const bool onlyPrimary = !input.MultiTouchEnabled();

@@ -3,11 +3,18 @@
 //
 // The primary pointer is the left mouse button or the first finger, whichever went down first; it
 // stays with that pointer until it lifts. A press that starts and ends between two frames (a quick
-// click or tap) still shows as held for one frame, so no tap is lost at low frame rates. Knows
-// nothing of SDL: the backend translates SDL events into these calls.
+// click or tap) still shows as held for one frame, so no tap is lost at low frame rates. A key goes
+// down once per press: a held key's repeats are not presses, and a press and release between two
+// frames still shows in the coming frame. Knows nothing of SDL: the backend translates SDL events
+// into these calls.
+//
+// Presses carry how long ago (before the backend read them) their event happened, so the game can
+// time a tap by its event rather than by the frame that saw it (Input::PointerDownSecondsEarlier).
 #pragma once
 
+#include <bitset>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -26,18 +33,24 @@ class InputCollector {
 
   // Mouse positions are in window units, origin top-left, y down (as the window system gives them).
   void MouseMoved(float x, float y);
-  void MouseButton(bool down, float x, float y);
+  void MouseButton(bool down, float x, float y, double secondsAgo = 0);
   // Finger positions are normalised to the window (0..1, origin top-left).
-  void FingerDown(int64_t finger, float nx, float ny);
+  void FingerDown(int64_t finger, float nx, float ny, double secondsAgo = 0);
   void FingerMoved(int64_t finger, float nx, float ny);
   void FingerUp(int64_t finger, float nx, float ny);
-  void KeyPressed(engine::Key key);
-  // Focus lost: every finger is cancelled and the pointer is released.
+  // A key went down. While it is held (no KeyReleased yet), further downs are the system's
+  // repeats and are ignored.
+  void KeyPressed(engine::Key key, double secondsAgo = 0);
+  void KeyReleased(engine::Key key);
+  // The wheel turned by this many notches (y > 0 away from the player, x > 0 to the right).
+  void MouseWheel(engine::Vec2 notches);
+  // Focus lost: every finger is cancelled, the pointer is released and no key is held.
   void CancelAll();
 
   // Writes this frame's pointer, touches, keys and screen size into `input`, then starts
-  // collecting for the next frame.
-  void ApplyTo(engine::Input& input);
+  // collecting for the next frame. `secondsToHeard`: from now to the moment the frame's heard
+  // positions describe, added to each press's age.
+  void ApplyTo(engine::Input& input, double secondsToHeard = 0);
 
  private:
   enum class Owner : uint8_t { None, Mouse, Finger };
@@ -51,7 +64,7 @@ class InputCollector {
 
   Finger* FindFinger(int64_t sdlId);
   int FreeFingerId() const;
-  void Press(Owner owner, int64_t finger, engine::Vec2 at);
+  void Press(Owner owner, int64_t finger, engine::Vec2 at, double secondsAgo);
   void Release(Owner owner, int64_t finger, engine::Vec2 at);
 
   engine::Vec2 window_{1, 1};
@@ -61,10 +74,13 @@ class InputCollector {
   int64_t ownerFinger_ = 0;
   bool held_ = false;          // the owning pointer is down right now
   bool pressLatched_ = false;  // it went down since the last frame
+  double pressSecondsAgo_ = 0;  // the first such press, how long before it was read
   engine::Vec2 position_{};
 
   std::vector<Finger> fingers_;
-  std::vector<engine::Key> keys_;
+  std::vector<std::pair<engine::Key, double>> keys_;  // with how long ago each was pressed
+  std::bitset<static_cast<size_t>(engine::Key::Count)> keysHeld_;
+  engine::Vec2 wheel_{};
   std::vector<engine::Touch> touchesOut_;
 };
 

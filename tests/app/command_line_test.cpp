@@ -76,7 +76,10 @@ TEST(GameCommandLine, RefusesBadValuesNamingTheOption) {
            Case{{"--miss-at", "0"}, "--miss-at: expects a whole number of at least 1"},
            Case{{"--max-seconds", "-1"}, "--max-seconds: expects a number of at least 0, not '-1'"},
            Case{{"--max-seconds", "1e"}, "not '1e'"},
+           Case{{"--audio-offset", "abc"}, "--audio-offset: expects a whole number from -500 to 500, not 'abc'"},
+           Case{{"--audio-offset=99999"}, "not '99999'"},
            Case{{"--song"}, "--song needs a value"},
+           Case{{"--sync-report", "sync.txt", "--headless"}, "--sync-report requires --autoplay"},
            Case{{"--bogus"}, "--bogus"},
        }) {
     const Parsed p = Parse(c.args);

@@ -177,6 +177,17 @@ TEST(HeadlessCommand, WithoutADisplayTheGameSaysSoAndPlaysTheHeadlessDemo) {
   }
 }
 
+TEST(HeadlessCommand, AWindowRunWhosePictureCannotBeWrittenFails) {
+  testing_support::TempFolder data;
+  const auto picture = data / "no-such-folder" / "shot.png";
+  const RunResult run = Velmora(data, "--hidden --song 0 --screenshot '" + picture.string() + "' --screenshot-frame 2 --prefs '" +
+                                          (data / "prefs.json").string() + "'",
+                                "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+  if (run.err.find("screenshot failed") == std::string::npos) GTEST_SKIP() << "no window on this machine: " << run.err;
+  EXPECT_NE(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find(picture.string()), std::string::npos) << run.err;
+}
+
 TEST(HeadlessCommand, InformationReachesTheTerminalOnlyWhenVerbose) {
   testing_support::TempFolder data;
   const auto prefs = " --prefs '" + (data / "prefs.json").string() + "'";

@@ -19,7 +19,19 @@ struct Reference {
   const char* file;
   const char* tool;     // checked with `command -v`
   const char* command;  // {in} and {out} are replaced
+  std::vector<float> (*samples)(int frames, int rate) = StereoTones;
 };
+
+// Square waves at full scale: lossy codecs ring well past 1.0 on their edges, which is where a
+// decoder's clipping shows.
+std::vector<float> LoudSquares(int frames, int rate) {
+  std::vector<float> out(static_cast<size_t>(frames) * 2);
+  for (int i = 0; i < frames; ++i) {
+    out[2 * i] = (i * 2 * 110 / rate) % 2 ? -0.99f : 0.99f;
+    out[2 * i + 1] = (i * 2 * 165 / rate) % 2 ? -0.99f : 0.99f;
+  }
+  return out;
+}
 
 std::string Replace(std::string text, const std::string& key, const std::string& value) {
   for (size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
@@ -41,6 +53,8 @@ TEST(ReferenceDecoders, SixteenBitOutputIsBitExact) {
       {"FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, "in.flac", "flac", "flac -d -s -f -o {out} {in}"},
       {"Ogg Opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, "in.opus", "opusdec",
        "opusdec --quiet --rate 48000 --no-dither {in} {out}"},
+      {"Ogg Opus, loud", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, "loud.opus", "opusdec",
+       "opusdec --quiet --rate 48000 --no-dither {in} {out}", LoudSquares},
       {"MP3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, "in.mp3", "mpg123", "mpg123 -q -w {out} {in}"},
   };
   ScratchFolder folder("reference");
@@ -52,7 +66,7 @@ TEST(ReferenceDecoders, SixteenBitOutputIsBitExact) {
     }
     const auto in = folder.path() / c.file;
     const auto ref = folder.path() / (std::string(c.file) + ".ref.wav");
-    ASSERT_TRUE(WriteSndfile(in, c.format, StereoTones(c.rate * 3 / 2, c.rate), 2, c.rate));
+    ASSERT_TRUE(WriteSndfile(in, c.format, c.samples(c.rate * 3 / 2, c.rate), 2, c.rate));
     const std::string command = Replace(Replace(c.command, "{in}", in.string()), "{out}", ref.string()) + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 

@@ -125,3 +125,22 @@ TEST(FollowClock, AJumpIsClosedWithoutSwingingPastTheReference) {
     EXPECT_LT(worstPast, 0.001) << "swung past the reference";
   }
 }
+
+// The learnt rate is the reference's rate within 1 +- rateRange: a reference that keeps pulling
+// the same way (a small error each frame, inside the learning band) takes it to the bound and no
+// further. Reset forgets it; MoveTo keeps it.
+TEST(FollowClock, TheLearntRateStaysWithinItsRangeAndOnlyResetForgetsIt) {
+  for (const double pull : {0.004, -0.004}) {
+    SCOPED_TRACE(pull);
+    FollowClock clock;
+    clock.Reset(100);
+    const double dt = 1.0 / 60;
+    for (int frame = 0; frame < 600; ++frame) clock.Advance(dt, clock.Position() + dt * clock.Rate() + pull);
+    EXPECT_DOUBLE_EQ(clock.Rate(), pull > 0 ? 1.1 : 0.9);
+    clock.MoveTo(50);
+    EXPECT_DOUBLE_EQ(clock.Rate(), pull > 0 ? 1.1 : 0.9) << "moved by someone else: the rate is kept";
+    clock.Reset(50);
+    EXPECT_EQ(clock.Rate(), 1.0);
+    EXPECT_DOUBLE_EQ(clock.Advance(0.25, std::nullopt), 0.25);
+  }
+}

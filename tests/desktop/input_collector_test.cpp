@@ -15,6 +15,7 @@ class Collecting : public ::testing::Test {
     // What World::Frame does after the frame's hooks.
     frames.push_back({input.PointerDown(), input.PointerHeld(), input.PointerUp()});
     touches = input.Touches();
+    wheel = input.WheelDelta();
     input.EndFrame();
   }
   struct Edges {
@@ -26,6 +27,7 @@ class Collecting : public ::testing::Test {
   engine::Input input;
   std::vector<Edges> frames;
   std::vector<engine::Touch> touches;
+  engine::Vec2 wheel{};
 };
 
 TEST_F(Collecting, MousePositionsArePixelsFromTheBottomLeft) {
@@ -132,6 +134,68 @@ TEST_F(Collecting, KeysAreHandedOverOnce) {
   input.EndFrame();
   collector.ApplyTo(input);
   EXPECT_FALSE(input.KeyDown(engine::Key::R));
+}
+
+// A press's age goes to the game with the frame's own lead to its heard moment added; the first
+// press of a frame counts, and the ages last one frame.
+TEST_F(Collecting, PressesCarryTheirEventsAge) {
+  collector.MouseButton(true, 10, 10, 0.012);
+  collector.MouseButton(false, 10, 10);
+  collector.MouseButton(true, 10, 10, 0.003);
+  collector.KeyPressed(engine::Key::Space, 0.020);
+  collector.KeyPressed(engine::Key::Space, 0.001);
+  collector.ApplyTo(input, 0.030);
+  EXPECT_NEAR(input.PointerDownSecondsEarlier(), 0.042, 1e-12);
+  EXPECT_NEAR(input.KeyDownSecondsEarlier(engine::Key::Space), 0.050, 1e-12);
+  input.EndFrame();
+  collector.FingerDown(7, 0.5, 0.5, 0.004);  // the mouse still holds the pointer: not the frame's press
+  collector.ApplyTo(input, 0.030);
+  EXPECT_EQ(input.PointerDownSecondsEarlier(), 0);
+  EXPECT_EQ(input.KeyDownSecondsEarlier(engine::Key::Space), 0);
+}
+
+TEST_F(Collecting, AKeyGoesDownOncePerPress) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<bool>> eventsPerFrame;  // true: the key went down, false: it came up
+    std::vector<bool> downInFrame;
+  };
+  const Case cases[] = {
+      {"pressed and released between two frames", {{true, false}, {}}, {true, false}},
+      {"held over frames, the system repeating it", {{true}, {true}, {true, true}, {false}}, {true, false, false, false}},
+      {"pressed twice between two frames", {{true, false, true}, {false}}, {true, false}},
+      {"pressed again after its release", {{true}, {false}, {true}}, {true, false, true}},
+  };
+  for (const Case& c : cases) {
+    std::vector<bool> seen;
+    for (const auto& events : c.eventsPerFrame) {
+      for (bool down : events) down ? collector.KeyPressed(engine::Key::A) : collector.KeyReleased(engine::Key::A);
+      collector.ApplyTo(input);
+      seen.push_back(input.KeyDown(engine::Key::A));
+      input.EndFrame();
+    }
+    collector.KeyReleased(engine::Key::A);
+    EXPECT_EQ(seen, c.downInFrame) << c.what;
+  }
+}
+
+TEST_F(Collecting, AKeyHeldWhenTheWindowLostFocusIsPressedAnewAfterwards) {
+  collector.KeyPressed(engine::Key::A);
+  NextFrame();
+  collector.CancelAll();  // its release happens in another window
+  NextFrame();
+  collector.KeyPressed(engine::Key::A);
+  collector.ApplyTo(input);
+  EXPECT_TRUE(input.KeyDown(engine::Key::A));
+}
+
+TEST_F(Collecting, WheelTurnsBetweenTwoFramesAddUpForOneFrame) {
+  collector.MouseWheel({0, 1});
+  collector.MouseWheel({0.25f, -0.5f});
+  NextFrame();
+  EXPECT_EQ(wheel, (engine::Vec2{0.25f, 0.5f}));
+  NextFrame();
+  EXPECT_EQ(wheel, (engine::Vec2{0, 0}));
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ class HudRig : public ::testing::Test {
   // The current level scene's pieces (refreshed by every build of scene 1).
   engine::Ref<UI_Manager> ui;
   engine::Ref<KoreoManager> koreo;
+  engine::Ref<CatcherController> catcher;
   engine::Ref<engine::ParticleSystem> starPS;
   engine::Ref<engine::Transform> road;
 
@@ -146,9 +147,13 @@ class HudRig : public ::testing::Test {
     hud.startZ = roadParent.transform().Position().z - kRoadLength;
     hud.finishVec = roadParent.transform();
     driver._uiManager = hud;
+    // What the catcher's start-up links (it is off here), so its miss code runs as in the game.
+    catcher._koreo = driver;
+    catcher._uiManager = hud;
 
     ui = hud;
     koreo = driver;
+    this->catcher = catcher;
     starPS = catcher.starPS;
     road = roadParent.transform();
   }

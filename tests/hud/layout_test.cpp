@@ -165,6 +165,7 @@ TEST_F(HudLayout, WaitingForTheFirstTap) {
     StartOn(shape, true);
     ASSERT_TRUE(ui->finger->ActiveInHierarchy());
     ExpectReadable(shape, "tap hint");
+    ExpectRingInSight(shape, *ui->finger, "tap hint");
   }
 }
 
@@ -197,6 +198,7 @@ TEST_F(HudLayout, TheResultScreenWithEverySongAndLargeNumbers) {
   for (const Shape& shape : kShapes) {
     for (const auto& song : Settings::Tracks()) {
       StartOn(shape, true);
+      ui->finger->SetActive(false);  // the tap that started the run hid it
       Settings::SetTargetTrackID(song->ID);
       song->SetHighScore(9999999);
       koreo->scores = 9999999;

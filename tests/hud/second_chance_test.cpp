@@ -4,17 +4,16 @@
 
 #include "game/level/CountdownText.h"
 #include "hud/HudRig.h"
+#include "support/SpinZoneMiss.h"
 
 using namespace hud_test;
 
 namespace {
 class HudSecondChance : public HudRig {
  protected:
-  // What the catcher's code does when a run ends by a miss.
-  void Miss() {
-    ui->SecondChance();
-    ui->Invoke("WinScreen", 6.5f);
-  }
+  // The run ends at an unspun spin zone, by the catcher's own code. The zone is one more object on
+  // the road, and the miss takes it off, so the HUD judges the counts given to ObjectsLeftOnRoad.
+  void Miss() { testing_support::MissASpinZone(world, *catcher, *koreo); }
 };
 }  // namespace
 

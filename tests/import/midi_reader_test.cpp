@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "import/ReaderCase.h"
 #include "music/import/Readers.h"
@@ -14,8 +16,12 @@ Bytes Header(int tracks, int division = 480) {
 }
 Bytes Track(const Bytes& body) {
   const auto n = static_cast<uint32_t>(body.size());
-  Bytes out = {'M', 'T', 'r', 'k', static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)};
-  out.insert(out.end(), body.begin(), body.end());
+  // Sized once and filled in place: growing an 8-byte vector by insert trips GCC 12's
+  // -Warray-bounds at -O2 (a false alarm that breaks the release build).
+  Bytes out(8 + body.size());
+  const uint8_t head[] = {'M', 'T', 'r', 'k', static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)};
+  std::copy(std::begin(head), std::end(head), out.begin());
+  std::copy(body.begin(), body.end(), out.begin() + 8);
   return out;
 }
 Bytes Join(std::initializer_list<Bytes> parts) {

@@ -39,10 +39,14 @@ TEST(RoadBuilder, EachRuleDropsOrMergesWhatWouldBreakIt) {
       {"a note in the intro", {Tap(1)}, "1 x object in the first 2 s (intro)", 10},
       {"a chord", {Tap(10, 3)}, "chip at the same time as another (a chord)", 10},
       {"notes too close", {Tap(10.1)}, "chip closer than 1/4 beat", 10},
+      {"notes a fifth of a beat apart", {Tap(10.2)}, "chip closer than 1/4 beat", 10},
+      {"notes a little over a quarter beat apart", {Tap(10.3)}, "", 11},
       {"a short spinner", {Spin(30, 31)}, "spin zone shorter than", 10},
       {"two spinners that touch are one zone", {Spin(30, 34), Spin(34.5, 38), Tap(40)}, "spin zone merged", 12},
       {"a chip inside a zone", {Spin(30, 35), Tap(32), Tap(40)}, "chip inside a spin zone", 12},
       {"a chip right after a zone", {Spin(30, 35), Tap(35.5), Tap(40)}, "chip within a beat after a spin zone", 12},
+      {"a chip three quarters of a beat after a zone", {Spin(30, 35), Tap(35.75), Tap(40)}, "chip within a beat after a spin zone", 12},
+      {"a chip just over a beat after a zone", {Spin(30, 35), Tap(36.01), Tap(40)}, "", 13},
       {"a closing zone gets a chip after it", {Spin(30, 35)}, "added a chip after the closing spin zone", 12},
       {"a closing zone with no room after it", {Spin(55, 59.5)}, "spin zone at the very end", 10},
       {"after the audio", {Tap(70)}, "object after the end of the audio", 10},
@@ -63,6 +67,21 @@ TEST(RoadBuilder, EachRuleDropsOrMergesWhatWouldBreakIt) {
     // Whatever came in, what goes out passes the checker.
     const music::Song song("t", "t", nullptr, music::TempoMap(kRate, build.tempo), build.tracks);
     for (const auto& p : chartcheck::CheckRoad(song, settings.rules)) ADD_FAILURE() << c.label << ": " << p.where << ": " << p.message;
+  }
+}
+
+// At 240 BPM a quarter beat is 62.5 ms, less than the 0.12 s two chips need between them at any
+// tempo: there the time is what drops a chip.
+TEST(RoadBuilder, AtAFastTempoChipsStillKeepTheirTimeApart) {
+  music::import::RoadSettings settings;
+  settings.rules.chipsOnScreen = 8;
+  for (const auto& [after, kept] : {std::pair{0.1, 10u}, std::pair{0.13, 11u}}) {
+    auto chart = Notes(Steady());
+    chart.tempo = {{0, 240}};
+    chart.notes.push_back(Tap(10 + after));
+    const auto build = music::import::BuildRoad(chart, kRate, 60 * kRate, settings);
+    ASSERT_TRUE(build.ok) << build.error;
+    EXPECT_EQ(build.tracks[0].Count(), kept) << "a chip " << after << " s after another";
   }
 }
 

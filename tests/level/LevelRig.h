@@ -25,6 +25,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Resources.h"
+#include "engine/ui/Image.h"
 #include "game/catcher/CatcherController.h"
 #include "game/catcher/Chip.h"
 #include "game/level/EffectManager.h"
@@ -187,6 +188,7 @@ class LevelRig {
     ui->finger = w.CreateObject("Finger", &hud.transform());
     ui->finger->SetActive(false);
     ui->secondChancePanel = w.CreateObject("SecondChancePanel", &hud.transform());
+    ui->counterFill = w.CreateObject("CounterFill", &ui->secondChancePanel->transform()).AddComponent<engine::ui::Image>();
 
     engine::GameObject& effectsObject = w.CreateObject("EffectManager");
     effects = &effectsObject.AddComponent<EffectManager>();
@@ -251,6 +253,11 @@ class LevelRig {
     templates[kLeftZone] = &MakeZoneTemplate(w, SpinDirection::left);
     templates[kRightZone] = &MakeZoneTemplate(w, SpinDirection::right);
     for (engine::GameObject* t : templates) koreo->chipsStorage.emplace_back(t);
+    // The links the catcher's and the HUD's own start-ups would make (both are off in this rig), so
+    // the catcher's miss and the HUD's second chance run as in the game.
+    catcher->_koreo = *koreo;
+    catcher->_uiManager = *ui;
+    ui->_koreo = *koreo;
     if (options_.customize) options_.customize(w, *koreo);
   }
 

@@ -3,49 +3,48 @@
 
 #include "game/level/RoadTiming.h"
 #include "game/progress/StoredKeys.h"
-#include "game/services/TavrelManager.h"
 #include "level/LevelRig.h"
+#include "level/LevelServices.h"
+#include "support/SpinZoneMiss.h"
 
 using namespace level_test;
 namespace Keys = Orvane::Velmora::StoredKeys;
 
 namespace {
 
-// Records what the level asks of the ad network.
-class FakeAds : public Tavrel::AdsHandler {
- public:
-  explicit FakeAds(std::vector<std::string>& calls, bool ready) : calls_(calls), ready_(ready) {}
-  void InitializeAds() override { calls_.push_back("InitializeAds"); }
-  void ShowRewardedVideo() override { calls_.push_back("ShowRewardedVideo"); }
-  void RequestRewardedVideo() override { calls_.push_back("RequestRewardedVideo"); }
-  bool RVAdUnitReady() override { return ready_; }
+// Ends the run by a missed spin zone, through the catcher's own code. The HUD offers the second
+// chance only once four road objects have gone by; this rig's catcher takes none, so the count
+// says four did.
+void EndRunByMiss(LevelRig& rig) {
+  rig.koreo->allObj = static_cast<int>(rig.koreo->allObjectsOnRoad.size()) + 4;
+  testing_support::MissASpinZone(rig.world, *rig.catcher, *rig.koreo);
+}
 
- private:
-  std::vector<std::string>& calls_;
-  bool ready_;
-};
-
-// A run that has just ended by a miss, with the HUD's result screen pending.
+// A run that has just ended by a miss, with the HUD's result screen pending, on the game's own
+// services bridge and local ad network: a video was requested before the run and is ready by the
+// miss, unless every load fails.
 struct DeadRun {
-  explicit DeadRun(bool videoReady, RigOptions options = {}) : rig(std::move(options)) {
+  explicit DeadRun(bool videoReady, RigOptions options = {})
+      : rig(std::move(options)), services(rig, /*loadsFail=*/!videoReady) {
     rig.Load();
-    bridge = &Tavrel::TavrelManager::AddToScene(rig.world);
-    rig.world.FlushAwake();
-    bridge->adsManager = std::make_unique<FakeAds>(adCalls, videoReady);
+    services.manager->adsManager->RequestRewardedVideo();
     rig.Tap();
     rig.StepSeconds(2.5);
-    rig.koreo->playing = false;
-    rig.koreo->death = true;
-    rig.koreo->hasSpin = true;
-    rig.ui->Invoke("WinScreen", 6.5f);
+    EXPECT_EQ(services.manager->adsManager->RVAdUnitReady(), videoReady);
+    adRecordsAtMiss = services.AdRecords();
+    EndRunByMiss(rig);
+    EXPECT_TRUE(rig.koreo->death);
+    EXPECT_TRUE(rig.ui->IsInvoking("WinScreen")) << "the miss schedules the result screen";
     rig.ui->finger->SetActive(false);
   }
-  const std::vector<std::string>& Events() const { return bridge->fbManager->storedEvent; }
+  // What the level asked of the ad network since the miss.
+  std::vector<std::string> AdCalls() const { return services.AdCalls(adRecordsAtMiss); }
+  std::vector<std::string> Events() const { return services.Events(); }
 
   engine::LogCapture quiet;
   LevelRig rig;
-  Tavrel::TavrelManager* bridge = nullptr;
-  std::vector<std::string> adCalls;
+  LevelServices services;
+  size_t adRecordsAtMiss = 0;
 };
 
 void ExpectContinued(DeadRun& run) {
@@ -64,7 +63,7 @@ TEST(Continue, WithoutAdsItContinuesAtOnceAndSendsNothing) {
   run.rig.prefs.SetInt(Keys::Ad, 0);
   run.rig.koreo->Continue();
   ExpectContinued(run);
-  EXPECT_TRUE(run.adCalls.empty());
+  EXPECT_TRUE(run.AdCalls().empty());
   EXPECT_TRUE(run.Events().empty());
   EXPECT_FALSE(run.rig.koreo->IsInvoking("ReloadAd"));
 }
@@ -74,12 +73,12 @@ TEST(Continue, WithAdsAndAVideoReadyItShowsItContinuesAndReloadsFiveSecondsLater
   run.rig.prefs.SetInt(Keys::Ad, 1);
   run.rig.koreo->Continue();
   ExpectContinued(run);
-  EXPECT_EQ(run.adCalls, std::vector<std::string>{"ShowRewardedVideo"});
+  EXPECT_EQ(run.AdCalls(), std::vector<std::string>{"show_rewarded"});
   EXPECT_EQ(run.Events(), (std::vector<std::string>{"show_rewarded", "get_continue"}));
   run.rig.StepSeconds(4.9);
-  EXPECT_EQ(run.adCalls.size(), 1u);
+  EXPECT_EQ(run.AdCalls().size(), 1u);
   run.rig.StepSeconds(0.2);
-  EXPECT_EQ(run.adCalls, (std::vector<std::string>{"ShowRewardedVideo", "InitializeAds", "RequestRewardedVideo"}));
+  EXPECT_EQ(run.AdCalls(), (std::vector<std::string>{"show_rewarded", "initialise", "load_rewarded"}));
 }
 
 TEST(Continue, WithAdsAndNoVideoReadyThePressIsLost) {
@@ -88,7 +87,7 @@ TEST(Continue, WithAdsAndNoVideoReadyThePressIsLost) {
   run.rig.koreo->Continue();
   EXPECT_TRUE(run.rig.koreo->death);
   EXPECT_TRUE(run.rig.ui->IsInvoking("WinScreen")) << "the result screen still comes";
-  EXPECT_TRUE(run.adCalls.empty());
+  EXPECT_TRUE(run.AdCalls().empty());
   EXPECT_TRUE(run.Events().empty());
   EXPECT_FALSE(run.rig.koreo->IsInvoking("ReloadAd"));
 }
@@ -175,11 +174,9 @@ TEST(Continue, DuringTheFadeTheRewoundSongWaitsPausedAtPitchOneForTheTap) {
     rig.Tap();
     rig.StepSeconds(6);  // four seconds of music: more than the three beats a continue takes back
     ASSERT_TRUE(rig.koreo->musicPlayer->IsPlaying());
-    // The run ends by a miss, as the catching code ends it.
-    rig.koreo->playing = false;
-    rig.koreo->death = true;
+    EndRunByMiss(rig);
     rig.StepSeconds(fadeSeconds);
-    const int rewound = rig.koreo->toEvent - 3 * static_cast<int>(rig.koreo->koreo->SamplesPerBeat(0));
+    const int rewound = rig.koreo->toEvent - 3 * 600;  // 600 samples per beat at 600 Hz and 60 bpm
     rig.koreo->Continue();
     const float roadAfterContinue = rig.RoadZ();
     rig.StepSeconds(1);

@@ -21,6 +21,25 @@
 using Orvane::Velmora::OffsetCalibration;
 using Orvane::Velmora::SoundSettings;
 
+namespace {
+// A world with the game's stores bound, for the calibration screen.
+struct CalibrationWorld {
+  testing_support::TempFolder data;
+  engine::Preferences prefs{data / "prefs.json"};
+  engine::Resources resources{{VELMORA_SOURCE_ASSETS}};
+  engine::World world;
+  CalibrationWorld() {
+    Orvane::Velmora::ProgressStore::Bind(prefs, resources, "Velmora");
+    world.SetPreferences(&prefs);
+    world.SetResources(&resources);
+  }
+  ~CalibrationWorld() {
+    world.Quit();
+    Orvane::Velmora::ProgressStore::Unbind();
+  }
+};
+}  // namespace
+
 TEST(OffsetCalibration, TheMedianOfTapMinusClickIgnoresStrayTapsAndNeedsHalfTheClicks) {
   OffsetCalibration c;
   const double jitter[] = {0.010, -0.008, 0.004, -0.012, 0.0, 0.006, -0.003, 0.009, -0.006, 0.002, 0.011, -0.01};
@@ -41,13 +60,8 @@ TEST(OffsetCalibration, TheMedianOfTapMinusClickIgnoresStrayTapsAndNeedsHalfTheC
 
 // A player whose sound comes 40 ms late taps 40 ms after each click is played.
 TEST(CalibrationScreen, TapsAlongTheClicksGiveTheOffsetAndConfirmSavesIt) {
-  testing_support::TempFolder data;
-  engine::Preferences prefs{data / "prefs.json"};
-  engine::Resources resources{{VELMORA_SOURCE_ASSETS}};
-  Orvane::Velmora::ProgressStore::Bind(prefs, resources, "Velmora");
-  engine::World world;
-  world.SetPreferences(&prefs);
-  world.SetResources(&resources);
+  CalibrationWorld rig;
+  engine::World& world = rig.world;
   SoundSettings::SetAudioOffsetMs(-15);
   SoundSettings::ApplyAudioOffset(world);
   Orvane::Velmora::CalibrationScreen& screen = BuildCalibrationScreen(world);
@@ -77,8 +91,36 @@ TEST(CalibrationScreen, TapsAlongTheClicksGiveTheOffsetAndConfirmSavesIt) {
   screen.Open();
   screen.Close();
   EXPECT_NEAR(world.Service<engine::AudioMixer>().HeardOffsetSeconds(), *screen.Result() / 1000.0, 1e-9);
-  world.Quit();
-  Orvane::Velmora::ProgressStore::Unbind();
+}
+
+// At 30 frames a second a tap is read up to 33 ms after it happened; timed by its own event (how
+// long before the frame's heard moment it came), the offset is exact whatever the frame rate.
+TEST(CalibrationScreen, TapsAreTimedByTheirEventsNotByTheFrameThatReadThem) {
+  CalibrationWorld rig;
+  engine::World& world = rig.world;
+  Orvane::Velmora::CalibrationScreen& screen = BuildCalibrationScreen(world);
+  world.Frame(0);
+  screen.Open();
+
+  constexpr double kFrame = 1.0 / 30;
+  int nextBeat = 0;
+  for (double t = 0; t < OffsetCalibration::TrackSeconds() + 0.5; t += kFrame) {
+    world.Service<engine::AudioMixer>().AdvanceSeconds(kFrame);
+    const double tapAt = nextBeat < OffsetCalibration::kBeats ? OffsetCalibration::ClickAt(nextBeat) + 0.040 : 1e9;
+    const bool tap = t + kFrame >= tapAt;
+    if (tap) {
+      ++nextBeat;
+      // Alternate the pointer and the space key: both carry their event's time.
+      if (nextBeat % 2 == 0)
+        world.input().PressKey(engine::Key::Space, t + kFrame - tapAt);
+      else
+        world.input().SetPointerDownSecondsEarlier(t + kFrame - tapAt);
+    }
+    world.input().SetPointer(tap && nextBeat % 2 == 1, {500, 500});
+    world.Frame(kFrame);
+  }
+  ASSERT_TRUE(screen.Result()) << screen.Message->text;
+  EXPECT_EQ(*screen.Result(), 40);
 }
 
 // The menu's settings lead to the calibration: its entry opens the screen over the menu.

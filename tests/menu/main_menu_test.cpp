@@ -2,6 +2,9 @@
 // per fixed step, the loading bar, and the developer options cleared on pause and quit.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -147,6 +150,8 @@ struct KeyCase {
   double frameSeconds;
   int gold;
 };
+// What ctest shows after the case name (without it gtest prints the raw bytes, padding and all).
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.frameSeconds << " s frame, " << c.gold << " gold"; }
 
 class DeveloperKey : public ::testing::TestWithParam<KeyCase> {};
 
@@ -173,6 +178,10 @@ struct LoadCase {
   float fill;
   const char* text;
 };
+// What ctest shows after the case name (without it gtest prints the raw bytes, padding and all).
+void PrintTo(const LoadCase& c, std::ostream* os) {
+  *os << c.progress << " loaded, fill " << c.fill << ", " << c.text;
+}
 
 class LoadingBar : public ::testing::TestWithParam<LoadCase> {};
 
@@ -203,6 +212,24 @@ TEST(MenuLayout, AWideScreenPutsThePreviewBesideTheListAndATallOneAboveIt) {
   EXPECT_FALSE(beside());
   EXPECT_GE(engine::ui::ScreenRectOf(panel.Object()).min.y, engine::ui::ScreenRectOf(list.Object()).max.y)
       << "portrait: the preview above the list";
+}
+
+TEST(MenuLayout, TheColourSetsFitTheirPanelInAPhoneAndInAWindow) {
+  for (const engine::Vec2 screen : {engine::Vec2{540, 960}, engine::Vec2{1280, 720}}) {
+    MenuRig rig;
+    rig.world.input().SetScreenSize(screen);
+    rig.Open();
+    rig.Get<engine::ui::Button>("Column/TabBar/TabCustomization").Click();
+    rig.Step();
+    const std::string row = "Column/Pages/Customization/ColourSets";
+    const engine::ui::UiRect panel = engine::ui::ScreenRectOf(rig.At(row));
+    for (engine::Transform* entry : rig.At(row).transform().Children())
+      for (const std::string part : {"Select", "Buy"}) {
+        const engine::ui::UiRect r = engine::ui::ScreenRectOf(rig.At(row + "/" + entry->Object().Name() + "/" + part));
+        EXPECT_TRUE(r.min.x >= panel.min.x && r.max.x <= panel.max.x && r.min.y >= panel.min.y && r.max.y <= panel.max.y)
+            << entry->Object().Name() << "/" << part << " leaves the panel at " << screen.x << " x " << screen.y;
+      }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The menu's shop widgets: colour sets, the ball-style grid, free coins and the music fades.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Button.h"
@@ -67,6 +69,8 @@ struct BuyCase {
   SetState set1;
   int events;
 };
+// What ctest shows after the case name (without it gtest prints the raw bytes, padding and all).
+void PrintTo(const BuyCase& c, std::ostream* os) { *os << c.name; }
 
 class ColorSetPress : public ::testing::TestWithParam<BuyCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
@@ -16,6 +17,7 @@
 #include "game/progress/Settings.h"
 #include "game/progress/StoredKeys.h"
 #include "game/progress/TrackScriptableObject.h"
+#include "game/songs/UserSongs.h"
 #include "menu/MenuRig.h"
 
 namespace {
@@ -32,6 +34,10 @@ struct BuyCase {
   bool bought;
   int goldAfter;
 };
+// What ctest shows after the case name (without it gtest prints the raw bytes, padding and all).
+void PrintTo(const BuyCase& c, std::ostream* os) {
+  *os << c.gold << " gold, " << (c.bought ? "bought" : "not bought") << ", " << c.goldAfter << " left";
+}
 
 class SongPurchase : public ::testing::TestWithParam<BuyCase> {};
 
@@ -60,6 +66,10 @@ struct OfferCase {
   bool purchased;
   SongOffer offer;
 };
+// What ctest shows after the case name (without it gtest prints the raw bytes, padding and all).
+void PrintTo(const OfferCase& c, std::ostream* os) {
+  *os << "cost " << c.cost << (c.purchased ? ", purchased" : "") << ", offer " << static_cast<int>(c.offer);
+}
 
 class SongOffers : public ::testing::TestWithParam<OfferCase> {};
 
@@ -159,7 +169,7 @@ TEST(SongPreviewPanel, PlaysTheSelectedSongAndPausesAndResumesIt) {
   EXPECT_EQ(preview.songParent.Get(), &rig.Get<ScrollViewSong>(MenuRig::Row(1)));
   EXPECT_TRUE(preview.IsPlaying());
   // The music is decoded away from the frame; wait for it, then the next frame plays it.
-  ASSERT_TRUE(rig.world.Service<PreviewClips>().Wait(preview.ClipPath()));
+  ASSERT_TRUE(rig.world.Service<PreviewClips>().Wait(preview.ClipPath(), preview.ClipFile()));
   rig.Step();
   ASSERT_TRUE(preview.Audio->IsPlaying());
   EXPECT_EQ(preview.Audio->Clip()->FrameCount() > 0, true);
@@ -179,6 +189,11 @@ struct FreeCase {
   std::vector<std::string> events;
   bool fromPreview = false;
 };
+// What ctest shows after the case name (without it gtest prints the raw bytes, padding and all).
+void PrintTo(const FreeCase& c, std::ostream* os) {
+  *os << (c.haveAd ? "ads on" : "ads off") << (c.fromPreview ? ", from the preview" : ", from the row") << ", "
+      << c.events.size() << " events";
+}
 
 class FreeUnlock : public ::testing::TestWithParam<FreeCase> {};
 
@@ -272,7 +287,7 @@ TEST(SongPreviewPanel, SelectingTheSongItPlaysLeavesTheMusicRunningButTakesTheRo
   rig.Get<ScrollViewSong>(MenuRig::Row(3)).OnFavoriteButtonPress();  // a second row for song 3
   rig.Run(0.1);
   rig.Get<ScrollViewSong>(MenuRig::Row(3)).OnSelectButtonPress();
-  ASSERT_TRUE(rig.world.Service<PreviewClips>().Wait(preview.ClipPath()));
+  ASSERT_TRUE(rig.world.Service<PreviewClips>().Wait(preview.ClipPath(), preview.ClipFile()));
   rig.Run(0.5);
   ASSERT_TRUE(preview.Audio->IsPlaying());
   const int playedTo = preview.Audio->TimeSamples();
@@ -312,13 +327,33 @@ TEST(SongRows, PlayStoresTheSongAndTheSelectedColourSetAndLoadsTheLevel) {
 
 }  // namespace
 
-// A player's own song names its music by its full path on disk, outside every asset folder.
+// A player's own song's music is a file on disk outside every asset folder: its catalogue entry
+// carries that file, and the preview decodes it like any other.
 TEST(SongPreviewPanel, DecodesAPlayersSongByItsPathOnDisk) {
   MenuRig rig;
   const auto outside = rig.data / "My Songs" / "track.ogg";
   std::filesystem::create_directories(outside.parent_path());
   std::filesystem::copy_file(std::string(VELMORA_GENERATED_ASSETS) + "/Songs/first-light/music.ogg", outside);
-  const engine::ClipHandle clip = rig.world.Service<PreviewClips>().Wait(outside.string());
+  UserSong song;
+  song.title = "Mine";
+  song.audio = outside;
+  song.chart = outside.parent_path() / "chart.json";
+  const auto track = AsTracks({song}).at(0);
+  EXPECT_EQ(track->AudioFile, outside.string());
+  const engine::ClipHandle clip = rig.world.Service<PreviewClips>().Wait(track->AudioClip, track->AudioFile);
   ASSERT_TRUE(clip);
   EXPECT_GT(clip->FrameCount(), 0);
+}
+
+// The catalogue's songs find their music in the asset folders when the catalogue loads; one in
+// none of them is told by name, and the preview stays silent.
+TEST(SongPreviewPanel, TheCataloguesSongsCarryTheirMusicFile) {
+  MenuRig rig;
+  rig.Open();
+  for (const auto& track : Settings::Tracks()) {
+    SCOPED_TRACE(track->Title);
+    EXPECT_EQ(track->AudioFile, rig.resources.Find(track->AudioClip).value_or("").string());
+    EXPECT_FALSE(track->AudioFile.empty());
+  }
+  EXPECT_FALSE(rig.world.Service<PreviewClips>().Wait("Songs/none/music.ogg", ""));
 }

@@ -3,10 +3,12 @@
 // preferences can be checked too, and through the game binary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Material.h"
@@ -30,6 +32,8 @@ struct BadLine {
   const char* text;
   const char* message;  // part of the error
 };
+// What ctest shows after the case name (without it gtest prints the raw bytes, padding and all).
+void PrintTo(const BadLine& c, std::ostream* os) { *os << "'" << c.text << "'"; }
 
 class ScriptReader : public ::testing::TestWithParam<BadLine> {};
 
@@ -46,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, ScriptReader,
                                            BadLine{"wait 3 hours", "'s' (seconds) or 'frames'"},
                                            BadLine{"fingers 3", "fingers N FRAMES"}, BadLine{"click", "needs a widget path"},
                                            BadLine{"expect-text A/B 12", "PATH = TEXT"},
-                                           BadLine{"drag 10 MainMenu", "drag DX DY"}),
+                                           BadLine{"drag 10 MainMenu", "drag DX DY"},
+                                           BadLine{"scroll -2 MainMenu", "scroll DX DY PATH"}),
                          [](const auto& info) { return "Line" + std::to_string(info.index); });
 
 TEST(ScriptReader, ReadsEveryKindOfStep) {
@@ -64,6 +69,24 @@ TEST(ScriptReader, ReadsEveryKindOfStep) {
   EXPECT_FLOAT_EQ(script->steps[4].delta.y, -300);
   EXPECT_EQ(script->steps[5].fingers, 3);
   EXPECT_EQ(script->steps[7].text, "Best: *");
+}
+
+TEST(ScriptReader, ReadsAWheelTurn) {
+  std::string error;
+  const auto script = ParseUiScript("scroll 0.5 -2 MainMenu/A B\n", "wheel.txt", error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->steps.size(), 1u);
+  EXPECT_EQ(script->steps[0].kind, UiScriptStep::Kind::Scroll);
+  EXPECT_EQ(script->steps[0].delta, (engine::Vec2{0.5f, -2}));
+  EXPECT_EQ(script->steps[0].path, "MainMenu/A B");
+}
+
+TEST(ScriptReader, RefusesWhatIsNotAReadableFile) {
+  for (const char* path : {"/nonexistent/script.txt", "/tmp"}) {
+    std::string error;
+    EXPECT_FALSE(LoadUiScript(path, error)) << path << " would run as an empty script";
+    EXPECT_EQ(error.rfind(std::string(path) + ": cannot be read (", 0), 0u) << error;
+  }
 }
 
 struct RunEnd {
@@ -116,6 +139,25 @@ TEST(ScriptRunner, DragsTheSongListAndHoldsFingers) {
   EXPECT_FALSE(runner.Failed()) << runner.Error();
   const auto& content = rig.Get<engine::ui::RectTransform>("Column/Pages/AllSongs/SongList/Content");
   EXPECT_GT(content.anchoredPosition.y, 0) << "dragged up, the list shows its lower rows";
+}
+
+TEST(ScriptRunner, TurnsTheWheelOverTheSongList) {
+  MenuRig rig;
+  rig.world.input().SetScreenSize({1280, 720});
+  const std::string list = "Column/Pages/AllSongs/SongList/Content";
+  float turnedDown = 0;
+  const auto runner = RunScript(rig,
+                                "wait 2.1s\n"
+                                "scroll 0 -2 MainMenu/Column/Pages/AllSongs/SongList/Content/Song1\n"
+                                "wait 1 frame\n"
+                                "scroll 0 10 MainMenu/Column/Pages/AllSongs/SongList\n",
+                                [&] {
+                                  const float y = rig.Get<engine::ui::RectTransform>(list).anchoredPosition.y;
+                                  turnedDown = std::max(turnedDown, y);
+                                });
+  EXPECT_FALSE(runner.Failed()) << runner.Error();
+  EXPECT_GT(turnedDown, 0) << "turned toward the player, the list shows its lower rows";
+  EXPECT_FLOAT_EQ(rig.Get<engine::ui::RectTransform>(list).anchoredPosition.y, 0) << "turned back past its start, the list rests at its top";
 }
 
 std::map<std::string, int> ReadPrefs(const std::filesystem::path& file) {

@@ -9,6 +9,7 @@
 #include "sdk/ads/AdNetwork.h"
 #include "sdk/analytics/AnalyticsService.h"
 #include "level/LevelRig.h"
+#include "level/LevelServices.h"
 #include "services/RecordingModule.h"
 #include "services/ServicesTestKit.h"
 
@@ -48,17 +49,11 @@ struct AdsRig {
 struct PaidContinueRig {
   engine::LogCapture quiet;
   level_test::LevelRig level;
-  TavrelManager* manager = nullptr;
-  sdk::AdNetwork& network = level.world.Service<sdk::AdNetwork>();
+  level_test::LevelServices services{level};
+  TavrelManager* manager = services.manager;
+  sdk::AdNetwork& network = services.network;
 
   PaidContinueRig() {
-    Tavrel::InstallServices(level.world,
-                            {level.data.Path(), {}, services_test::FixedEnvironment({{Tavrel::kAdSdkKeyVariable, kAdKey}})});
-    network.Configure({.loadDelaySeconds = 1.0, .showSeconds = 5.0f});
-    manager = &TavrelManager::AddToScene(level.world);
-    level.world.FlushAwake();
-    manager->adsManager->InitializeAds();
-    manager->analyticsManager->RefreshActivation();
     level.Load();
     level.prefs.SetInt(Orvane::Velmora::StoredKeys::Ad, 1);
   }
@@ -71,18 +66,9 @@ struct PaidContinueRig {
   void Run(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 4 + 0.5); ++i) level.Step(0.25);
   }
-  size_t Count(const std::string& kind) const {
-    return services_test::RecordsOf(level.data.Path() / Tavrel::kServiceRecordsFolder / "ads.jsonl", kind).size();
-  }
-  // The analytics events sent, by name, from the analytics service's own record.
-  std::vector<std::string> Events() const {
-    std::vector<std::string> names;
-    for (auto& r : services_test::RecordsOf(level.data.Path() / Tavrel::kServiceRecordsFolder / "analytics.jsonl",
-                                            "app_event"))
-      names.push_back(r["name"]);
-    return names;
-  }
-  void HideGame(bool hidden) { level.world.Service<sdk::AnalyticsService>().ReportGameShown(!hidden); }
+  size_t Count(const std::string& kind) const { return services.Count(kind); }
+  std::vector<std::string> Events() const { return services.Events(); }
+  void HideGame(bool hidden) { services.HideGame(hidden); }
 };
 }  // namespace
 

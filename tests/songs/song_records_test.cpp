@@ -14,6 +14,7 @@
 #include "engine/storage/Resources.h"
 #include "game/progress/ProgressStore.h"
 #include "game/progress/Settings.h"
+#include "game/progress/StoredKeys.h"
 #include "game/songs/LoadUserSongs.h"
 #include "game/songs/SongRecords.h"
 #include "game/songs/SongRegistry.h"
@@ -69,6 +70,15 @@ class SongRecordsAcrossRuns : public ::testing::Test {
     prefs.SetInt("HighScore" + std::to_string(id) + title, stars * 1000);
     ASSERT_TRUE(prefs.Save());
   }
+  // From nothing: the player's X, Y and Z after the catalogue's A and B, each played once.
+  void FreshStartWithXyzPlayed() {
+    fs::remove(PrefsFile());
+    fs::remove(RegistryFile());
+    Run({{"A", "B"}, {"x:X", "y:Y", "z:Z"}});
+    Play("X", 2, 1);
+    Play("Y", 3, 2);
+    Play("Z", 4, 3);
+  }
   Records Stored() const {
     std::ifstream in(PrefsFile());
     return nlohmann::json::parse(in).get<Records>();
@@ -119,15 +129,46 @@ TEST_F(SongRecordsAcrossRuns, RecordsFollowTheirSongAndNoOtherSongGetsThem) {
   std::string problem;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove(PrefsFile());
-    fs::remove(RegistryFile());
-    Run({two, xyz});
-    Play("X", 2, 1);
-    Play("Y", 3, 2);
-    Play("Z", 4, 3);
+    FreshStartWithXyzPlayed();
     EXPECT_EQ(Run(c.next), c.given);
     EXPECT_EQ(Stored(), c.stored);
     EXPECT_FALSE(SongRegistry::Read(RegistryFile(), problem).HasPendingMoves());
+  }
+}
+
+// The song to play next is stored by ID: it follows its song as the records do, once however the
+// moves chain, and a crash between the writes moves it exactly once.
+TEST_F(SongRecordsAcrossRuns, TheSongToPlayNextFollowsItsSong) {
+  const Catalogue two = {"A", "B"};
+  const std::vector<std::string> xyz = {"x:X", "y:Y", "z:Z"};
+  struct Case {
+    const char* name;
+    int chosen;
+    Start next;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {"a song before it removed", 4, {two, {"x:X", "z:Z"}}, 3},
+      {"every song moves up one", 2, {{"A", "B", "C"}, xyz}, 3},
+      {"a catalogue song", 1, {{"A", "B", "C"}, xyz}, 1},
+      {"crash before the preferences were saved", 4, {two, {"x:X", "z:Z"}, CrashAfter::Registry}, 3},
+      {"crash before the registry was cleared", 4, {two, {"x:X", "z:Z"}, CrashAfter::Preferences}, 3},
+      // Made again at the next start, Y's move starts at 3, where the target is once X's move
+      // has landed: it must not take the target along.
+      {"crash, everyone moving up", 2, {{"A", "B", "C"}, xyz, CrashAfter::Registry}, 3},
+      {"crash after the save, everyone moving up", 2, {{"A", "B", "C"}, xyz, CrashAfter::Preferences}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshStartWithXyzPlayed();
+    {
+      engine::Preferences prefs(PrefsFile());
+      prefs.SetInt(StoredKeys::TargetTrackID, c.chosen);
+      ASSERT_TRUE(prefs.Save());
+    }
+    Run(c.next);
+    Run({c.next.catalogue, c.next.songs});  // the next start, which completes a move a crash cut short
+    EXPECT_EQ(Stored().at(std::string(StoredKeys::TargetTrackID)), c.expected);
   }
 }
 
@@ -218,6 +259,20 @@ TEST(SongRecordMoves, EveryValueIsReadBeforeAnyIsWritten) {
   EXPECT_EQ(prefs.GetInt("Stars12x"), 7) << "y's stars, read before x's were written over them";
   EXPECT_EQ(prefs.GetInt("IsPurchased12x"), 1);
   EXPECT_FALSE(prefs.HasKey("IsPurchased3y")) << "x had no purchase to bring";
+}
+
+TEST(SongRecordMoves, TheSongToPlayNextStaysWhenChosenSinceTheMovesWereWorkedOut) {
+  audio_test::ScratchFolder scratch("song-record-target");
+  engine::Preferences prefs(scratch.path() / "prefs.json");
+  const std::vector<SongRecordMove> moves = {{{{3, "x"}}, {4, "x"}}};
+  prefs.SetInt(StoredKeys::TargetTrackID, 3);
+  MoveSongRecords(prefs, moves, TargetSong::Stays);
+  EXPECT_EQ(prefs.GetInt(StoredKeys::TargetTrackID), 3);
+  MoveSongRecords(prefs, moves);
+  EXPECT_EQ(prefs.GetInt(StoredKeys::TargetTrackID), 4);
+  prefs.DeleteKey(StoredKeys::TargetTrackID);
+  MoveSongRecords(prefs, {{{{0, "x"}}, {4, "x"}}});
+  EXPECT_FALSE(prefs.HasKey(StoredKeys::TargetTrackID)) << "none chosen yet: none made up";
 }
 
 // Through the game's start: records follow a song whose ID changed, with the real catalogue, both

@@ -5,9 +5,12 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "audio/AudioTestFiles.h"
+#include "engine/audio/AudioDecoder.h"
+#include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Resources.h"
 #include "game/progress/ProgressStore.h"
@@ -74,6 +77,31 @@ TEST_F(UserSongFolders, FourImportedSongsListAndABrokenFolderIsReportedAndSkippe
   EXPECT_NE(scan.problems[1].find((Songs() / "empty").string() + ": no audio file"), std::string::npos) << scan.problems[1];
 }
 
+// Folders as a player fills them: a Mac's "._" file beside the audio, the audio a link to the
+// music library, songs put one folder too deep.
+TEST_F(UserSongFolders, FoldersAsPlayersFillThem) {
+  fs::create_directories(Songs() / "from a mac");
+  fs::copy_file(kDemoAudio, Songs() / "from a mac/Sóng ♪.ogg");
+  Write(Songs() / "from a mac/._Sóng ♪.ogg", std::string("\0\5\26\7Mac OS X", 12));
+  Write(Songs() / "from a mac/._song.osu", std::string("\0\5\26\7Mac OS X", 12));
+  fs::create_directories(Songs() / "linked");
+  fs::create_symlink(kDemoAudio, Songs() / "linked/music.ogg");
+  fs::create_directories(Songs() / "album/track one");
+  fs::copy_file(kDemoAudio, Songs() / "album/track one/music.ogg");
+  const auto scan = ScanUserSongs(Options());
+  ASSERT_EQ(scan.songs.size(), 1u);
+  EXPECT_EQ(scan.songs[0].title, "from a mac");
+  EXPECT_EQ(scan.songs[0].audio.filename(), "Sóng ♪.ogg");
+  EXPECT_EQ(scan.made, 1) << "nothing is charted for a song that cannot be played";
+  ASSERT_EQ(scan.problems.size(), 2u);
+  EXPECT_EQ(scan.problems[0].rfind((Songs() / "album").string() + ": no audio file", 0), 0u) << scan.problems[0];
+  EXPECT_NE(scan.problems[0].find("it holds folders (\"track one\")"), std::string::npos) << scan.problems[0];
+  EXPECT_NE(scan.problems[0].find("--song-dir \"" + (Songs() / "album").string() + "\""), std::string::npos) << scan.problems[0];
+  EXPECT_EQ(scan.problems[1].rfind((Songs() / "linked").string() + ": its audio \"music.ogg\" resolves to", 0), 0u) << scan.problems[1];
+  EXPECT_NE(scan.problems[1].find("outside the song's folder"), std::string::npos) << scan.problems[1];
+  EXPECT_FALSE(fs::exists(Songs() / "linked/chart.json"));
+}
+
 TEST_F(UserSongFolders, OrderLastsAcrossRunsAndAdditionsAndMadeChartsAreKept) {
   WriteForeignSongs(Songs());
   const auto first = ScanUserSongs(Options());
@@ -95,6 +123,28 @@ TEST_F(UserSongFolders, OrderLastsAcrossRunsAndAdditionsAndMadeChartsAreKept) {
   EXPECT_EQ(third.songs.size(), 5u);
 }
 
+// A made chart that no longer loads is still known by what it was made from: it is reported while
+// that is unchanged, and made again once it changes.
+TEST_F(UserSongFolders, AMadeChartThatNoLongerLoadsIsMadeAgainWhenItsAudioChanges) {
+  fs::create_directories(Songs() / "song");
+  fs::copy_file(kDemoAudio, Songs() / "song/music.ogg");
+  ASSERT_EQ(ScanUserSongs(Options()).made, 1);
+  std::ifstream in(Songs() / "song/chart.json");
+  std::string chart((std::istreambuf_iterator<char>(in)), {});
+  in.close();
+  const size_t tracks = chart.find("\"tracks\"");
+  ASSERT_NE(tracks, std::string::npos);
+  Write(Songs() / "song/chart.json", chart.substr(0, tracks) + "\"tracks\": 7}");
+  const auto broken = ScanUserSongs(Options());
+  EXPECT_TRUE(broken.songs.empty());
+  ASSERT_EQ(broken.problems.size(), 1u);
+  EXPECT_NE(broken.problems[0].find("chart.json: tracks: must be an array"), std::string::npos) << broken.problems[0];
+  fs::last_write_time(Songs() / "song/music.ogg", fs::last_write_time(Songs() / "song/music.ogg") + std::chrono::seconds(5));
+  const auto again = ScanUserSongs(Options());
+  EXPECT_EQ(again.made, 1);
+  ASSERT_EQ(again.songs.size(), 1u) << (again.problems.empty() ? "" : again.problems.front());
+}
+
 TEST_F(UserSongFolders, APlayersOwnChartIsUsedAsItIsAndTitlesNeverRepeat) {
   fs::create_directories(Songs() / "mine");
   fs::copy_file(kDemoAudio, Songs() / "mine/music.ogg");
@@ -108,6 +158,67 @@ TEST_F(UserSongFolders, APlayersOwnChartIsUsedAsItIsAndTitlesNeverRepeat) {
   EXPECT_EQ(scan.songs[0].how, "own chart");
   EXPECT_EQ(scan.songs[0].title, "First Light (again)") << "the catalogue has a First Light";
   EXPECT_EQ(scan.songs[1].title, "First Light (mine)");
+  EXPECT_EQ(scan.songs[0].audio, fs::canonical(Songs() / "again/music.ogg")) << "the file the chart names";
+}
+
+// A chart the player wrote for other audio is skipped by the scan, not listed to fail when its
+// level builds.
+TEST_F(UserSongFolders, AnOwnChartThatDoesNotFitItsAudioIsSkipped) {
+  struct Case {
+    const char* folder;
+    int rate;
+    const char* problem;
+  };
+  const std::vector<Case> cases = {{"other rate", 48000, "chart.json: sampleRate: 44100 does not match the audio's rate (48000 Hz"},
+                                   {"too short", 44100, "is after the end of the audio (44100 samples)"}};
+  for (const Case& c : cases) {
+    fs::create_directories(Songs() / c.folder);
+    fs::copy_file(fs::path(VELMORA_GENERATED_ASSETS) / "Songs/first-light/chart.json", Songs() / c.folder / "chart.json");
+    const engine::AudioClip second("second", 1, c.rate, std::vector<float>(static_cast<size_t>(c.rate), 0.0f));
+    std::string error;
+    ASSERT_TRUE(engine::WriteWav16(second, Songs() / c.folder / "music.ogg.wav", error)) << error;
+    fs::rename(Songs() / c.folder / "music.ogg.wav", Songs() / c.folder / "music.ogg");  // the name the chart gives
+  }
+  const auto scan = ScanUserSongs(Options());
+  EXPECT_TRUE(scan.songs.empty());
+  ASSERT_EQ(scan.problems.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(scan.problems[i].rfind((Songs() / cases[i].folder).string(), 0), 0u) << scan.problems[i];
+    EXPECT_NE(scan.problems[i].find(cases[i].problem), std::string::npos) << scan.problems[i];
+  }
+}
+
+// A damaged user-songs.json is kept aside for the player, said in one line, and built again; a
+// second damaged one beside the first does not write over it.
+TEST_F(UserSongFolders, ADamagedSongRegistryIsKeptAsideAndRebuilt) {
+  fs::create_directories(Songs() / "mine");
+  fs::copy_file(kDemoAudio, Songs() / "mine/music.ogg");
+  fs::copy_file(fs::path(VELMORA_GENERATED_ASSETS) / "Songs/first-light/chart.json", Songs() / "mine/chart.json");
+  const fs::path registry = scratch_.path() / "data/user-songs.json";
+  std::vector<fs::path> kept;
+  for (const std::string damaged : {"{\"version\": 2, \"songs\": [", "[1, 2]"}) {
+    SCOPED_TRACE(damaged);
+    Write(registry, damaged);
+    const auto scan = ScanUserSongs(Options());
+    ASSERT_EQ(scan.songs.size(), 1u);
+    ASSERT_EQ(scan.problems.size(), 1u);
+    const std::string& line = scan.problems[0];
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_EQ(line.rfind(registry.string() + ": not a JSON object; kept it as user-songs.json.corrupt-", 0), 0u) << line;
+    std::ifstream rebuilt(registry);
+    EXPECT_NE(std::string((std::istreambuf_iterator<char>(rebuilt)), {}).find("\"First Light (mine)\""), std::string::npos);
+    kept.clear();
+    for (const auto& entry : fs::directory_iterator(registry.parent_path()))
+      if (entry.path().filename().string().rfind("user-songs.json.corrupt-", 0) == 0) kept.push_back(entry.path());
+  }
+  ASSERT_EQ(kept.size(), 2u) << "both damaged files are kept";
+  std::set<std::string> contents;
+  for (const fs::path& file : kept) {
+    std::ifstream in(file);
+    contents.insert(std::string((std::istreambuf_iterator<char>(in)), {}));
+  }
+  EXPECT_EQ(contents, (std::set<std::string>{"{\"version\": 2, \"songs\": [", "[1, 2]"}));
+  EXPECT_TRUE(ScanUserSongs(Options()).problems.empty()) << "the rebuilt file reads";
 }
 
 TEST_F(UserSongFolders, AReadOnlySongFolderKeepsItsMadeChartInTheDataFolder) {
@@ -168,6 +279,27 @@ TEST(UserTracks, ALongScanGoesOnInTheBackgroundAndItsSongsArriveOnce) {
   Orvane::Velmora::LoadUserSongs(scratch.path() / "data", {}, resources, false);
   EXPECT_EQ(Orvane::Velmora::Settings::TracksCount(), builtIn + 3);
   Orvane::Velmora::ProgressStore::Unbind();
+}
+
+TEST(UserTracks, ASongFolderGivenByNameThatIsNotThereIsSaidOnce) {
+  audio_test::ScratchFolder scratch("user-songs-typo");
+  std::ofstream(scratch.path() / "a file") << "x";
+  engine::Preferences prefs(scratch.path() / "prefs.json");
+  engine::Resources resources({VELMORA_SOURCE_ASSETS, VELMORA_GENERATED_ASSETS});
+  Orvane::Velmora::ProgressStore::Bind(prefs, resources, "Velmora");
+  std::vector<std::string> errors;
+  const int sink = engine::Log::AddSink(
+      [&](engine::LogChannel channel, std::string_view text) {
+        if (channel == engine::LogChannel::Error) errors.emplace_back(text);
+      },
+      false);
+  // The data folder has no Songs folder: that is no mistake.
+  Orvane::Velmora::LoadUserSongs(scratch.path() / "data", {scratch.path() / "Musci", scratch.path() / "a file"}, resources, true);
+  engine::Log::RemoveSink(sink);
+  Orvane::Velmora::ProgressStore::Unbind();
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "songs: --song-dir " + (scratch.path() / "Musci").string() + ": no such folder; no songs taken from it",
+                        "songs: --song-dir " + (scratch.path() / "a file").string() + ": not a folder; no songs taken from it"}));
 }
 
 TEST(UserTracks, UnbindingStopsABackgroundScan) {

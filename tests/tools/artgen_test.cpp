@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sys/wait.h>
 #include <string>
 
 #include "storage/TempFolder.h"
@@ -14,10 +15,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const std::string kArtgen = "'" VELMORA_BINARY_DIR "/tools/artgen/artgen'";
+
 int Artgen(const fs::path& assets, const fs::path& out) {
-  const std::string command = "'" VELMORA_BINARY_DIR "/tools/artgen/artgen' --assets '" + assets.string() + "' --out '" +
-                              out.string() + "' >/dev/null 2>&1";
+  const std::string command = kArtgen + " --assets '" + assets.string() + "' --out '" + out.string() + "' >/dev/null 2>&1";
   return std::system(command.c_str());
+}
+
+int ExitCode(const std::string& args) {
+  const int status = std::system((kArtgen + " " + args + " >/dev/null 2>&1").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string Bytes(const fs::path& file) {
@@ -50,6 +57,14 @@ TEST(Artgen, RefusesAPicturePathOutsideItsFolder) {
   std::ofstream(assets / "Tracks/bad.json") << R"({"ID": 0, "Title": "Bad", "Preview": "../../escape.png"})";
   EXPECT_NE(Artgen(assets.Path(), out.Path()), 0);
   EXPECT_FALSE(fs::exists(out.Path().parent_path() / "escape.png"));
+}
+
+TEST(Artgen, ReadsItsCommandLineAsEveryToolDoes) {
+  testing_support::TempFolder out;
+  EXPECT_EQ(ExitCode("--assets='" VELMORA_SOURCE_ASSETS "' --out='" + out.Path().string() + "'"), 0);
+  EXPECT_TRUE(fs::exists(out / "Backgrounds/menu.png"));
+  for (const char* args : {"--help", "--version"}) EXPECT_EQ(ExitCode(args), 0) << args;
+  for (const char* args : {"", "--assets", "--out x", "--assets x --out y --bogus"}) EXPECT_EQ(ExitCode(args), 2) << args;
 }
 
 }  // namespace

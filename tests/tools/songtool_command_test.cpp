@@ -40,6 +40,9 @@ TEST(Songtool, BadCommandLinesExitWithTwoAndSayWhy) {
       {"chart /no/such.ogg --out /tmp/x", "Path does not exist: /no/such.ogg"},
       {"import " + kDemo + "/chart.json", "--out is required"},
       {"import " + kDemo + "/music.ogg --out /tmp/x --difficulty extreme", "--difficulty"},
+      {"decode " + kDemo + "/music.ogg /tmp", "/tmp is a folder; give the WAV file to write"},
+      {"decode " + kDemo + "/music.ogg /tmp/velmora-decoded.mp3", "OUT must be a .wav file"},
+      {"decode " + kDemo + "/music.ogg " + kDemo + "/../first-light/music.ogg", "is the input file itself"},
   };
   for (const Case& c : cases) {
     const ShellRun run = Shell(kSongtool + " " + c.args);

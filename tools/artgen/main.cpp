@@ -11,18 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/cli/CommandLine.h"
 #include "tools/artgen/Art.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* kUsage = R"(usage: artgen --assets DIR --out DIR
-
-Draws the artwork of every song (assets/Tracks/*.json) and ball style (assets/Balls/*.json) at the
+const char* kDescription = R"(Draws the artwork of every song (assets/Tracks/*.json) and ball style (assets/Balls/*.json) at the
 path its "Preview" field names, and the menu's icons (Icons/) and backdrops (Backgrounds/), as PNG
-files under --out.
-)";
+files under --out.)";
 
 bool Write(const artgen::Canvas& canvas, const fs::path& file) {
   std::error_code ec;
@@ -80,24 +78,12 @@ bool DrawCatalogue(const fs::path& folder, const fs::path& out, int& count, Draw
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path assets, out;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "-h" || a == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if ((a == "--assets" || a == "--out") && i + 1 < argc) {
-      (a == "--assets" ? assets : out) = argv[++i];
-      continue;
-    }
-    std::fprintf(stderr, "artgen: unknown or incomplete argument '%s'\n%s", a.c_str(), kUsage);
-    return 2;
-  }
-  if (assets.empty() || out.empty()) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  std::string assetsArg, outArg;
+  engine::cli::CommandLine cli("artgen", kDescription);
+  cli.App().add_option("--assets", assetsArg, "the asset folder whose Tracks/ and Balls/ catalogues are drawn")->required();
+  cli.App().add_option("--out", outArg, "the folder the pictures go into")->required();
+  if (auto stop = cli.Parse(argc, argv)) return *stop;
+  const fs::path assets(assetsArg), out(outArg);
   int songs = 0, balls = 0;
   if (!DrawCatalogue(assets / "Tracks", out, songs, [](uint32_t s, int i) { return artgen::SongDisc(s, artgen::SpreadHue(i, 0.0f), 512); })) return 1;
   if (!DrawCatalogue(assets / "Balls", out, balls, [](uint32_t s, int i) { return artgen::BallStyle(s, artgen::SpreadHue(i, 0.3f), 256); })) return 1;

@@ -1,6 +1,7 @@
 // songtool decode IN OUT.wav: writes what the game plays from IN, as 16-bit PCM at the file's own
 // rate and channels. The output appears only when the whole file decoded: a damaged or cut-off
 // input leaves nothing behind but the message.
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,8 +20,25 @@ struct DecodeArgs {
   bool quiet = false;
 };
 
+// What is wrong with OUT before anything is decoded: a folder, a name that is not .wav (decode
+// writes WAV whatever the name says), or the input itself (it would be replaced by its 16-bit copy).
+std::string BadOutput(const DecodeArgs& args) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(args.out, ec)) return args.out + " is a folder; give the WAV file to write, e.g. " + (fs::path(args.out) / "music.wav").string();
+  if (fs::equivalent(args.in, args.out, ec)) return args.out + " is the input file itself; write the WAV elsewhere";
+  std::string extension = fs::path(args.out).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension != ".wav") return args.out + ": OUT must be a .wav file (decode writes 16-bit PCM WAV)";
+  return {};
+}
+
 int RunDecode(const DecodeArgs& args) {
   namespace fs = std::filesystem;
+  if (const std::string bad = BadOutput(args); !bad.empty()) {
+    std::fprintf(stderr, "songtool decode: %s\n", bad.c_str());
+    return 2;
+  }
   const fs::path out(args.out);
   const fs::path partial = out.string() + ".partial";
   engine::Wav16Writer writer;
