@@ -20,12 +20,15 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "bench/BenchArgs.h"
 #include "bench/BenchSong.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/HeapSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -74,10 +77,25 @@ constexpr const char* kDescription =
     "Per-frame cost of the level scene (logic and physics) at several road sizes, the road's lay-out\n"
     "per event, and the mixer's cost for 8 voices of 48 kHz audio. Output lines (tab-separated):\n"
     "  frame OBJECTS MEDIAN_US P99_US\n"
-    "  layout EVENTS TOTAL_MS PER_EVENT_US ALLOCATIONS_PER_EVENT\n"
+    "  layout EVENTS TOTAL_MS PER_EVENT_US ALLOCATIONS_PER_EVENT PAGE_FAULTS_PER_EVENT POOL_BLOCKS_PER_EVENT\n"
+    "         CPU_US_PER_EVENT\n"
     "  mixer VOICES US_PER_AUDIO_SECOND\n"
     "With --write-song it only writes an asset folder whose song 0 lasts --seconds (44.1 kHz stereo\n"
     "audio) or has --events road objects (8 kHz mono audio), spread like the demo songs (or --dense).";
+
+// On a machine with more runnable threads than cores a frame of 100 ms is preempted far more often
+// than one of 1 ms; the thread's CPU time is shown beside the wall-clock time for that reason.
+double ThreadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+long MinorPageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
 
 double Percentile(std::vector<double> values, double fraction) {
   std::sort(values.begin(), values.end());
@@ -88,6 +106,9 @@ double Percentile(std::vector<double> values, double fraction) {
 struct Measured {
   double layoutMicros = 0;
   uint64_t layoutAllocations = 0;
+  uint64_t layoutPoolBlocks = 0;  // object and component blocks from the engine's pool
+  long layoutPageFaults = 0;  // minor faults: fresh memory touched for the first time
+  double layoutCpuMicros = 0;  // the lay-out thread's own CPU time (user and kernel)
   std::vector<double> frameMicros;
   int objects = 0;
   int passed = 0;  // road objects that left the road while frames were timed
@@ -120,8 +141,14 @@ Measured Run(const fs::path& assets, const fs::path& scratch, int frames) {
     };
     world.LoadScene(kLevelSceneIndex);
     const uint64_t allocationsBefore = allocations.load();
+    const uint64_t blocksBefore = engine::PooledBlocksHandedOut();
+    const long faultsBefore = MinorPageFaults();
+    const double cpuBefore = ThreadCpuMicros();
     result.layoutMicros = timedFrame();
+    result.layoutCpuMicros = ThreadCpuMicros() - cpuBefore;
     result.layoutAllocations = allocations.load() - allocationsBefore;
+    result.layoutPoolBlocks = engine::PooledBlocksHandedOut() - blocksBefore;
+    result.layoutPageFaults = MinorPageFaults() - faultsBefore;
     if (!KoreoManager::instance || quiet.Count(engine::LogChannel::Error) > 0) {
       for (const auto& text : quiet.Texts(engine::LogChannel::Error)) std::fprintf(stderr, "%s\n", text.c_str());
       std::fprintf(stderr, "bench_level_costs: the level scene did not build cleanly (errors above)\n");
@@ -219,7 +246,10 @@ int main(int argc, char** argv) {
 
   std::map<int, std::vector<double>> frames;
   std::map<int, double> layout;
+  std::map<int, double> layoutCpu;
   std::map<int, uint64_t> layoutAllocations;
+  std::map<int, long> layoutFaults;
+  std::map<int, uint64_t> layoutBlocks;
   for (int round = 0; round < options.rounds; ++round) {
     for (const int size : sizes) {
       const bool timeFrames =
@@ -235,7 +265,10 @@ int main(int argc, char** argv) {
         return 1;
       }
       layout[size] = round == 0 ? m.layoutMicros : std::min(layout[size], m.layoutMicros);
+      layoutCpu[size] = round == 0 ? m.layoutCpuMicros : std::min(layoutCpu[size], m.layoutCpuMicros);
       layoutAllocations[size] = m.layoutAllocations;
+      layoutFaults[size] = m.layoutPageFaults;
+      layoutBlocks[size] = m.layoutPoolBlocks;
       if (timeFrames) frames[size].insert(frames[size].end(), m.frameMicros.begin(), m.frameMicros.end());
     }
   }
@@ -244,8 +277,9 @@ int main(int argc, char** argv) {
   for (const int size : options.frameSizes)
     std::printf("frame\t%d\t%.2f\t%.2f\n", size, Percentile(frames[size], 0.5), Percentile(frames[size], 0.99));
   for (const int size : options.layoutSizes)
-    std::printf("layout\t%d\t%.2f\t%.3f\t%.1f\n", size, layout[size] / 1000.0, layout[size] / size,
-                static_cast<double>(layoutAllocations[size]) / size);
+    std::printf("layout\t%d\t%.2f\t%.3f\t%.1f\t%.2f\t%.1f\t%.3f\n", size, layout[size] / 1000.0, layout[size] / size,
+                static_cast<double>(layoutAllocations[size]) / size, static_cast<double>(layoutFaults[size]) / size,
+                static_cast<double>(layoutBlocks[size]) / size, layoutCpu[size] / size);
   std::printf("mixer\t8\t%.1f\n", MixerMicrosPerAudioSecond());
   return 0;
 }

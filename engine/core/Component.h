@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
@@ -33,7 +34,8 @@ class GameObject;
 class Transform;
 class World;
 
-enum class Hook : uint8_t { Update, LateUpdate, FixedUpdate, TriggerEnter, TriggerStay, TriggerExit, Count };
+// Start is never listed: its bit only tells the world whether a component has a Start to run.
+enum class Hook : uint8_t { Update, LateUpdate, FixedUpdate, TriggerEnter, TriggerStay, TriggerExit, Start, Count };
 using HookMask = uint32_t;
 inline constexpr HookMask HookBit(Hook h) { return HookMask{1} << static_cast<unsigned>(h); }
 
@@ -146,7 +148,7 @@ template <class T, class Base = Component>
 class ComponentOf : public Base {
  public:
   using Base::Base;
-  std::shared_ptr<Component> Clone() const override { return std::make_shared<T>(static_cast<const T&>(*this)); }
+  std::shared_ptr<Component> Clone() const override { return MakePooled<T>(static_cast<const T&>(*this)); }
   int TypeId() const override { return detail::ComponentTypeId<T>(); }
 };
 
@@ -197,6 +199,7 @@ constexpr HookMask HooksOf() {
     m |= HookBit(Hook::TriggerStay);
   if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Component::OnTriggerExit)>)
     m |= HookBit(Hook::TriggerExit);
+  if constexpr (!std::is_same_v<decltype(&T::Start), decltype(&Component::Start)>) m |= HookBit(Hook::Start);
   return m;
 }
 

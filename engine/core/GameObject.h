@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -41,7 +42,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-    auto component = std::make_shared<T>(std::forward<Args>(args)...);
+    auto component = MakePooled<T>(std::forward<Args>(args)...);
     T& ref = *component;
     Attach(std::move(component), detail::HooksOf<T>(), detail::ExecutionOrderOf<T>());
     return ref;
@@ -73,7 +74,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T>
   T& RequireComponent() const;  // throws std::runtime_error naming the object and type
 
-  const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
+  // The object's components, in the pool beside the object itself.
+  using ComponentList = std::vector<std::shared_ptr<Component>, PoolAllocator<std::shared_ptr<Component>>>;
+  const ComponentList& Components() const { return components_; }
 
  private:
   friend class World;
@@ -85,7 +88,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   World* world_;
   std::string name_;
   Transform transform_;
-  std::vector<std::shared_ptr<Component>> components_;
+  ComponentList components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool isTemplate_ = false;

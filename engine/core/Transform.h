@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -77,7 +78,7 @@ class Transform {
    private:
     void Compact() const;
     // Removed children leave null slots; compaction is invisible to callers, hence mutable.
-    mutable std::vector<Transform*> slots_;
+    mutable std::vector<Transform*, PoolAllocator<Transform*>> slots_;
     mutable size_t holes_ = 0;
     mutable uint64_t version_ = 0;
   };

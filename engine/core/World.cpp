@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ constexpr const char* HookName(Hook hook) {
     case Hook::TriggerEnter: return "OnTriggerEnter";
     case Hook::TriggerStay: return "OnTriggerStay";
     case Hook::TriggerExit: return "OnTriggerExit";
+    case Hook::Start: return "Start";
     case Hook::Count: break;
   }
   return "?";
@@ -23,6 +25,9 @@ constexpr const char* HookName(Hook hook) {
 
 // Hooks the world visits from its own lists; trigger hooks are dispatched by physics.
 constexpr Hook kListedHooks[] = {Hook::Update, Hook::LateUpdate, Hook::FixedUpdate};
+// What the start pass does for a component: run its Start, then list its hooks.
+constexpr HookMask kStartPassHooks =
+    HookBit(Hook::Start) | HookBit(Hook::Update) | HookBit(Hook::LateUpdate) | HookBit(Hook::FixedUpdate);
 }  // namespace
 
 World::World() = default;
@@ -40,7 +45,7 @@ World::~World() {
 // Objects
 
 GameObject& World::NewObject(std::string name, Transform* parent, bool isTemplate) {
-  auto object = std::make_shared<GameObject>(*this, std::move(name), isTemplate);
+  auto object = MakePooled<GameObject>(*this, std::move(name), isTemplate);
   object->worldIndex_ = objects_.size();
   objects_.push_back(object);
   ++liveObjectCount_;
@@ -214,8 +219,12 @@ void World::RefreshLiveness(Component& c) {
     if (!c.live_) return;
     if (c.started_) {
       ListHooks(c);
-    } else {
+    } else if (c.hooks_ & kStartPassHooks) {
       pendingStart_.push_back(c.weak_from_this());
+    } else {
+      // Nothing for the start pass to run or list (most road objects' parts): started at once,
+      // which keeps the start queue as short as the components that need it.
+      c.started_ = true;
     }
   } else {
     // An unstarted component stays in pendingStart_; the start pass skips it while it is not live.

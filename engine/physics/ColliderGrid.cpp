@@ -17,16 +17,6 @@ void EraseItem(std::vector<uint32_t>& items, uint32_t item) {
 
 }  // namespace
 
-void ColliderGrid::CellItems::Erase(uint32_t item) {
-  for (uint32_t i = 0; i < size_; ++i)
-    if (At(i) == item) {
-      At(i) = At(size_ - 1);
-      if (size_ > kInline) spill_.pop_back();
-      --size_;
-      return;
-    }
-}
-
 ColliderGrid::ColliderGrid(float cellSize) {
   levels_.reserve(kLevels);
   for (int i = 0; i < kLevels; ++i, cellSize *= kLevelFactor) levels_.push_back(Level{cellSize, {}});
@@ -89,7 +79,7 @@ ColliderGrid::Cells ColliderGrid::Insert(uint32_t item, const geom::Aabb& bounds
   auto& occupied = levels_[static_cast<size_t>(cells.level)].cells;
   for (int32_t x = cells.min[0]; x <= cells.max[0]; ++x)
     for (int32_t y = cells.min[1]; y <= cells.max[1]; ++y)
-      for (int32_t z = cells.min[2]; z <= cells.max[2]; ++z) occupied[Key(x, y, z)].push_back(item);
+      for (int32_t z = cells.min[2]; z <= cells.max[2]; ++z) occupied.Add(Key(x, y, z), item);
   return cells;
 }
 
@@ -101,12 +91,7 @@ void ColliderGrid::Remove(uint32_t item, const Cells& cells) {
   auto& occupied = levels_[static_cast<size_t>(cells.level)].cells;
   for (int32_t x = cells.min[0]; x <= cells.max[0]; ++x)
     for (int32_t y = cells.min[1]; y <= cells.max[1]; ++y)
-      for (int32_t z = cells.min[2]; z <= cells.max[2]; ++z) {
-        auto it = occupied.find(Key(x, y, z));
-        if (it == occupied.end()) continue;
-        it->second.Erase(item);
-        if (it->second.empty()) occupied.erase(it);
-      }
+      for (int32_t z = cells.min[2]; z <= cells.max[2]; ++z) occupied.Remove(Key(x, y, z), item);
 }
 
 }  // namespace engine

@@ -8,9 +8,9 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/physics/CellTable.h"
 #include "engine/physics/Geometry.h"
 
 namespace engine {
@@ -41,35 +41,9 @@ class ColliderGrid {
   }
 
  private:
-  // The items of one cell, in order. Most cells hold one to three (a road of 100,000 objects fills
-  // hundreds of thousands of cells), so those live in the cell itself and only more spill to the heap.
-  class CellItems {
-   public:
-    void push_back(uint32_t item) {
-      if (size_ < kInline) inline_[size_] = item;
-      else spill_.push_back(item);
-      ++size_;
-    }
-    // Swap-removes the first `item`, if present.
-    void Erase(uint32_t item);
-    bool empty() const { return size_ == 0; }
-    template <class Visit>
-    void ForEach(Visit& visit) const {
-      for (uint32_t i = 0; i < size_ && i < kInline; ++i) visit(inline_[i]);
-      for (uint32_t item : spill_) visit(item);
-    }
-
-   private:
-    static constexpr uint32_t kInline = 3;
-    uint32_t& At(uint32_t index) { return index < kInline ? inline_[index] : spill_[index - kInline]; }
-    uint32_t inline_[kInline] = {};
-    uint32_t size_ = 0;
-    std::vector<uint32_t> spill_;
-  };
-
   struct Level {
     float cellSize;
-    std::unordered_map<uint64_t, CellItems> cells;
+    CellTable cells;
   };
 
   template <class Visit>
@@ -79,23 +53,19 @@ class ColliderGrid {
     Cells range;
     if (!RangeOf(bounds, level.cellSize, range)) {
       // Bounds too wide (or not finite) for the cell range: every occupied cell is a candidate.
-      for (auto& [key, items] : occupied) items.ForEach(visit);
+      occupied.VisitCells([](uint64_t) { return true; }, visit);
       return;
     }
     const uint64_t spanned = uint64_t(range.max[0] - range.min[0] + 1) * uint64_t(range.max[1] - range.min[1] + 1) *
                              uint64_t(range.max[2] - range.min[2] + 1);
     if (spanned > occupied.size()) {
       // A wide query: fewer lookups by walking the occupied cells than the spanned ones.
-      for (auto& [key, items] : occupied)
-        if (KeyInRange(key, range)) items.ForEach(visit);
+      occupied.VisitCells([&](uint64_t key) { return KeyInRange(key, range); }, visit);
       return;
     }
     for (int32_t x = range.min[0]; x <= range.max[0]; ++x)
       for (int32_t y = range.min[1]; y <= range.max[1]; ++y)
-        for (int32_t z = range.min[2]; z <= range.max[2]; ++z) {
-          auto it = occupied.find(Key(x, y, z));
-          if (it != occupied.end()) it->second.ForEach(visit);
-        }
+        for (int32_t z = range.min[2]; z <= range.max[2]; ++z) occupied.VisitCell(Key(x, y, z), visit);
   }
 
   // Cell coordinates are packed 21 bits each; coordinates beyond that range are clamped, which

@@ -3,7 +3,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/storage/Preferences.h"
 #include "game/level/KoreoManager.h"
+#include "game/progress/ProgressStore.h"
 #include "sdk/ads/AdNetwork.h"
 
 namespace {
@@ -49,7 +51,12 @@ void LevelPause::TogglePause() {
 
 void LevelPause::Pause(Reason reason) {
   if (reason != kVideo) needsCountIn_ = true;
-  if (reason == kPlayer) pausedFrame_ = GetWorld().time().frameCount;
+  if (reason == kPlayer) {
+    pausedFrame_ = GetWorld().time().frameCount;
+    // A player who pauses may be about to put the phone away: the run's progress goes to disk now,
+    // as it does when the game loses focus.
+    Orvane::Velmora::ProgressStore::Preferences().Flush();
+  }
   reasons_ |= reason;
   countingIn_ = false;
   Hold();

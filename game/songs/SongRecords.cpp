@@ -29,8 +29,10 @@ bool ComesFrom(const SongRecordMove& move, int id) {
 void MoveSongRecords(engine::Preferences& preferences, const std::vector<SongRecordMove>& moves, TargetSong target) {
   std::vector<std::string> emptied;
   std::vector<std::pair<std::string, int>> written;
-  const std::optional<int> targetId =
-      preferences.HasKey(StoredKeys::TargetTrackID) ? std::optional(preferences.GetInt(StoredKeys::TargetTrackID)) : std::nullopt;
+  // A flag and a plain int rather than an optional: GCC 12's -O2 warns (wrongly) that an optional
+  // read through the inlined ComesFrom may be uninitialised.
+  const bool hasTarget = preferences.HasKey(StoredKeys::TargetTrackID);
+  const int targetId = hasTarget ? preferences.GetInt(StoredKeys::TargetTrackID) : 0;
   std::optional<int> newTarget;
   for (const SongRecordMove& move : moves) {
     // A move made again has landed when any record is at its new place already; one that moves
@@ -51,7 +53,7 @@ void MoveSongRecords(engine::Preferences& preferences, const std::vector<SongRec
       movesNow |= value.has_value();
     }
     const bool targetMoves = !move.unlessThere || (movesNow && !landed);
-    if (target == TargetSong::Follows && targetId && !newTarget && targetMoves && ComesFrom(move, *targetId)) newTarget = move.to.id;
+    if (target == TargetSong::Follows && hasTarget && !newTarget && targetMoves && ComesFrom(move, targetId)) newTarget = move.to.id;
   }
   for (const std::string& key : emptied) preferences.DeleteKey(key);
   for (const auto& [key, value] : written) preferences.SetInt(key, value);

@@ -10,8 +10,17 @@ namespace music::autochart {
 
 namespace {
 
-constexpr uint_t kWindow = 1024;
-constexpr uint_t kHop = 512;
+// aubio's beat tracker counts its tempo range and its analysis window in detection frames, tuned
+// for 512-frame hops at 44.1 kHz (11.6 ms). A fixed 512 at 8 kHz is 64 ms a frame, and its tempi
+// come out near a fifth of the song's; so the hop is kept near 11.6 ms at every rate (a power of
+// two, as aubio's FFT wants), with a window of two hops.
+uint_t HopFor(uint_t rate) {
+  const double wanted = 512.0 * rate / 44100;
+  const auto offBy = [wanted](uint_t hop) { return std::fabs(std::log2(hop / wanted)); };
+  uint_t hop = 64;
+  while (hop < 4096 && offBy(2 * hop) < offBy(hop)) hop *= 2;
+  return hop;
+}
 
 struct AubioDeleter {
   void operator()(aubio_tempo_t* t) const { del_aubio_tempo(t); }
@@ -86,10 +95,11 @@ void RefineWithOnsets(const std::vector<Onset>& onsets, BeatAnalysis& out) {
 BeatAnalysis Analyse(const engine::AudioClip& clip) {
   BeatAnalysis out;
   const uint_t rate = static_cast<uint_t>(clip.Frequency());
-  out.hopSeconds = static_cast<double>(kHop) / rate;
-  Owned<aubio_tempo_t> tempo(new_aubio_tempo("default", kWindow, kHop, rate));
-  Owned<aubio_onset_t> onset(new_aubio_onset("complex", kWindow, kHop, rate));
-  Owned<fvec_t> in(new_fvec(kHop));
+  const uint_t hop = HopFor(rate), window = 2 * hop;
+  out.hopSeconds = static_cast<double>(hop) / rate;
+  Owned<aubio_tempo_t> tempo(new_aubio_tempo("default", window, hop, rate));
+  Owned<aubio_onset_t> onset(new_aubio_onset("complex", window, hop, rate));
+  Owned<fvec_t> in(new_fvec(hop));
   Owned<fvec_t> beat(new_fvec(1));
   Owned<fvec_t> hit(new_fvec(1));
   if (!tempo || !onset || !in || !beat || !hit) return out;
@@ -97,9 +107,9 @@ BeatAnalysis Analyse(const engine::AudioClip& clip) {
   std::vector<double> beats;
   const int channels = clip.Channels();
   const int frames = clip.FrameCount();
-  for (int start = 0; start < frames; start += static_cast<int>(kHop)) {
+  for (int start = 0; start < frames; start += static_cast<int>(hop)) {
     double energy = 0;
-    for (uint_t i = 0; i < kHop; ++i) {
+    for (uint_t i = 0; i < hop; ++i) {
       const int f = start + static_cast<int>(i);
       float v = 0;
       if (f < frames)
@@ -108,7 +118,7 @@ BeatAnalysis Analyse(const engine::AudioClip& clip) {
       in->data[i] = v;
       energy += static_cast<double>(v) * v;
     }
-    out.loudness.push_back(static_cast<float>(std::sqrt(energy / kHop)));
+    out.loudness.push_back(static_cast<float>(std::sqrt(energy / hop)));
     aubio_tempo_do(tempo.get(), in.get(), beat.get());
     if (beat->data[0] != 0) beats.push_back(aubio_tempo_get_last_s(tempo.get()));
     aubio_onset_do(onset.get(), in.get(), hit.get());

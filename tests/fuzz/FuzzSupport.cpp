@@ -15,12 +15,18 @@ const std::filesystem::path& Scratch() {
   static const std::filesystem::path folder = [] {
     std::filesystem::path made = std::filesystem::temp_directory_path() / ("velmora-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(made);
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(Scratch(), ignored);
-    });
     return made;
   }();
+  // Registered only once the path is built, so the clean-up runs before the path's own destructor
+  // (exit handlers run in reverse order of registration).
+  static const bool removedAtExit = [] {
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    });
+    return true;
+  }();
+  (void)removedAtExit;
   return folder;
 }
 

@@ -2,6 +2,7 @@
 // or half), and the chart must pass the checker with the level's own figures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -68,6 +69,41 @@ TEST(AutoChart, EachBarKeepsTheChipsItsDifficultyAllows) {
       ++perBar[static_cast<size_t>(bar)];
     }
     EXPECT_EQ(perBar, std::vector<int>(10, c.perBar));
+  }
+}
+
+// Telephone-rate and studio-rate copies of a demo song: the tracker's frames must keep their
+// length in time, or its tempo comes out a fraction of the song's (8 kHz once gave a fifth).
+TEST(AutoChart, FindsTheTempoAtEveryCommonSampleRate) {
+  audio_test::ScratchFolder scratch("autochart-rates");
+  const songgen::SongPlan plan = songgen::DemoSongs().front();
+  const auto decoded = engine::LoadAudioClip(std::filesystem::path(VELMORA_GENERATED_ASSETS) / "Songs" / plan.name / "music.ogg");
+  ASSERT_TRUE(decoded) << decoded.error;
+  const engine::AudioClip& original = *decoded.clip;
+  for (const int rate : {8000, 22050, 96000}) {
+    SCOPED_TRACE(rate);
+    // Linear interpolation is enough for the beat: the tracker listens to onsets, not to timbre.
+    const int frames = static_cast<int>(static_cast<double>(original.FrameCount()) * rate / original.Frequency());
+    std::vector<float> samples(static_cast<size_t>(frames));
+    for (int f = 0; f < frames; ++f) {
+      const double at = static_cast<double>(f) * original.Frequency() / rate;
+      const int i = std::min(static_cast<int>(at), original.FrameCount() - 2);
+      const double t = at - i;
+      samples[static_cast<size_t>(f)] = static_cast<float>((1 - t) * original.Sample(i, 0) + t * original.Sample(i + 1, 0));
+    }
+    const auto wav = scratch.path() / ("at-" + std::to_string(rate) + ".wav");
+    std::string error;
+    ASSERT_TRUE(engine::WriteWav16(engine::AudioClip("resampled", 1, rate, std::move(samples)), wav, error)) << error;
+    music::autochart::AutoChartOptions options;
+    options.road.rules = LevelRules();
+    const auto result = music::autochart::AutoChart(wav, scratch.path() / std::to_string(rate), options);
+    ASSERT_TRUE(result.ok) << result.error;
+    const auto check = chartcheck::CheckSongAt(result.chart, options.road.rules);
+    ASSERT_TRUE(check.song) << (check.lines.empty() ? "" : check.lines.front());
+    const double found = check.song->Bpm(0);
+    double best = 1;
+    for (double factor : {1.0, 2.0, 0.5}) best = std::min(best, std::fabs(found / (plan.bpm * factor) - 1));
+    EXPECT_LT(best, 0.01) << found << " BPM for a song of " << plan.bpm;
   }
 }
 

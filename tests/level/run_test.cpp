@@ -6,6 +6,7 @@
 
 #include "storage/TempFolder.h"
 
+#include "game/level/LevelPause.h"
 #include "game/progress/StoredKeys.h"
 #include "level/LevelRig.h"
 
@@ -144,26 +145,42 @@ TEST(Run, PausingOrQuittingTurnsTheDeveloperSwitchesOff) {
 }
 
 TEST(Run, PausingPutsProgressOnDiskAtOnce) {
-  // With a writer that would otherwise wait an hour, only the flush can bring the score to disk.
-  LevelRig rig;
-  rig.prefs.StartBackgroundSaving(std::chrono::hours(1));
-  rig.Load();
-  auto track = Settings::GetTargetTrack();
-  ASSERT_TRUE(track);
-  const std::string key = Orvane::Velmora::StoredKeys::SongKey("HighScore", track->ID, track->Title);
-  // Read as another process would: a second store would tidy away the writer's files.
-  auto written = [&] {
-    return testing_support::ReadText(rig.data / "prefs.json").find("\"" + key + "\": 5") != std::string::npos;
+  struct Case {
+    const char* what;
+    void (*pause)(LevelRig&);
   };
-  rig.koreo->UpdateScores(5);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(written()) << "nothing asked for a save yet";
-  rig.world.SetApplicationPaused(true);
-  bool seen = false;
-  for (int i = 0; i < 5000 && !seen; ++i) {
-    seen = written();
-    if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const Case cases[] = {
+      {"the game losing focus", [](LevelRig& rig) { rig.world.SetApplicationPaused(true); }},
+      {"the player's pause key", [](LevelRig& rig) {
+         rig.world.input().PressKey(engine::Key::P);
+         rig.Step();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // With a writer that would otherwise wait an hour, only the flush can bring the score to disk.
+    RigOptions options;
+    options.customize = [](engine::World&, KoreoManager& koreo) { koreo.Object().AddComponent<LevelPause>(); };
+    LevelRig rig(options);
+    rig.prefs.StartBackgroundSaving(std::chrono::hours(1));
+    rig.Load();
+    auto track = Settings::GetTargetTrack();
+    ASSERT_TRUE(track);
+    const std::string key = Orvane::Velmora::StoredKeys::SongKey("HighScore", track->ID, track->Title);
+    // Read as another process would: a second store would tidy away the writer's files.
+    auto written = [&] {
+      return testing_support::ReadText(rig.data / "prefs.json").find("\"" + key + "\": 5") != std::string::npos;
+    };
+    rig.koreo->UpdateScores(5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(written()) << "nothing asked for a save yet";
+    c.pause(rig);
+    bool seen = false;
+    for (int i = 0; i < 5000 && !seen; ++i) {
+      seen = written();
+      if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(seen);
+    rig.prefs.StopBackgroundSaving();
   }
-  EXPECT_TRUE(seen);
-  rig.prefs.StopBackgroundSaving();
 }

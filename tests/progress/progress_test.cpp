@@ -192,18 +192,19 @@ TEST_F(ProgressTest, EachGoldWriteRaisesOneEventAfterTheValueIsSaved) {
   EXPECT_EQ(seen.size(), 3u);
 }
 
-TEST_F(ProgressTest, TracksAreOrderedByIdWithEqualIdsInLoadOrder) {
+TEST_F(ProgressTest, TracksAreOrderedByIdAndARepeatedIdKeepsTheFirstInLoadOrder) {
   assets.Write("Tracks/a.json", TrackJson(2, "A"));
   assets.Write("Tracks/b.json", TrackJson(0, "B"));
   assets.Write("Tracks/c.json", TrackJson(1, "C"));
   assets.Write("Tracks/d.json", TrackJson(0, "D"));
   LogCapture log;
-  EXPECT_EQ(TitlesOf(Settings::Tracks()), (std::vector<std::string>{"B", "D", "C", "A"}));
-  EXPECT_EQ(log.Count(LogChannel::Error), 1) << "a repeated ID breaks ID == position and is reported";
+  EXPECT_EQ(TitlesOf(Settings::Tracks()), (std::vector<std::string>{"B", "C", "A"}))
+      << "a repeated ID would break ID == position for every later song";
+  EXPECT_EQ(log.Count(LogChannel::Error), 1);
 
   // Loaded once per binding, however the folder changes.
   assets.Write("Tracks/e.json", TrackJson(3, "E"));
-  EXPECT_EQ(Settings::TracksCount(), 4);
+  EXPECT_EQ(Settings::TracksCount(), 3);
 }
 
 TEST_F(ProgressTest, TracksIsWritableAndTheTargetIsLookedUpInIt) {
@@ -248,6 +249,23 @@ TEST_F(ProgressTest, AMalformedCatalogueEntryIsReportedAndLeftOut) {
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0].rfind(bad.string() + ": field 'ID' must be an integer", 0), 0u) << errors[0];
   EXPECT_EQ(errors[1].rfind(misspelt.string() + ": field 'Cots' is not a known field", 0), 0u) << errors[1];
+}
+
+TEST_F(ProgressTest, AnEntryRepeatingAnotherOnesIdIsReportedWithBothFilesAndLeftOut) {
+  // The copy's file sorts before the original's: the first in path order keeps the ID.
+  const auto copy = assets.Write("Tracks/a-copy.json", TrackJson(0, "Copy"));
+  const auto original = assets.Write("Tracks/first.json", TrackJson(0, "First"));
+  assets.Write("Tracks/second.json", TrackJson(1, "Second"));
+  assets.Write("Balls/one.json", BallJson(0));
+  const auto twin = assets.Write("Balls/two.json", BallJson(0));
+  LogCapture log;
+  EXPECT_EQ(TitlesOf(Settings::Tracks()), (std::vector<std::string>{"Copy", "Second"}));
+  EXPECT_EQ(BallScriptableObject::Balls().size(), 1u);
+  const auto errors = log.Texts(LogChannel::Error);
+  ASSERT_EQ(errors.size(), 2u) << "no follow-on complaint about IDs out of place";
+  EXPECT_EQ(errors[0], original.string() + ": field 'ID' is 0, which " + copy.string() +
+                           " already has; this catalogue entry is left out until it has an ID of its own.");
+  EXPECT_EQ(errors[1].rfind(twin.string() + ": field 'ID' is 0", 0), 0u) << errors[1];
 }
 
 TEST(TrackScriptableObject, CompareOrdersByIdOnly) {
