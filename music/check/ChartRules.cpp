@@ -123,7 +123,7 @@ std::vector<Problem> CheckRoad(const music::Song& song, const RoadRules& rules) 
       if (i + 1 < events.size()) {
         const music::Event& next = events[i + 1];
         const double gap = (next.startSample - e.endSample) / song.SamplesPerBeat(e.endSample);
-        if (next.startSample - e.endSample + kRoundingSamples < rules.gapAfterSpinBeats * song.SamplesPerBeat(e.endSample)) {
+        if (!LeavesBeats(next.startSample - e.endSample, rules.gapAfterSpinBeats, song.SamplesPerBeat(e.endSample))) {
           std::string what = next.payload == kRoadLine
                                  ? "a road line " + Beats(gap) + " beats after the zone's end: the zone's template already "
                                    "carries the road line at its end; remove this event"
@@ -138,11 +138,11 @@ std::vector<Problem> CheckRoad(const music::Song& song, const RoadRules& rules) 
       out.push_back({where, std::string(NameOf(payload)) + " is stretched (end > start); only spin zones (10, 11) have a length"});
 
     if (payload == kRoadLine || payload == kScenery) {
-      const double need = rules.clearanceBeats * spb - kRoundingSamples;
-      if (i > 0 && e.startSample - events[i - 1].endSample < need && !IsSpinZone(events[i - 1].payload))
+      const auto clear = [&](double gap) { return LeavesBeats(gap, rules.clearanceBeats, spb); };
+      if (i > 0 && !clear(e.startSample - events[i - 1].endSample) && !IsSpinZone(events[i - 1].payload))
         out.push_back({where, std::string(NameOf(payload)) + " sits " + Beats((e.startSample - events[i - 1].endSample) / spb) +
                                   " beats after the previous object; leave at least " + Beats(rules.clearanceBeats) + " beat"});
-      if (i + 1 < events.size() && events[i + 1].startSample - e.startSample < need)
+      if (i + 1 < events.size() && !clear(events[i + 1].startSample - e.startSample))
         out.push_back({where, std::string(NameOf(payload)) + " sits " + Beats((events[i + 1].startSample - e.startSample) / spb) +
                                   " beats before the next object; leave at least " + Beats(rules.clearanceBeats) + " beat"});
       continue;
@@ -151,7 +151,7 @@ std::vector<Problem> CheckRoad(const music::Song& song, const RoadRules& rules) 
     // A chip.
     if (i > 0) {
       const double gap = (e.startSample - events[i - 1].endSample) / spb;
-      if (e.startSample - events[i - 1].endSample + kRoundingSamples < rules.minChipSpacingBeats * spb &&
+      if (!LeavesBeats(e.startSample - events[i - 1].endSample, rules.minChipSpacingBeats, spb) &&
           !IsSpinZone(events[i - 1].payload))
         out.push_back({where, "chip only " + Beats(gap) + " beats after the previous object; keep chips at least " +
                                   Beats(rules.minChipSpacingBeats) + " beat apart"});

@@ -27,6 +27,12 @@ inline bool IsChip(int payload) { return payload == kRedChip || payload == kBlue
 // fraction without breaking a rule measured in beats.
 constexpr double kRoundingSamples = 1.0;
 
+// Whether a gap of `gapSamples` keeps a rule of at least `beats` beats, rounding allowed. The
+// checker and the importers' road builder both measure with it, so what one keeps the other passes.
+inline bool LeavesBeats(double gapSamples, double beats, double samplesPerBeat) {
+  return gapSamples + kRoundingSamples >= beats * samplesPerBeat;
+}
+
 struct RoadRules {
   std::string roadTrack = "Chips";
   std::string effectTrack = "SpecialEffect";  // empty: not required

@@ -89,14 +89,14 @@ RoadBuild BuildRoad(const ImportedChart& chart, int rate, int frames, const Road
     if (!road.empty()) {
       const Event& prev = road.back();
       if (IsSpinZone(prev.payload)) {
-        // The rules' own measure, one sample of rounding allowed: a chip a whole beat after the
-        // zone's end leaves the free beat the rule asks for.
-        if (s + chartcheck::kRoundingSamples < prev.endSample + rules.gapAfterSpinBeats * tempo.SamplesPerBeat(prev.endSample)) {
+        // The checker's own measure: a chip a whole beat after the zone's end leaves the free beat
+        // the rule asks for.
+        if (!chartcheck::LeavesBeats(s - prev.endSample, rules.gapAfterSpinBeats, tempo.SamplesPerBeat(prev.endSample))) {
           dropped.Add(s < prev.endSample ? "chip inside a spin zone" : "chip within a beat after a spin zone");
           continue;
         }
-      } else if (s - prev.endSample + chartcheck::kRoundingSamples <
-                 std::max(rules.minChipSpacingBeats * spb, settings.minChipGapSeconds * rate)) {
+      } else if (!chartcheck::LeavesBeats(s - prev.endSample, rules.minChipSpacingBeats, spb) ||
+                 s - prev.endSample < settings.minChipGapSeconds * rate) {
         dropped.Add(s == prev.startSample ? "chip at the same time as another (a chord)" : "chip closer than 1/4 beat to the one before");
         continue;
       }
