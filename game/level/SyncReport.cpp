@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/core/Spread.h"
 #include "engine/core/World.h"
 #include "game/level/KoreoManager.h"
 
@@ -19,13 +20,12 @@ SyncFigures SyncReport::Figures(double tolerance) const {
   if (samples_.empty()) return f;
   std::vector<double> errors;
   errors.reserve(samples_.size());
-  double sum = 0, signedSum = 0;
+  double signedSum = 0;
   double leftAt = -1;
   for (const Sample& s : samples_) {
     const double d = s.road - s.heard;
     const double e = std::fabs(d);
     errors.push_back(e);
-    sum += e;
     signedSum += d;
     if (e > tolerance && leftAt < 0) {
       leftAt = s.wallSeconds;
@@ -36,12 +36,11 @@ SyncFigures SyncReport::Figures(double tolerance) const {
     }
   }
   if (leftAt >= 0) f.longestExcursion = std::max(f.longestExcursion, samples_.back().wallSeconds - leftAt);
-  f.mean = sum / static_cast<double>(errors.size());
   f.meanSigned = signedSum / static_cast<double>(errors.size());
-  f.max = *std::max_element(errors.begin(), errors.end());
-  const size_t at = std::min(errors.size() - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(errors.size()))) - 1);
-  std::nth_element(errors.begin(), errors.begin() + static_cast<ptrdiff_t>(at), errors.end());
-  f.p99 = errors[at];
+  const engine::Spread spread = engine::SpreadOf(std::move(errors));
+  f.mean = spread.mean;
+  f.p99 = spread.p99;
+  f.max = spread.max;
   return f;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/core/Spread.h"
+
 namespace desktop {
 
 double ShowPredictor::Lead() const {
@@ -25,15 +27,10 @@ void ShowPredictor::Shown(double start, double expectedLead, double shown) {
 ShowFigures ShowPredictor::Figures() const {
   ShowFigures f;
   f.frames = static_cast<long>(errors_.size());
-  if (errors_.empty()) return f;
-  std::vector<float> sorted = errors_;
-  double sum = 0;
-  for (float e : sorted) sum += e;
-  f.mean = sum / static_cast<double>(sorted.size());
-  const size_t at = std::min(sorted.size() - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(sorted.size()))) - 1);
-  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(at), sorted.end());
-  f.p99 = sorted[at];
-  f.max = *std::max_element(sorted.begin(), sorted.end());
+  const engine::Spread spread = engine::SpreadOf(errors_);
+  f.mean = spread.mean;
+  f.p99 = spread.p99;
+  f.max = spread.max;
   return f;
 }
 
