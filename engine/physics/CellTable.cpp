@@ -9,22 +9,22 @@ void CellTable::Grow() {
   slots_.assign(capacity, Slot{});
   shift_ = 64;
   for (size_t c = capacity; c > 1; c >>= 1) --shift_;
-  const size_t mask = capacity - 1;
-  for (const Slot& slot : old) {
-    if (slot.key == kEmptyKey) continue;
-    size_t at = Home(slot.key);
-    while (slots_[at].key != kEmptyKey) at = (at + 1) & mask;
-    slots_[at] = slot;
-  }
+  for (const Slot& slot : old)
+    if (slot.key != kEmptyKey) slots_[FreeSlotFor(slot.key)] = slot;
+}
+
+size_t CellTable::FreeSlotFor(uint64_t key) const {
+  const size_t mask = slots_.size() - 1;
+  size_t at = Home(key);
+  while (slots_[at].key != kEmptyKey) at = (at + 1) & mask;
+  return at;
 }
 
 void CellTable::Add(uint64_t key, uint32_t item) {
   size_t at = Find(key);
   if (at == kNone) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
-    const size_t mask = slots_.size() - 1;
-    at = Home(key);
-    while (slots_[at].key != kEmptyKey) at = (at + 1) & mask;
+    at = FreeSlotFor(key);
     slots_[at].key = key;
     slots_[at].size = 0;
     ++count_;

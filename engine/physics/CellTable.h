@@ -65,6 +65,8 @@ class CellTable {
       if (slots_[at].key == kEmptyKey) return kNone;
     }
   }
+  // The first free slot on the key's probe run (the table has one: it is kept at most half full).
+  size_t FreeSlotFor(uint64_t key) const;
   void Grow();
   void EraseSlot(size_t at);
 
