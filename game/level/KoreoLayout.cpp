@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/catcher/Chip.h"
+#include "game/level/Chip.h"
 #include "game/level/DesignerList.h"
 #include "game/level/EffectManager.h"
 #include "game/level/KoreoManager.h"

@@ -24,7 +24,7 @@
 #include "engine/ui/Image.h"
 #include "game/catcher/CatcherController.h"
 #include "game/catcher/CatcherPart.h"
-#include "game/catcher/Chip.h"
+#include "game/level/Chip.h"
 #include "game/level/EffectManager.h"
 #include "game/level/KoreoManager.h"
 #include "game/level/SpinDestroyTrigger.h"
@@ -79,6 +79,7 @@ class CatcherScene : public ::testing::Test {
     hud = &world.CreateTemplate("Hud").AddComponent<UI_Manager>();
     UI_Manager::instance = *hud;
     hud->_koreo = *koreo;
+    koreo->_uiManager = *hud;  // the end of a run goes through the level driver to the HUD
     secondChancePanel = &world.CreateObject("SecondChancePanel");
     secondChancePanel->SetActive(false);
     hud->secondChancePanel = *secondChancePanel;
@@ -99,6 +100,7 @@ class CatcherScene : public ::testing::Test {
     KoreoManager::instance = nullptr;
     UI_Manager::instance = nullptr;
     CatcherController::instance = nullptr;
+    CatcherBase::instance = nullptr;
     EffectManager::instance = nullptr;
     Orvane::Velmora::ProgressStore::Unbind();
   }

@@ -27,7 +27,7 @@
 #include "engine/storage/Resources.h"
 #include "engine/ui/Image.h"
 #include "game/catcher/CatcherController.h"
-#include "game/catcher/Chip.h"
+#include "game/level/Chip.h"
 #include "game/level/EffectManager.h"
 #include "game/level/IndependentEQ.h"
 #include "game/level/KoreoManager.h"

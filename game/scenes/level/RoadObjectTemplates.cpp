@@ -5,7 +5,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/catcher/Chip.h"
+#include "game/level/Chip.h"
 #include "game/level/RoadExitTrigger.h"
 #include "game/level/SpinDestroyTrigger.h"
 #include "game/level/SpinField.h"
