@@ -94,8 +94,5 @@ void KoreoManager::GetContinue() {
 }
 
 void KoreoManager::ReloadAd() {
-  if (Tavrel::TavrelManager* bridge = Bridge("ReloadAd")) {
-    bridge->adsManager->InitializeAds();
-    bridge->adsManager->RequestRewardedVideo();
-  }
+  if (Tavrel::TavrelManager* bridge = Bridge("ReloadAd")) bridge->LoadRewardedVideo();
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/audio/AudioDecoder.h"
+#include "engine/storage/FileIo.h"
 #include "music/SongLoader.h"
 #include "music/import/Readers.h"
 #include "music/import/TextLines.h"
@@ -116,7 +117,7 @@ ImportResult WriteRoadChart(const ImportedChart& chart, const engine::AudioClip&
   ImportResult result;
   result.chart = outDir / kChartFileName;
   std::string error;
-  if (!WriteTextFileAtomically(result.chart, ChartJson(text), error)) return ImportFailure(error);
+  if (!engine::WriteFileAtomically(result.chart, ChartJson(text), error)) return ImportFailure(error);
   result.ok = true;
   result.title = text.title;
   result.notices = chart.notices;
