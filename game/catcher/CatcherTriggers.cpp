@@ -1,7 +1,5 @@
 // What happens in the catcher's own trigger volume: swipes inside spin zones start spins, road lines
 // end spins and pay gold and points, and a spin zone that leaves unspun ends the run.
-#include <string>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -11,6 +9,7 @@
 #include "game/catcher/CatcherController.h"
 #include "game/catcher/DeveloperSwitches.h"
 #include "game/level/KoreoManager.h"
+#include "game/level/RoadLine.h"
 #include "game/level/SpinDirection.h"
 #include "game/level/SpinField.h"
 #include "game/progress/Settings.h"
@@ -76,7 +75,7 @@ void CatcherController::StartSpin(SpinDirection direction, const engine::Transfo
 }
 
 void CatcherController::OnTriggerEnter(engine::Collider& other) {
-  if (other.Object().Name().find("RoadLine") == std::string::npos) return;
+  if (!other.Object().GetComponent<RoadLine>()) return;
   if (spinning) EndSpinByRoadLine();
   TakeRoadLine(other);
 }

@@ -27,6 +27,7 @@
 #include "game/level/Chip.h"
 #include "game/level/EffectManager.h"
 #include "game/level/KoreoManager.h"
+#include "game/level/RoadLine.h"
 #include "game/level/SpinDestroyTrigger.h"
 #include "game/level/SpinField.h"
 #include "game/level/UI_Manager.h"
@@ -143,6 +144,7 @@ class CatcherScene : public ::testing::Test {
     engine::GameObject& line = world.CreateObject("RoadLine", parent ? parent : road);
     line.transform().SetPosition({0, 0, z});
     line.AddComponent<engine::BoxCollider>().SetSize({3, 0.2f, 0.2f});
+    line.AddComponent<RoadLine>();
     if (!parent) koreo->allObjectsOnRoad.emplace_back(line);
     return line;
   }
