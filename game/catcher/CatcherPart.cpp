@@ -110,13 +110,11 @@ void CatcherPart::TrueChip(engine::Collider& other) {
 }
 
 void CatcherPart::FalseChip(engine::Collider& other) {
-  CatcherController& c = *host;
-  KoreoManager& koreo = c.Koreo();
-  engine::GameObject& chipObject = other.Object();
-
-  chipObject.RequireComponent<Chip>().catched = true;
-  koreo.ChipMissed(chipObject);
-  if (!koreo.chips.empty()) c.CheckPartState();
+  KoreoManager& koreo = host->Koreo();
+  // Its collider stays on, and it gets no burst or flash.
+  other.Object().RequireComponent<Chip>().catched = true;
+  koreo.ChipMissed(other.Object());
+  if (!koreo.chips.empty()) host->CheckPartState();
   koreo.EndRunByMiss(KoreoManager::Miss::wrongChip);
 }
 

@@ -12,10 +12,7 @@
 namespace catcher_scene {
 
 using engine::JsonFields;
-using scene_fields::ReadColor;
-using scene_fields::ReadParticles;
-using scene_fields::ReadVec2;
-using scene_fields::ReadVec3;
+using namespace scene_fields;  // the value readers every scene file shares
 
 namespace {
 

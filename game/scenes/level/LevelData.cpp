@@ -9,10 +9,7 @@
 namespace level_scene {
 
 using engine::JsonFields;
-using scene_fields::ReadColor;
-using scene_fields::ReadParticles;
-using scene_fields::ReadVec2;
-using scene_fields::ReadVec3;
+using namespace scene_fields;  // the value readers every scene file shares
 
 namespace {
 
