@@ -90,15 +90,14 @@ void GameSetup::DoTheMenusDuties() {
   bool haveAd = true;
   if (auto asset = game_.Resources().Load(kMenuAsset)) {
     const auto json = engine::ParseJson(asset->text, asset->file.string());
-    haveAd = engine::JsonFields(json, asset->file.string()).Bool("haveAd");
+    haveAd = ReadHaveAd(engine::JsonFields(json, asset->file.string()));
   }
   game_.Prefs().SetInt(keys::Ad, haveAd ? 1 : 0);
 }
 
 void GameSetup::StartServices() {
   if (auto* bridge = Tavrel::TavrelManager::Instance()) {
-    bridge->adsManager->InitializeAds();
-    bridge->adsManager->RequestRewardedVideo();
+    bridge->LoadRewardedVideo();
     bridge->analyticsManager->RefreshActivation();
   }
 }

@@ -16,7 +16,7 @@ std::string LevelTimingLine(engine::World& world) {
   const double audioOffset = world.Service<engine::AudioMixer>().HeardOffsetSeconds() * 1000;
   const int visualOffset = Orvane::Velmora::SoundSettings::VisualOffsetMs();
   const KoreoManager* koreo = KoreoManager::instance.Get();
-  const std::optional<double> road = koreo ? koreo->Road().RoadSongSeconds() : std::nullopt;
+  const std::optional<double> road = koreo ? koreo->Clock().RoadSongSeconds() : std::nullopt;
   const std::optional<double> heard = koreo ? koreo->HeardSongSeconds() : std::nullopt;
   if (road && heard)
     std::snprintf(line, sizeof(line), "heard - road %+.1f ms  audio offset %.0f ms  visual offset %d ms",

@@ -23,6 +23,9 @@ set(may_include_game ${below_game})
 foreach(component ${game_components})
   set(may_include_${component} game ${game_components} ${below_game})
 endforeach()
+# The level owns the road and its objects; the catcher judges contacts and calls the road, so the
+# level knows the catcher only as CatcherBase, its own header.
+set(may_include_game/level game game/progress game/menu game/services game/songs ${below_game})
 # Scenes and autoplay are built from the components.
 set(may_include_game/scenes game ${game_components} ${below_game})
 set(may_include_game/autoplay game ${game_components} ${below_game})

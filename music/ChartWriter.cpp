@@ -58,29 +58,6 @@ std::string ChartJson(const ChartText& chart) {
   return out;
 }
 
-bool WriteTextFileAtomically(const std::filesystem::path& path, const std::string& text, std::string& error) {
-  const std::filesystem::path temp = path.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      error = temp.string() + ": write failed (is the folder writable, the disk full?)";
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    error = path.string() + ": cannot put the new file in place: " + ec.message();
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
-}
-
 bool StampOf(const std::filesystem::path& file, long long& size, long long& mtime) {
   // stat's seconds since 1970: the file clock's own epoch differs between library versions.
   struct stat st {};

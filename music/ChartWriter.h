@@ -22,10 +22,6 @@ struct ChartText {
 
 std::string ChartJson(const ChartText& chart);
 
-// Writes under a temporary name and renames, so a crash never leaves half a chart; false with
-// `error` naming the file.
-bool WriteTextFileAtomically(const std::filesystem::path& path, const std::string& text, std::string& error);
-
 // The size and modification time of a file, for ChartSource; false when it cannot be read.
 bool StampOf(const std::filesystem::path& file, long long& size, long long& mtime);
 

@@ -1,15 +1,14 @@
 #include "music/SongLoader.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <unordered_set>
 
 #include "engine/audio/AudioDecoder.h"
 #include "engine/core/Printable.h"
+#include "engine/storage/FileIo.h"
 #include "engine/storage/JsonText.h"
 
 namespace music {
@@ -424,19 +423,26 @@ SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongL
 }
 
 SongLoadResult LoadSong(const fs::path& path, SongLoadOptions options) {
+  using Outcome = engine::GuardedRead::Outcome;
   std::error_code ec;
   fs::path chartPath = path;
   if (fs::is_directory(path, ec)) chartPath = path / kChartFileName;
-  if (!fs::is_regular_file(chartPath, ec))
-    return Refused(chartPath.string() + ": cannot open: no such chart file (a song folder holds " + kChartFileName + ")");
-  if (const auto size = fs::file_size(chartPath, ec); !ec && size > kMaxChartBytes)
-    return Refused(chartPath.string() + ": is " + std::to_string(size) + " bytes, more than the " +
-                   std::to_string(kMaxChartBytes) + " a chart may have");
-  std::ifstream in(chartPath, std::ios::binary);
-  if (!in) return Refused(chartPath.string() + ": cannot open for reading (check its permissions)");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return ParseSong(buffer.str(), chartPath, options);
+  std::string text;
+  const engine::GuardedRead read = engine::ReadGuardedFile(chartPath, kMaxChartBytes, text);
+  switch (read.outcome) {
+    case Outcome::read:
+      return ParseSong(text, chartPath, options);
+    case Outcome::missing:
+    case Outcome::statusUnknown:
+    case Outcome::notRegular:
+      return Refused(chartPath.string() + ": cannot open: no such chart file (a song folder holds " + kChartFileName + ")");
+    case Outcome::tooLarge:
+      return Refused(chartPath.string() + ": is " + std::to_string(read.size) + " bytes, more than the " +
+                     std::to_string(kMaxChartBytes) + " a chart may have");
+    case Outcome::unreadable:
+      break;
+  }
+  return Refused(chartPath.string() + ": cannot open for reading (check its permissions)");
 }
 
 }  // namespace music

@@ -81,6 +81,26 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std
   }
 }
 
+GuardedRead ReadGuardedFile(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string& contents) {
+  GuardedRead read;
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    read.outcome = GuardedRead::Outcome::missing;
+  } else if (ec) {
+    read.outcome = GuardedRead::Outcome::statusUnknown;
+    read.reason = ec.message();
+  } else if (status.type() != std::filesystem::file_type::regular) {
+    read.outcome = GuardedRead::Outcome::notRegular;
+  } else if (const auto size = std::filesystem::file_size(file, ec); !ec && size > maxBytes) {
+    read.outcome = GuardedRead::Outcome::tooLarge;
+    read.size = size;
+  } else if (!ReadWholeFile(file, contents, read.reason, &read.errorNumber)) {
+    read.outcome = GuardedRead::Outcome::unreadable;
+  }
+  return read;
+}
+
 // A save replaces the file a link points at, never the link. Relative targets count from the
 // link's folder.
 std::filesystem::path WrittenPath(std::filesystem::path file) {

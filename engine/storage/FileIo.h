@@ -1,6 +1,7 @@
 // Whole-file reading and crash-safe whole-file writing, with errors as readable text.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,6 +12,28 @@ namespace engine {
 // (from the operating system) in `error`, and its errno in `errorNumber` when given.
 bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std::string& error,
                    int* errorNumber = nullptr);
+
+// What a guarded read of a file found. Each reader words and handles the failures its own way.
+struct GuardedRead {
+  enum class Outcome {
+    read,           // `contents` holds the whole file
+    missing,        // nothing at that path
+    statusUnknown,  // what lies at the path cannot be learnt (`reason`)
+    notRegular,     // a folder, a device...
+    tooLarge,       // `size` bytes, over the reader's limit
+    unreadable,     // opening or reading failed (`reason`, `errorNumber`)
+  };
+  Outcome outcome = Outcome::read;
+  std::uintmax_t size = 0;
+  std::string reason;
+  int errorNumber = 0;
+
+  bool Read() const { return outcome == Outcome::read; }
+};
+
+// Reads `file` whole when it is a regular file of at most `maxBytes`: the one guard every reader
+// of outside files uses before it parses.
+GuardedRead ReadGuardedFile(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string& contents);
 
 // Replaces `file` with `contents` so that, whatever happens (crash, SIGKILL, power loss), the file
 // holds either its old contents or the new ones, never a mix: the bytes go to a temporary file in

@@ -113,44 +113,41 @@ void Preferences::ReportBackgroundFailures() {
 }
 
 void Preferences::Load() {
-  std::error_code ec;
-  const auto status = std::filesystem::status(file_, ec);
-  if (status.type() == std::filesystem::file_type::not_found) return;  // first run
-  if (ec) {
-    MoveAside("its status cannot be read (" + ec.message() + ")");
-    return;
-  }
-  if (status.type() != std::filesystem::file_type::regular) {
-    // Not a file we wrote (a folder, a device...): leave it where it is, and never write over it.
-    keepDamagedFile_ = true;
-    Log::Error("Preferences: " + file_.string() +
-               " is not a regular file; starting with default preferences, which will not be saved. "
-               "Remove it or choose another preferences path.");
-    return;
-  }
-
-  if (const auto size = std::filesystem::file_size(file_, ec); !ec && size > kMaxFileBytes) {
-    // Far larger than any set of preferences the game writes: loading and re-saving it would cost
-    // seconds at every save.
-    MoveAside("it is " + std::to_string(size) + " bytes, over the limit of " + std::to_string(kMaxFileBytes) +
-              " bytes for a preferences file");
-    return;
-  }
-
+  using Outcome = GuardedRead::Outcome;
   std::string text;
-  std::string error;
-  int errorNumber = 0;
-  if (!ReadWholeFile(file_, text, error, &errorNumber)) {
-    if (errorNumber == EACCES || errorNumber == EPERM) {
-      // Nothing says the file is damaged: keep it where it is and do not write over it.
-      keepDamagedFile_ = true;
-      Log::Error("Preferences: " + file_.string() + " cannot be read (" + error +
-                 "); starting with default preferences, and progress of this run will not be saved. Fix the file's "
-                 "permissions to get your progress back.");
+  const GuardedRead read = ReadGuardedFile(file_, kMaxFileBytes, text);
+  switch (read.outcome) {
+    case Outcome::read:
+      break;
+    case Outcome::missing:
+      return;  // first run
+    case Outcome::statusUnknown:
+      MoveAside("its status cannot be read (" + read.reason + ")");
       return;
-    }
-    MoveAside("it cannot be read (" + error + ")");
-    return;
+    case Outcome::notRegular:
+      // Not a file we wrote (a folder, a device...): leave it where it is, and never write over it.
+      keepDamagedFile_ = true;
+      Log::Error("Preferences: " + file_.string() +
+                 " is not a regular file; starting with default preferences, which will not be saved. "
+                 "Remove it or choose another preferences path.");
+      return;
+    case Outcome::tooLarge:
+      // Far larger than any set of preferences the game writes: loading and re-saving it would cost
+      // seconds at every save.
+      MoveAside("it is " + std::to_string(read.size) + " bytes, over the limit of " + std::to_string(kMaxFileBytes) +
+                " bytes for a preferences file");
+      return;
+    case Outcome::unreadable:
+      if (read.errorNumber == EACCES || read.errorNumber == EPERM) {
+        // Nothing says the file is damaged: keep it where it is and do not write over it.
+        keepDamagedFile_ = true;
+        Log::Error("Preferences: " + file_.string() + " cannot be read (" + read.reason +
+                   "); starting with default preferences, and progress of this run will not be saved. Fix the "
+                   "file's permissions to get your progress back.");
+        return;
+      }
+      MoveAside("it cannot be read (" + read.reason + ")");
+      return;
   }
   std::map<std::string, int, std::less<>> loaded;
   if (const auto problem = Parse(text, loaded)) {

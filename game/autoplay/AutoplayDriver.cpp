@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/catcher/CatcherController.h"
-#include "game/catcher/Chip.h"
+#include "game/level/Chip.h"
 #include "game/level/KoreoManager.h"
 #include "game/level/SpinDirection.h"
 #include "game/level/SpinField.h"

@@ -12,7 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/catcher/Chip.h"
+#include "game/level/Chip.h"
 #include "game/level/EffectManager.h"
 #include "game/level/KoreoManager.h"
 #include "game/level/Linked.h"
@@ -36,6 +36,7 @@ engine::Transform* MainCameraNode(engine::World& world) {
 
 void CatcherController::Awake() {
   instance = *this;
+  CatcherBase::instance = *this;
   baseColorID = engine::Material::PropertyId("_BaseColor");
   cameraTransform = MainCameraNode(GetWorld());
   if (cameraTransform && catcherRotatableTransform)

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/level/CatcherBase.h"
 
 namespace engine {
 class Animator;
@@ -25,12 +26,15 @@ class SpinField;
 struct StagesSettings;
 enum class SpinDirection : int;
 
-class CatcherController : public engine::ComponentOf<CatcherController> {
+// The fields the level paints and reads (colour set, aims, spin, star burst, turbines) are its
+// CatcherBase.
+class CatcherController : public engine::ComponentOf<CatcherController, CatcherBase> {
  public:
   // Start-up reads the chips and colour set that the level driver's start-up (order -100) made, and
   // the parts' aim sprites that their own start-up (CatcherPart, order -60) finds.
   static constexpr int kExecutionOrder = -50;
 
+  // The scene's catcher; CatcherBase::instance names the same one for the level.
   static inline engine::Ref<CatcherController> instance;
   engine::Ref<EffectManager> _effectManager;
   engine::Ref<KoreoManager> _koreo;
@@ -39,11 +43,7 @@ class CatcherController : public engine::ComponentOf<CatcherController> {
   engine::Ref<engine::Transform> catcherRotatableTransform;  // designer
   float catcherSensitivity = 10;                             // designer may override
   engine::Ref<engine::SpriteRenderer> catcherMiddle;         // designer
-  engine::Color redMiddleColor, blueMiddleColor;             // colour set
-  std::vector<engine::Ref<engine::Transform>> aimTransforms; // designer
   float middleAlpha = 1;
-  bool spinning = false;
-  static inline int baseColorID = 0;
   float spinSpeed = 12;                                      // designer, degrees per frame
   float minSwipeDistForSpin = 50;                            // designer, pixels
   engine::Ref<engine::ParticleSystem> leftSpinPS, rightSpinPS, endSpinPS;  // designer
@@ -52,18 +52,14 @@ class CatcherController : public engine::ComponentOf<CatcherController> {
   engine::Ref<engine::Transform> cameraTransform;
   float cameraOffset = 0;
   engine::Ref<engine::MeshRenderer> wallMesh;
-  engine::Color cageRedColor, cageBlueColor;                 // colour set
-  engine::Color alphaRedColor, alphaBlueColor;               // colour set
   engine::Ref<engine::SpriteRenderer> leftRoadLine, rightRoadLine;  // designer
   std::vector<std::shared_ptr<engine::Material>> wallMaterials;
   unsigned char cageIndex = 0, alphaIndex = 1;
   engine::Ref<engine::Animator> roadLineEffectAnimator;      // designer
   engine::Ref<engine::Transform> spaceShip;
-  engine::Ref<engine::ParticleSystem> leftTurbine, rightTurbine;
   engine::Color left_spinPartsColor, right_spinPartsColor;   // designer
   engine::Color spinPartsColor;
   engine::Ref<engine::GameObject> chipParticle;              // designer
-  engine::Ref<engine::ParticleSystem> starPS;                // designer
   engine::Ref<engine::ParticleSystem> middlePS;              // designer
   bool detecting = false;
   float spinDir = 1;

@@ -13,11 +13,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/catcher/CatcherController.h"
-#include "game/catcher/Chip.h"
+#include "game/level/Chip.h"
 #include "game/catcher/DeveloperSwitches.h"
-#include "game/catcher/RoadFront.h"
 #include "game/level/KoreoManager.h"
-#include "game/level/UI_Manager.h"
 
 using engine::Vec3;
 
@@ -93,10 +91,8 @@ void CatcherPart::TrueChip(engine::Collider& other) {
   CatcherController& c = *host;
   KoreoManager& koreo = c.Koreo();
   engine::GameObject& chipObject = other.Object();
-  Chip& chip = chipObject.RequireComponent<Chip>();
-  engine::GameObject* road = chipObject.transform().Parent() ? &chipObject.transform().Parent()->Object() : nullptr;
 
-  chip.catched = true;
+  chipObject.RequireComponent<Chip>().catched = true;
   other.SetEnabled(false);
   if (c.chipParticle) {
     c.chipParticle->transform().SetPosition(chipObject.transform().Position());
@@ -105,44 +101,21 @@ void CatcherPart::TrueChip(engine::Collider& other) {
       burst->SetStartColor(chipObject.transform().GetChild(0).Object().RequireComponent<engine::SpriteRenderer>().color);
     }
   }
-  KoreoManager::RemoveFrom(koreo.chips, &chipObject);
-  // Destruction waits for the end of the frame, so the road object's position is read below.
-  if (road) GetWorld().Destroy(*road);
   if (auto* touch = Object().GetComponent<engine::Animator>()) touch->Play("Touch_Section", 0, 0.0f);
   // Without a material the part's start-up stopped early (its error is logged); the catch still counts.
   if (partMaterial) partMaterial->SetColor(CatcherController::baseColorID, startColor * 1.4f);
+  koreo.ChipCaught(chipObject);
   if (!koreo.chips.empty()) c.CheckPartState();
   c.MiddleAlphaUp();
-  koreo.FrequencyForce();
-  if (road) {
-    KoreoManager::RemoveFrom(koreo.allObjectsOnRoad, road);
-    Vec3 next;
-    if (catcher_road::FrontPosition(koreo, next)) koreo.UpdateEQ(road->transform().Position(), next);
-  }
-  koreo.CheckChips();
 }
 
 void CatcherPart::FalseChip(engine::Collider& other) {
-  CatcherController& c = *host;
-  KoreoManager& koreo = c.Koreo();
-  engine::GameObject& chipObject = other.Object();
-  engine::GameObject* road = chipObject.transform().Parent() ? &chipObject.transform().Parent()->Object() : nullptr;
-
-  chipObject.RequireComponent<Chip>().catched = true;
-  koreo.playing = false;
-  koreo.death = true;
-  KoreoManager::RemoveFrom(koreo.chips, &chipObject);
-  if (road) GetWorld().Destroy(*road);
-  if (!koreo.chips.empty()) c.CheckPartState();
-  if (road) {
-    KoreoManager::RemoveFrom(koreo.allObjectsOnRoad, road);
-    Vec3 next;
-    if (catcher_road::FrontPosition(koreo, next)) koreo.UpdateEQ(road->transform().Position(), next);
-  }
-  c.Hud().SecondChance();
-  c.Hud().Invoke("WinScreen", 6.5f);
-  koreo.CheckChips();
-  koreo.UpdateScores(0, false);
+  KoreoManager& koreo = host->Koreo();
+  // Its collider stays on, and it gets no burst or flash.
+  other.Object().RequireComponent<Chip>().catched = true;
+  koreo.ChipMissed(other.Object());
+  if (!koreo.chips.empty()) host->CheckPartState();
+  koreo.EndRunByMiss(KoreoManager::Miss::wrongChip);
 }
 
 void CatcherPart::CatchScoring(engine::Collider& other) {

@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "game/catcher/PartColor.h"
+#include "game/level/PartColor.h"
 
 namespace engine {
 class Animator;

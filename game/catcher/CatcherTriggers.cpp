@@ -1,7 +1,5 @@
 // What happens in the catcher's own trigger volume: swipes inside spin zones start spins, road lines
 // end spins and pay gold and points, and a spin zone that leaves unspun ends the run.
-#include <string>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -10,11 +8,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/catcher/CatcherController.h"
 #include "game/catcher/DeveloperSwitches.h"
-#include "game/catcher/RoadFront.h"
 #include "game/level/KoreoManager.h"
+#include "game/level/RoadLine.h"
 #include "game/level/SpinDirection.h"
 #include "game/level/SpinField.h"
-#include "game/level/UI_Manager.h"
 #include "game/progress/Settings.h"
 
 namespace {
@@ -64,9 +61,7 @@ void CatcherController::StartSpin(SpinDirection direction, const engine::Transfo
   SwitchPartsColor(false);
   ShakeCamera();
   KoreoManager& koreo = Koreo();
-  koreo.FrequencyForce();
-  engine::Vec3 next;
-  if (catcher_road::FrontPosition(koreo, next)) koreo.UpdateEQ(field.Position(), next);
+  koreo.SpinStarted(field.Position());
   koreo.UpdateScores(10);
   // A stage without the spaceship has no turbines: the step quietly does nothing, and the first
   // missing turbine ends it, as a failed call would.
@@ -80,7 +75,7 @@ void CatcherController::StartSpin(SpinDirection direction, const engine::Transfo
 }
 
 void CatcherController::OnTriggerEnter(engine::Collider& other) {
-  if (other.Object().Name().find("RoadLine") == std::string::npos) return;
+  if (!other.Object().GetComponent<RoadLine>()) return;
   if (spinning) EndSpinByRoadLine();
   TakeRoadLine(other);
 }
@@ -96,18 +91,13 @@ void CatcherController::EndSpinByRoadLine() {
 }
 
 void CatcherController::TakeRoadLine(engine::Collider& roadLine) {
-  const engine::Vec3 where = roadLine.GetTransform().Position();
-  GetWorld().Destroy(roadLine.Object());
   if (roadLineEffectAnimator) {
     roadLineEffectAnimator->Object().SetActive(true);
     PlayFromStart(roadLineEffectAnimator, "RoadLine_Catch_effect");
   }
-  KoreoManager& koreo = Koreo();
-  koreo.FrequencyForce();
   ShakeCamera();
-  if (!koreo.allObjectsOnRoad.empty()) koreo.allObjectsOnRoad.pop_front();
-  engine::Vec3 next;
-  if (catcher_road::FrontPosition(koreo, next)) koreo.UpdateEQ(where, next);
+  KoreoManager& koreo = Koreo();
+  koreo.RoadLineTaken(roadLine.Object());
   Orvane::Velmora::Settings::SetGold(Orvane::Velmora::Settings::GetGold() + 2);
   koreo.currentMoney += 2;
   koreo.UpdateScores(10);
@@ -121,15 +111,6 @@ void CatcherController::OnTriggerExit(engine::Collider& other) {
 
 void CatcherController::EndRunBySpinZone(engine::Collider& field) {
   KoreoManager& koreo = Koreo();
-  UI_Manager& hud = Hud();
-  if (engine::Transform* zone = field.GetTransform().Parent()) {
-    KoreoManager::RemoveFrom(koreo.allObjectsOnRoad, &zone->Object());
-    GetWorld().Destroy(zone->Object());
-  }
-  koreo.playing = false;
-  koreo.death = true;
-  koreo.hasSpin = true;
-  hud.SecondChance();
-  hud.Invoke("WinScreen", 6.5f);
-  koreo.UpdateScores(0, false);
+  if (engine::Transform* zone = field.GetTransform().Parent()) koreo.SpinZoneMissed(zone->Object());
+  koreo.EndRunByMiss(KoreoManager::Miss::unspunZone);
 }

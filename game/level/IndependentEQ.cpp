@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "game/catcher/CatcherController.h"
+#include "game/level/CatcherBase.h"
 #include "game/level/KoreoManager.h"
 #include "game/level/Linked.h"
 
@@ -17,7 +17,7 @@ void Clamp(engine::Transform& bar, engine::Vec3 max) {
 }  // namespace
 
 void IndependentEQ::Start() {
-  _catcherController = CatcherController::instance;
+  _catcherController = CatcherBase::instance;
   _koreo = KoreoManager::instance;
 }
 

@@ -9,12 +9,12 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
-class CatcherController;
+class CatcherBase;
 class KoreoManager;
 
 class IndependentEQ : public engine::ComponentOf<IndependentEQ> {
  public:
-  engine::Ref<CatcherController> _catcherController;
+  engine::Ref<CatcherBase> _catcherController;
   engine::Ref<KoreoManager> _koreo;
   bool parallelEQ = false;                   // designer
   engine::Ref<engine::Transform> mainParent; // designer

@@ -1,4 +1,4 @@
-// A second chance after a miss: the continue button (free, or paid with a rewarded video), the
+// The end of a run by a miss, and the second chance after it: the continue button (free, or paid with a rewarded video), the
 // rewind of music and road, and keeping the next rewarded video loaded.
 #include <algorithm>
 
@@ -16,6 +16,8 @@
 
 namespace {
 constexpr float kReloadAdDelaySeconds = 5.0f;
+// The second chance lasts until the result screen, this long after the miss.
+constexpr float kResultScreenDelaySeconds = 6.5f;
 constexpr int kRewindBeats = 3;
 
 // The services bridge outlives every scene; without it no video can be shown or reloaded.
@@ -31,10 +33,21 @@ Tavrel::TavrelManager* Bridge(const char* what) {
 }
 }  // namespace
 
+void KoreoManager::EndRunByMiss(Miss miss) {
+  UI_Manager& ui = Linked(_uiManager, "KoreoManager", "_uiManager");
+  playing = false;
+  death = true;
+  if (miss == Miss::unspunZone) hasSpin = true;
+  ui.SecondChance();
+  ui.ScheduleWinScreen(kResultScreenDelaySeconds);
+  // No points; the perfect streak starts again (and the score may still be the song's best).
+  UpdateScores(0, false);
+}
+
 void KoreoManager::Continue() {
   UI_Manager& ui = Linked(_uiManager, "KoreoManager", "_uiManager");
   if (Orvane::Velmora::ProgressStore::Preferences().GetInt(Orvane::Velmora::StoredKeys::Ad) != 1) {
-    ui.CancelInvoke("WinScreen");
+    ui.CancelWinScreen();
     GetContinue();
     return;
   }
@@ -45,7 +58,7 @@ void KoreoManager::Continue() {
   bridge->analyticsManager->TrackEvent("show_rewarded");
   bridge->analyticsManager->TrackEvent("get_continue");
   GetContinue();
-  ui.CancelInvoke("WinScreen");
+  ui.CancelWinScreen();
   Invoke("ReloadAd", kReloadAdDelaySeconds);
 }
 
@@ -81,8 +94,5 @@ void KoreoManager::GetContinue() {
 }
 
 void KoreoManager::ReloadAd() {
-  if (Tavrel::TavrelManager* bridge = Bridge("ReloadAd")) {
-    bridge->adsManager->InitializeAds();
-    bridge->adsManager->RequestRewardedVideo();
-  }
+  if (Tavrel::TavrelManager* bridge = Bridge("ReloadAd")) bridge->LoadRewardedVideo();
 }

@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/catcher/Chip.h"
+#include "game/level/Chip.h"
 #include "game/level/DesignerList.h"
 #include "game/level/EffectManager.h"
 #include "game/level/KoreoManager.h"
@@ -14,11 +14,9 @@
 #include "game/level/RoadTiming.h"
 #include "game/level/UI_Manager.h"
 #include "game/progress/Settings.h"
+#include "music/check/ChartRules.h"
 
 namespace {
-constexpr int kStretchedLeft = 10;
-constexpr int kStretchedRight = 11;
-
 engine::GameObject& Template(const std::vector<engine::Ref<engine::GameObject>>& storage, int payload, size_t eventIndex,
                              const std::string& trackId) {
   // The message is built only when it is needed: this runs once per event of the song.
@@ -55,7 +53,7 @@ void KoreoManager::KoreoStart() {
     const int p = event.payload;
     engine::GameObject& original = Template(chipsStorage, p, i, eventID);
     engine::GameObject& copy = world.Instantiate(original, &road);
-    if (p == kStretchedLeft || p == kStretchedRight) {
+    if (chartcheck::IsSpinZone(p)) {  // the stretched objects: their body spans the event
       const engine::Vec3 rootPosition{0, 0.05f, timing.Z(event.startSample)};
       const engine::Vec3 middlePosition{0, 0.05f, timing.Z(RoadTiming::Middle(event.startSample, event.endSample))};
       const engine::Vec3 endPosition{0, 0.01f, timing.Z(event.endSample)};

@@ -1,5 +1,5 @@
 // The level driver's life in the scene: creation, start-up, the per-frame road motion and run
-// state, the pitch fade after a miss, scoring, and the forwarding to the equalizers.
+// state, the pitch fade after a miss, and the forwarding to the equalizers.
 #include "game/level/KoreoManager.h"
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/storage/Preferences.h"
-#include "game/catcher/CatcherController.h"
+#include "game/level/CatcherBase.h"
 #include "game/level/EffectManager.h"
 #include "game/level/IndependentEQ.h"
 #include "game/level/Linked.h"
@@ -34,7 +34,7 @@ void KoreoManager::Awake() {
 void KoreoManager::Start() {
   _uiManager = UI_Manager::instance;
   _effectManager = EffectManager::instance;
-  _catcherController = CatcherController::instance;
+  _catcherController = CatcherBase::instance;
   Presets(Settings::GetTargetTrackID(), Settings::GetTargetBallID());
   // One finger turns the ring; a second touch must not become the primary pointer.
   GetWorld().input().SetMultiTouchEnabled(false);
@@ -173,36 +173,6 @@ void KoreoManager::StartAfterDeath() {
   roadClock_.Follow(roadClock_.RoadSeconds() - SongSeconds(player.SampleTime()), true);
 }
 
-namespace {
-// The chosen song's record takes every score that reaches it; the store saves at once.
-void StoreHighScore(int scores) {
-  const auto track = Settings::GetTargetTrack();
-  if (track && scores >= track->GetHighScore()) track->SetHighScore(scores);
-}
-}  // namespace
-
-void KoreoManager::UpdateScores(int plusScores) {
-  scores += plusScores;
-  StoreHighScore(scores);
-}
-
-void KoreoManager::UpdateScores(int plusScores, bool middle) {
-  if (middle) {
-    // The bonus grows on every second perfect catch in a row.
-    if (getStrick) {
-      ++strick;
-      getStrick = false;
-    } else {
-      getStrick = true;
-    }
-    scores += plusScores + strick;
-  } else {
-    strick = 0;
-    scores += plusScores;
-  }
-  StoreHighScore(scores);
-}
-
 void KoreoManager::CheckChips() {
   // A song with fewer chips than the screen holds shows all it has.
   const int shown = std::min(static_cast<int>(chips.size()), chipsOnScreen);
@@ -224,12 +194,6 @@ void KoreoManager::UpdateEQ(engine::Vec3 last, engine::Vec3 next) {
       bars->nextObjectForBreakForce = next;
     }
   }
-}
-
-void KoreoManager::RemoveFrom(std::deque<engine::Ref<engine::GameObject>>& list, const engine::GameObject* object) {
-  // Objects leave in road order, so the match is almost always at the front.
-  const auto found = std::find_if(list.begin(), list.end(), [object](const auto& ref) { return ref.Get() == object; });
-  if (found != list.end()) list.erase(found);
 }
 
 namespace {

@@ -2,7 +2,6 @@
 // road objects, moves the road, keeps score and run state, and handles death and continue.
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,7 +9,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/level/Road.h"
 #include "game/level/RoadClock.h"
+#include "game/level/RunScore.h"
 #include "music/Song.h"
 
 namespace engine {
@@ -23,17 +24,19 @@ class MusicPlayer;
 }
 class EffectManager;
 class UI_Manager;
-class CatcherController;
+class CatcherBase;
 class IndependentEQ;
 
-class KoreoManager : public engine::ComponentOf<KoreoManager> {
+// The objects on the road and the run's score are its own values (Road, RunScore), which the level
+// driver lays out, moves and answers for.
+class KoreoManager : public engine::ComponentOf<KoreoManager>, public Road, public RunScore {
  public:
   // Its start-up paints the catcher and fills `chips`, which the catcher's and parts' start-ups read.
   static constexpr int kExecutionOrder = -100;
 
   engine::Ref<EffectManager> _effectManager;
   engine::Ref<UI_Manager> _uiManager;
-  engine::Ref<CatcherController> _catcherController;
+  engine::Ref<CatcherBase> _catcherController;
   static inline engine::Ref<KoreoManager> instance;
   std::vector<music::Event> rawEvents;
   const music::EventTrack* rhythmTrack = nullptr;
@@ -41,9 +44,6 @@ class KoreoManager : public engine::ComponentOf<KoreoManager> {
   engine::Ref<engine::AudioSource> audioSource;
   music::SongHandle koreo;
   std::string eventID;
-  // Both lists keep timeline order and only shrink; the front of allObjectsOnRoad is the nearest object.
-  std::deque<engine::Ref<engine::GameObject>> chips;
-  std::deque<engine::Ref<engine::GameObject>> allObjectsOnRoad;
   std::vector<engine::Ref<IndependentEQ>> eqs;             // designer, plus the background's
   engine::Ref<engine::GameObject> counter;                 // designer
   engine::Ref<engine::AudioSource> counterAS;              // designer
@@ -57,12 +57,9 @@ class KoreoManager : public engine::ComponentOf<KoreoManager> {
   bool death = false;
   bool firstStart = false;
   bool hasSpin = false;
-  int scores = 0;
   int currentMoney = 0;
   int allObj = 0;
   int toEvent = 0;
-  int strick = 0;
-  bool getStrick = false;
 
   void Awake() override;
   void Start() override;
@@ -76,19 +73,18 @@ class KoreoManager : public engine::ComponentOf<KoreoManager> {
   void Presets(int trackID, int colorSetID);
   void SpecialEffectRegister(const music::Event& evt);
   void KoreoStart();
-  void CheckChips();
+  void CheckChips() override;
   void PlayMusic();
-  void UpdateScores(int plusScores);
-  void UpdateScores(int plusScores, bool middle);
   void StartAfterDeath();
-  void FrequencyForce();
-  void UpdateEQ(engine::Vec3 last, engine::Vec3 next);
+  void FrequencyForce() override;
+  void UpdateEQ(engine::Vec3 last, engine::Vec3 next) override;
+  // The end of a run by a miss: the road stops, the HUD offers the second chance, and the result
+  // screen follows unless the player continues before it.
+  enum class Miss { wrongChip, unspunZone };
+  void EndRunByMiss(Miss miss);
   void Continue();
   void GetContinue();
   void ReloadAd();
-
-  // Removes one object from a road list (no-op when absent); shared by the catching code.
-  static void RemoveFrom(std::deque<engine::Ref<engine::GameObject>>& list, const engine::GameObject* object);
 
   // A pause of the whole level (LevelPause): the road stands and the music waits where it is; the
   // resume starts both together when the music is heard again, so it adds no travel of its own.
@@ -101,7 +97,7 @@ class KoreoManager : public engine::ComponentOf<KoreoManager> {
   void ApplySoundSettings();
 
   // The road's time and how it follows the heard music (sync reports and the debug overlay).
-  const RoadClock& Road() const { return roadClock_; }
+  const RoadClock& Clock() const { return roadClock_; }
   // Seconds of song the player hears now, while the music is heard playing.
   std::optional<double> HeardSongSeconds() const;
 

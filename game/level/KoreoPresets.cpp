@@ -9,7 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/catcher/CatcherController.h"
+#include "game/level/CatcherBase.h"
 #include "game/level/DesignerList.h"
 #include "game/level/EffectManager.h"
 #include "game/level/IndependentEQ.h"
@@ -28,7 +28,7 @@ auto& At(List& list, int index, const char* what) {
 
 void KoreoManager::Presets(int trackID, int colorSetID) {
   EffectManager& effects = Linked(_effectManager, "KoreoManager", "_effectManager");
-  CatcherController& catcher = Linked(_catcherController, "KoreoManager", "_catcherController");
+  CatcherBase& catcher = Linked(_catcherController, "KoreoManager", "_catcherController");
   music::MusicPlayer& player = Linked(musicPlayer, "KoreoManager", "musicPlayer");
 
   // Playback waits for the first tap.
@@ -55,7 +55,7 @@ void KoreoManager::Presets(int trackID, int colorSetID) {
     engine::Transform* part = aim.Parent();
     if (!part) throw std::runtime_error("aim marker '" + aim.Object().Name() + "' has no part as its parent");
     part->Object().RequireComponent<engine::MeshRenderer>().material().SetColor(
-        CatcherController::baseColorID, even ? style.firstPartColor : style.secondPartColor);
+        CatcherBase::baseColorID, even ? style.firstPartColor : style.secondPartColor);
     aim.GetChild(0).Object().RequireComponent<engine::SpriteRenderer>().color =
         even ? style.firstAimColor : style.secondAimColor;
   }
@@ -69,8 +69,8 @@ void KoreoManager::Presets(int trackID, int colorSetID) {
   catcher.cageBlueColor = style.cageSecondColor;
 
   // Every chip shares one of these two materials, so this colours the whole level's chips.
-  Linked(effects.redChipsMat, "EffectManager", "redChipsMat").SetColor(CatcherController::baseColorID, style.firstPartColor);
-  Linked(effects.blueChipsMat, "EffectManager", "blueChipsMat").SetColor(CatcherController::baseColorID, style.secondPartColor);
+  Linked(effects.redChipsMat, "EffectManager", "redChipsMat").SetColor(CatcherBase::baseColorID, style.firstPartColor);
+  Linked(effects.blueChipsMat, "EffectManager", "blueChipsMat").SetColor(CatcherBase::baseColorID, style.secondPartColor);
 
   // A background may go without a special effect; then the designer's value stays.
   try {

@@ -4,12 +4,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
-class CatcherController;
+class CatcherBase;
 class KoreoManager;
 
 class SpinDestroyTrigger : public engine::ComponentOf<SpinDestroyTrigger> {
  public:
-  engine::Ref<CatcherController> _catcherController;
+  engine::Ref<CatcherBase> _catcherController;
   engine::Ref<KoreoManager> _koreo;
 
   void Start() override;

@@ -78,7 +78,7 @@ std::string SyncReport::Describe(const SyncFigures& f) {
 void SyncProbe::LateUpdate() {
   const KoreoManager* koreo = KoreoManager::instance.Get();
   if (!report || !koreo) return;
-  const std::optional<double> road = koreo->Road().RoadSongSeconds();
+  const std::optional<double> road = koreo->Clock().RoadSongSeconds();
   const std::optional<double> heard = koreo->HeardSongSeconds();
   if (!road || !heard || !koreo->playing) return;
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();

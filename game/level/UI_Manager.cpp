@@ -16,7 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/SceneIndices.h"
-#include "game/catcher/CatcherController.h"
+#include "game/level/CatcherBase.h"
 #include "game/level/CountdownText.h"
 #include "game/level/KoreoManager.h"
 #include "game/progress/ProgressStore.h"
@@ -80,7 +80,7 @@ void UI_Manager::Awake() { instance = this; }
 
 void UI_Manager::Start() {
   _koreo = KoreoManager::instance;
-  _catcherController = CatcherController::instance;
+  _catcherController = CatcherBase::instance;
 
   Need(continueButton, "continueButton").onClick.AddPersistentListener(Need(_koreo, "_koreo"), &KoreoManager::Continue);
   Need(mainMenuButton, "mainMenuButton").onClick.AddPersistentListener(*this, &UI_Manager::ReturnToMenu);
@@ -167,7 +167,7 @@ void UI_Manager::LateUpdate() {
   if (fill >= 1.0f && !thirdStar) {
     Need(Need(_catcherController, "_catcherController").starPS, "_catcherController.starPS").Play();
     thirdStar = true;
-    Invoke("WinScreen", 1.0f);
+    ScheduleWinScreen(1.0f);
     const std::string event = "finish_" + SongAtTargetPosition().Title;
     Tavrel::TavrelManager* bridge = Tavrel::TavrelManager::Instance();
     if (!bridge || !bridge->analyticsManager)
@@ -196,6 +196,10 @@ void UI_Manager::FixedUpdate() {
   countdown.SetFillAmount(countdown.FillAmount() - kCountdownStep);
   level_text::WriteWholeNumber(countdown.FillAmount() * 6, Need(timerText, "timerText").text);
 }
+
+void UI_Manager::ScheduleWinScreen(float seconds) { Invoke("WinScreen", seconds); }
+
+void UI_Manager::CancelWinScreen() { CancelInvoke("WinScreen"); }
 
 void UI_Manager::WinScreen() {
   haveSecondChance = false;

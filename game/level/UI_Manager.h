@@ -17,12 +17,12 @@ class Image;
 class Text;
 }  // namespace engine::ui
 class KoreoManager;
-class CatcherController;
+class CatcherBase;
 
 class UI_Manager : public engine::ComponentOf<UI_Manager> {
  public:
   engine::Ref<KoreoManager> _koreo;
-  engine::Ref<CatcherController> _catcherController;
+  engine::Ref<CatcherBase> _catcherController;
   static inline engine::Ref<UI_Manager> instance;
   engine::Ref<engine::ui::Button> continueButton, restartButton, mainMenuButton;  // designer
   engine::Ref<engine::ui::Text> songName, currentScores, maxScores, moneyText;    // designer
@@ -55,6 +55,9 @@ class UI_Manager : public engine::ComponentOf<UI_Manager> {
   void Restart();
   void SecondChance();
   void WinScreen();
+  // The result screen as a delayed call, and taking it back (a continue before it runs).
+  void ScheduleWinScreen(float seconds);
+  void CancelWinScreen();
   void FirstStar();
   void SecondStar();
   void ThirdStar();

@@ -35,10 +35,7 @@ void RewardForVideo(engine::Component& caller, std::initializer_list<std::string
 }
 
 void ReloadAd() {
-  if (auto* bridge = Tavrel::TavrelManager::Instance()) {
-    bridge->adsManager->InitializeAds();
-    bridge->adsManager->RequestRewardedVideo();
-  }
+  if (auto* bridge = Tavrel::TavrelManager::Instance()) bridge->LoadRewardedVideo();
 }
 
 void TrackEvent(const std::string& name) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/progress/BallScriptableObject.h"
-#include "game/progress/Event.h"
+#include "game/progress/Signal.h"
 #include "game/progress/Settings.h"
 
 namespace engine {
@@ -24,7 +24,7 @@ struct ProgressState {
 
   // Settings' static initialisation: both made on its first use.
   bool settingsInitialised = false;
-  Event onGoldValueChanged;
+  Signal onGoldValueChanged;
   Settings::TrackList tracks;
   Settings::TrackList userTracks;  // appended after the catalogue's songs
   std::function<bool()> userTracksArrival;  // a background scan's hand-over; holds the scan

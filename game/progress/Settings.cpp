@@ -42,7 +42,7 @@ detail::ProgressState& Initialised() {
   ProgressStore::Resources();  // throws when nothing is bound
   auto& state = detail::State();
   if (!state.settingsInitialised) {
-    state.onGoldValueChanged = Event{};
+    state.onGoldValueChanged = Signal{};
     state.tracks = detail::LoadCatalogue<TrackScriptableObject>("Tracks");
     state.settingsInitialised = true;
     ReportIdGaps(state.tracks);
@@ -58,7 +58,7 @@ std::string_view Settings::m_keyGold() { return StoredKeys::Gold; }
 std::string_view Settings::m_targetTrackIDKey() { return StoredKeys::TargetTrackID; }
 std::string_view Settings::m_targetBallIDKey() { return StoredKeys::TargetBallID; }
 
-Event& Settings::OnGoldValueChanged() { return Initialised().onGoldValueChanged; }
+Signal& Settings::OnGoldValueChanged() { return Initialised().onGoldValueChanged; }
 
 Settings::TrackList& Settings::Tracks() { return Initialised().tracks; }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/progress/BallScriptableObject.h"
-#include "game/progress/Event.h"
+#include "game/progress/Signal.h"
 #include "game/progress/TrackScriptableObject.h"
 
 namespace Orvane::Velmora {
@@ -20,7 +20,7 @@ class Settings {
   Settings() = delete;
 
   // Raised after every SetGold, once the value is stored and saved; listeners read the new value.
-  static Event& OnGoldValueChanged();
+  static Signal& OnGoldValueChanged();
 
   // The shared song list; writable (the song list puts its own list here). A song's ID equals its
   // position in this list.

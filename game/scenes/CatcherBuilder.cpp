@@ -58,18 +58,9 @@ engine::ParticleSystem& AddEffect(engine::World& world, const CatcherData& data,
                                   const char* objectName, Transform& parent) {
   const EffectData& e = data.effects.at(name);
   GameObject& object = world.CreateObject(objectName, &parent);
-  object.transform().SetLocalPosition(e.offset);
+  object.transform().SetLocalPosition(e.position);
   auto& ps = object.AddComponent<engine::ParticleSystem>();
-  ps.duration = e.duration;
-  ps.loop = e.loop;
-  ps.startLifetime = e.startLifetime;
-  ps.startSpeed = e.startSpeed;
-  ps.startSize = e.startSize;
-  ps.emissionRate = e.emissionRate;
-  ps.burstCount = e.burstCount;
-  ps.startColor = e.startColor;
-  ps.shape = e.shape;
-  ps.shapeRadius = e.shapeRadius;
+  scene_fields::ApplyParticles(ps, e);
   return ps;
 }
 

@@ -7,28 +7,14 @@
 
 #include "engine/render/AnimatorData.h"
 #include "engine/storage/JsonFields.h"
-#include "game/scenes/ParticleShapeField.h"
+#include "game/scenes/SceneFields.h"
 
 namespace catcher_scene {
 
 using engine::JsonFields;
-
-engine::Color ReadColor(const JsonFields& fields, std::string_view field) {
-  const std::vector<float> c = fields.Floats(field, 4);
-  return {c[0], c[1], c[2], c[3]};
-}
-
-engine::Vec3 ReadVec3(const JsonFields& fields, std::string_view field) {
-  const std::vector<float> v = fields.Floats(field, 3);
-  return {v[0], v[1], v[2]};
-}
+using namespace scene_fields;  // the value readers every scene file shares
 
 namespace {
-
-engine::Vec2 ReadVec2(const JsonFields& fields, std::string_view field) {
-  const std::vector<float> v = fields.Floats(field, 2);
-  return {v[0], v[1]};
-}
 
 SpriteData ReadSprite(const JsonFields& f) {
   f.AllowOnly({"sprite", "size", "color"});
@@ -37,24 +23,6 @@ SpriteData ReadSprite(const JsonFields& f) {
   s.size = ReadVec2(f, "size");
   s.color = ReadColor(f, "color");
   return s;
-}
-
-EffectData ReadEffect(const JsonFields& f) {
-  f.AllowOnly({"offset", "duration", "startLifetime", "startSpeed", "startSize", "emissionRate", "burstCount", "loop",
-               "startColor", "shape", "shapeRadius"});
-  EffectData e;
-  if (f.Has("offset")) e.offset = ReadVec3(f, "offset");
-  e.duration = f.Float("duration", e.duration);
-  e.startLifetime = f.Float("startLifetime", e.startLifetime);
-  e.startSpeed = f.Float("startSpeed", e.startSpeed);
-  e.startSize = f.Float("startSize", e.startSize);
-  e.emissionRate = f.Float("emissionRate", e.emissionRate);
-  e.burstCount = f.Int("burstCount", e.burstCount);
-  e.loop = f.Bool("loop", e.loop);
-  if (f.Has("startColor")) e.startColor = ReadColor(f, "startColor");
-  e.shape = ReadParticleShape(f, "shape");
-  e.shapeRadius = f.Float("shapeRadius", e.shapeRadius);
-  return e;
 }
 
 }  // namespace
@@ -119,7 +87,7 @@ CatcherData ParseCatcherData(const std::string& text, const std::string& file) {
                                                    "star", "middle", "leftTurbine", "rightTurbine"};
   effects.AllowOnly({kEffects[0], kEffects[1], kEffects[2], kEffects[3], kEffects[4], kEffects[5], kEffects[6],
                      kEffects[7]});
-  for (std::string_view name : kEffects) d.effects[std::string(name)] = ReadEffect(effects.Object(name));
+  for (std::string_view name : kEffects) d.effects[std::string(name)] = ReadParticles(effects.Object(name), "offset", true);
 
   const JsonFields animators = root.Object("animators");
   static constexpr std::string_view kAnimators[] = {"part", "aim", "middlePoint", "camera", "roadLineEffect"};

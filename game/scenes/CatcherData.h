@@ -13,7 +13,9 @@
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/scenes/LevelAssetFiles.h"
+#include "game/scenes/SceneFields.h"
 #include "game/scenes/TriggerTestGap.h"
+#include "music/check/ChartRules.h"
 
 namespace engine {
 class JsonFields;
@@ -26,7 +28,7 @@ using level_assets::kTuningFile;
 inline constexpr int kPartCount = 8;             // parts 45 degrees apart, alternating colours
 inline constexpr float kPartStepDegrees = 45.0f;
 using scene_checks::kWorstTestGapSeconds;
-inline constexpr float kShortestSpinZoneSeconds = 3.0f;
+inline constexpr float kShortestSpinZoneSeconds = static_cast<float>(chartcheck::kMinSpinSeconds);
 
 struct SpriteData {
   std::string sprite;
@@ -34,15 +36,8 @@ struct SpriteData {
   engine::Color color = engine::Color::White();
 };
 
-struct EffectData {
-  engine::Vec3 offset{};  // from the ring's centre
-  float duration = 1, startLifetime = 1, startSpeed = 3, startSize = 0.2f, emissionRate = 10;
-  int burstCount = 0;
-  bool loop = false;
-  engine::Color startColor = engine::Color::White();
-  engine::ParticleShape shape = engine::ParticleShape::Sphere;
-  float shapeRadius = 0.5f;
-};
+// Effects are placed by their offset from the ring's centre.
+using EffectData = scene_fields::ParticleData;
 
 struct CatcherData {
   std::string file;  // where it came from, for messages
@@ -109,9 +104,5 @@ float SafeMisalignmentDegrees(const CatcherData& data, float chipHalfWidth, floa
 // Problems that would break play at this road speed, each naming the file and field; empty when
 // the geometry is sound. See docs/level-data.md "Catcher geometry".
 std::vector<std::string> CheckGeometry(const CatcherData& data, const RoadTuning& road);
-
-// Shared readers for scene data files.
-engine::Color ReadColor(const engine::JsonFields& fields, std::string_view field);
-engine::Vec3 ReadVec3(const engine::JsonFields& fields, std::string_view field);
 
 }  // namespace catcher_scene

@@ -246,6 +246,8 @@ SettingsPanel& BuildSettings(GameObject& root, const JsonFields& links) {
 
 }  // namespace
 
+bool ReadHaveAd(const JsonFields& menuFile) { return menuFile.Bool("haveAd"); }
+
 void BuildMenuScene(engine::World& world) {
   Tavrel::TavrelManager::AddToScene(world);
   world.CreateObject("Ads").AddComponent<Ads>();
@@ -272,7 +274,7 @@ void BuildMenuScene(engine::World& world) {
   if (file.Has("landscape")) AddLandscapePlacements(root, file.Object("landscape"));
 
   auto& menu = root.AddComponent<MainMenu>();
-  menu.haveAd = file.Bool("haveAd");
+  menu.haveAd = ReadHaveAd(file);
   menu.DEVELOPER_MODE = file.Bool("DEVELOPER_MODE");
   menu.needHoldTime = file.Float("needHoldTime");
   menu.transitionSeconds = file.Float("transitionSeconds");

@@ -6,9 +6,13 @@
 #include "game/SceneIndices.h"
 
 namespace engine {
+class JsonFields;
 class World;
 }
 
 inline constexpr const char* kMenuAsset = "menu/main_menu.json";
 
 void BuildMenuScene(engine::World& world);
+
+// The main menu's ads switch (haveAd) as the menu's file sets it.
+bool ReadHaveAd(const engine::JsonFields& menuFile);

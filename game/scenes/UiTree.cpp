@@ -17,6 +17,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/scenes/SceneFields.h"
 
 namespace ui_tree {
 
@@ -26,17 +27,8 @@ namespace ui = engine::ui;
 using engine::JsonFields;
 using engine::Vec2;
 
-Vec2 ReadVec2(const JsonFields& fields, std::string_view field, Vec2 fallback) {
-  if (!fields.Has(field)) return fallback;
-  const std::vector<float> v = fields.Floats(field, 2);
-  return {v[0], v[1]};
-}
-
-engine::Color ReadColor(const JsonFields& fields, std::string_view field, engine::Color fallback) {
-  if (!fields.Has(field)) return fallback;
-  const std::vector<float> c = fields.Floats(field, 4);
-  return {c[0], c[1], c[2], c[3]};
-}
+using scene_fields::ReadColor;
+using scene_fields::ReadVec2;
 
 // A name from a fixed list, spelled as in the designer files.
 template <class E, size_t N>

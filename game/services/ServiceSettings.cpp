@@ -52,23 +52,25 @@ std::string KnownList(const std::set<std::string>& known) {
 class SettingsFile {
  public:
   explicit SettingsFile(const std::filesystem::path& file) : file_(file) {
-    std::error_code error;
-    const auto status = std::filesystem::status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found) return;
-    if (status.type() != std::filesystem::file_type::regular) {
-      Problem("is not a regular file (a folder?); its settings are ignored. Remove it or put the settings file there.");
-      return;
-    }
-    if (const auto size = std::filesystem::file_size(file, error); !error && size > kMaxSettingsBytes) {
-      Problem("is " + std::to_string(size) + " bytes, over the limit of " + std::to_string(kMaxSettingsBytes) +
-              " bytes for this file; its settings are ignored.");
-      return;
-    }
+    using Outcome = engine::GuardedRead::Outcome;
     std::string text;
-    std::string reason;
-    if (!engine::ReadWholeFile(file, text, reason)) {
-      Problem("cannot be read (" + reason + "); check its permissions. Its settings are ignored.");
-      return;
+    const engine::GuardedRead read = engine::ReadGuardedFile(file, kMaxSettingsBytes, text);
+    switch (read.outcome) {
+      case Outcome::read:
+        break;
+      case Outcome::missing:
+        return;
+      case Outcome::statusUnknown:
+      case Outcome::notRegular:
+        Problem("is not a regular file (a folder?); its settings are ignored. Remove it or put the settings file there.");
+        return;
+      case Outcome::tooLarge:
+        Problem("is " + std::to_string(read.size) + " bytes, over the limit of " + std::to_string(kMaxSettingsBytes) +
+                " bytes for this file; its settings are ignored.");
+        return;
+      case Outcome::unreadable:
+        Problem("cannot be read (" + read.reason + "); check its permissions. Its settings are ignored.");
+        return;
     }
     engine::JsonTextProblem problem;
     auto parsed = engine::ReadJsonText(text, problem);

@@ -59,6 +59,11 @@ void TavrelManager::Awake() {
                            "\"; rename the object.");
 }
 
+void TavrelManager::LoadRewardedVideo() {
+  adsManager->InitializeAds();
+  adsManager->RequestRewardedVideo();
+}
+
 void TavrelManager::OnDestroy() {
   if (_instance == this) _instance = nullptr;
 }

@@ -52,6 +52,9 @@ class TavrelManager : public engine::ComponentOf<TavrelManager>, public sdk::AdE
   // Routes an ad network event to the rewarded-video callbacks, first matching key wins.
   void onAppLovinEventReceived(const std::string& ev);
   void InitalizeModules();
+  // Starts the advertising SDK and asks it for the next rewarded video: the menu at every start,
+  // the set-up, and the reloads after a shown video all use this one sequence.
+  void LoadRewardedVideo();
   // Logs what the build's TavrelInfoHolder asset says about the bridge's files.
   void CheckBundleIntegration();
 

@@ -113,93 +113,111 @@ bool UiScriptRunner::Advance(const UiScriptStep& step) {
     case Kind::WaitSeconds:
       if (first) startTime_ = world_.time().time;
       return world_.time().time - startTime_ < step.seconds - 1e-9;
-    case Kind::Key: {
-      engine::Key key{};
-      if (!KeyByName(step.text, key)) return Fail(step, "unknown key '" + step.text + "' (A, R, Escape, Space, Enter, Left, Right, Up, Down, F1)");
-      if (!first) return false;
-      pointer_.Key(key);
-      return true;
-    }
+    case Kind::Key:
+      return PressKey(step, first);
     case Kind::Click:
-      if (first) {
-        if (!Target(step, from_)) return false;
-        pointer_.Press(from_);
-        pointer_.Apply();
-        return true;
-      }
-      if (frame_++ == 0) {
-        pointer_.Release();
-        pointer_.Apply();
-        return true;
-      }
-      return false;
+      return Click(step, first);
     case Kind::Drag:
-      if (first) {
-        if (!Target(step, from_)) return false;
-        pointer_.Press(from_);
-        pointer_.Apply();
-        return true;
-      }
-      if (++frame_ <= step.frames) {
-        const float t = static_cast<float>(frame_) / step.frames;
-        pointer_.MoveTo(from_ + step.delta * t);
-        pointer_.Apply();
-        return true;
-      }
-      if (frame_ == step.frames + 1) {
-        pointer_.Release();
-        pointer_.Apply();
-        return true;
-      }
-      return false;
+      return Drag(step, first);
     case Kind::Scroll:
-      // The mouse rests on the widget and its wheel turns once, in the coming frame.
-      if (!first) return false;
-      if (!Target(step, from_)) return false;
-      pointer_.MoveTo(from_);
-      pointer_.Apply();
-      pointer_.Wheel(step.delta);
-      return true;
+      return Scroll(step, first);
     case Kind::Fingers:
-      if (frame_ < step.frames) {
-        SetFingers(step.fingers, frame_ == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Stationary);
-        ++frame_;
-        return true;
-      }
-      if (frame_++ == step.frames) {
-        SetFingers(step.fingers, engine::TouchPhase::Ended);
-        return true;
-      }
-      world_.input().SetTouches({});
-      return false;
+      return HoldFingers(step);
     case Kind::Play:
       return PlayLevel(step);
     case Kind::ExpectText:
     case Kind::ExpectSprite:
     case Kind::ExpectShown:
-    case Kind::ExpectHidden: {
-      std::string why;
-      engine::GameObject* object = FindByPath(world_, step.path, why);
-      if (step.kind == Kind::ExpectHidden) {
-        if (object && object->ActiveInHierarchy()) return Fail(step, "'" + step.path + "' is shown");
-        return false;
-      }
-      if (!object) return Fail(step, "unknown path: " + why);
-      if (!object->ActiveInHierarchy()) return Fail(step, "'" + step.path + "' is hidden");
-      if (step.kind == Kind::ExpectText) {
-        const auto* text = object->GetComponent<engine::ui::Text>();
-        if (!text) return Fail(step, "'" + step.path + "' has no text");
-        if (!Matches(text->text, step.text))
-          return Fail(step, "the text is \"" + text->text + "\", not \"" + step.text + "\"");
-      }
-      if (step.kind == Kind::ExpectSprite) {
-        const auto* image = object->GetComponent<engine::ui::Image>();
-        if (!image) return Fail(step, "'" + step.path + "' has no image");
-        if (!Matches(image->sprite, step.text))
-          return Fail(step, "the picture is \"" + image->sprite + "\", not \"" + step.text + "\"");
-      }
-      return false;
-    }
+    case Kind::ExpectHidden:
+      return Expect(step);
+  }
+  return false;
+}
+
+bool UiScriptRunner::PressKey(const UiScriptStep& step, bool first) {
+  engine::Key key{};
+  if (!KeyByName(step.text, key)) return Fail(step, "unknown key '" + step.text + "' (A, R, Escape, Space, Enter, Left, Right, Up, Down, F1)");
+  if (!first) return false;
+  pointer_.Key(key);
+  return true;
+}
+
+bool UiScriptRunner::Click(const UiScriptStep& step, bool first) {
+  if (first) return PressOnTarget(step);
+  if (frame_++ == 0) return ReleasePointer();
+  return false;
+}
+
+bool UiScriptRunner::PressOnTarget(const UiScriptStep& step) {
+  if (!Target(step, from_)) return false;
+  pointer_.Press(from_);
+  pointer_.Apply();
+  return true;
+}
+
+bool UiScriptRunner::ReleasePointer() {
+  pointer_.Release();
+  pointer_.Apply();
+  return true;
+}
+
+bool UiScriptRunner::Drag(const UiScriptStep& step, bool first) {
+  if (first) return PressOnTarget(step);
+  if (++frame_ <= step.frames) {
+    const float t = static_cast<float>(frame_) / step.frames;
+    pointer_.MoveTo(from_ + step.delta * t);
+    pointer_.Apply();
+    return true;
+  }
+  if (frame_ == step.frames + 1) return ReleasePointer();
+  return false;
+}
+
+bool UiScriptRunner::Scroll(const UiScriptStep& step, bool first) {
+  // The mouse rests on the widget and its wheel turns once, in the coming frame.
+  if (!first) return false;
+  if (!Target(step, from_)) return false;
+  pointer_.MoveTo(from_);
+  pointer_.Apply();
+  pointer_.Wheel(step.delta);
+  return true;
+}
+
+bool UiScriptRunner::HoldFingers(const UiScriptStep& step) {
+  if (frame_ < step.frames) {
+    SetFingers(step.fingers, frame_ == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Stationary);
+    ++frame_;
+    return true;
+  }
+  if (frame_++ == step.frames) {
+    SetFingers(step.fingers, engine::TouchPhase::Ended);
+    return true;
+  }
+  world_.input().SetTouches({});
+  return false;
+}
+
+bool UiScriptRunner::Expect(const UiScriptStep& step) {
+  using Kind = UiScriptStep::Kind;
+  std::string why;
+  engine::GameObject* object = FindByPath(world_, step.path, why);
+  if (step.kind == Kind::ExpectHidden) {
+    if (object && object->ActiveInHierarchy()) return Fail(step, "'" + step.path + "' is shown");
+    return false;
+  }
+  if (!object) return Fail(step, "unknown path: " + why);
+  if (!object->ActiveInHierarchy()) return Fail(step, "'" + step.path + "' is hidden");
+  if (step.kind == Kind::ExpectText) {
+    const auto* text = object->GetComponent<engine::ui::Text>();
+    if (!text) return Fail(step, "'" + step.path + "' has no text");
+    if (!Matches(text->text, step.text))
+      return Fail(step, "the text is \"" + text->text + "\", not \"" + step.text + "\"");
+  }
+  if (step.kind == Kind::ExpectSprite) {
+    const auto* image = object->GetComponent<engine::ui::Image>();
+    if (!image) return Fail(step, "'" + step.path + "' has no image");
+    if (!Matches(image->sprite, step.text))
+      return Fail(step, "the picture is \"" + image->sprite + "\", not \"" + step.text + "\"");
   }
   return false;
 }

@@ -37,6 +37,15 @@ class UiScriptRunner {
  private:
   // Starts or continues the current step for the coming frame; true when the frame is used.
   bool Advance(const UiScriptStep& step);
+  // Each kind of step, one frame at a time.
+  bool PressKey(const UiScriptStep& step, bool first);
+  bool Click(const UiScriptStep& step, bool first);
+  bool Drag(const UiScriptStep& step, bool first);
+  bool Scroll(const UiScriptStep& step, bool first);
+  bool HoldFingers(const UiScriptStep& step);
+  bool Expect(const UiScriptStep& step);
+  bool PressOnTarget(const UiScriptStep& step);
+  bool ReleasePointer();
   bool Fail(const UiScriptStep& step, const std::string& why);
   // The widget at the step's path, on screen and not covered (for clicks and drags).
   bool Target(const UiScriptStep& step, engine::Vec2& centre);

@@ -33,11 +33,14 @@ inline bool LeavesBeats(double gapSamples, double beats, double samplesPerBeat) 
   return gapSamples + kRoundingSamples >= beats * samplesPerBeat;
 }
 
+// The shortest spin zone a chart may have; the level's geometry is checked against it too.
+constexpr double kMinSpinSeconds = 3.0;
+
 struct RoadRules {
   std::string roadTrack = "Chips";
   std::string effectTrack = "SpecialEffect";  // empty: not required
   std::vector<int> payloads{kRedChip, kBlueChip, kRoadLine, kScenery, kSpinZoneLeft, kSpinZoneRight};
-  double minSpinSeconds = 3.0;    // the stretched body must clear the catcher before the zone's end
+  double minSpinSeconds = kMinSpinSeconds;  // the stretched body must clear the catcher before the zone's end
   double introSeconds = 2.0;      // silence on the road before the first object
   double minChipSpacingBeats = 0.25;
   double maxChipsPerSecond = 6;   // in any one-second window

@@ -23,12 +23,17 @@ std::string Unquote(std::string_view v) {
   if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
   return std::string(v);
 }
-}  // namespace
 
-ReadResult ReadGuitarChart(std::string_view text, const std::string& name, Difficulty difficulty) {
-  const auto lines = Lines(text);
+// A failure's message, or empty when the step went through.
+using Problem = std::string;
+
+struct ChartFile {
   std::map<std::string, std::vector<Entry>> tracks;
   std::map<std::string, std::string> song;
+};
+
+// The sections and their "key = value" lines: [Song] by key, the others as timed entries.
+Problem ReadSections(const std::vector<std::string_view>& lines, const std::string& name, ChartFile& file) {
   std::string section;
   bool inside = false;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -40,7 +45,7 @@ ReadResult ReadGuitarChart(std::string_view text, const std::string& name, Diffi
       continue;
     }
     if (line == "{") {
-      if (section.empty()) return ReadFailure(at + "'{' without a [Section] before it");
+      if (section.empty()) return at + "'{' without a [Section] before it";
       inside = true;
       continue;
     }
@@ -49,24 +54,98 @@ ReadResult ReadGuitarChart(std::string_view text, const std::string& name, Diffi
       section.clear();
       continue;
     }
-    if (!inside) return ReadFailure(at + "text outside a section's braces");
+    if (!inside) return at + "text outside a section's braces";
     const size_t eq = line.find('=');
-    if (eq == std::string_view::npos) return ReadFailure(at + "expected \"key = value\"");
+    if (eq == std::string_view::npos) return at + "expected \"key = value\"";
     const std::string_view key = Trim(line.substr(0, eq));
     const std::string_view value = Trim(line.substr(eq + 1));
     if (section == "Song") {
-      song[std::string(key)] = Unquote(value);
+      file.song[std::string(key)] = Unquote(value);
       continue;
     }
     const auto tick = ParseInteger(key);
-    if (!tick || *tick < 0) return ReadFailure(at + "an entry must start with a tick of 0 or more");
+    if (!tick || *tick < 0) return at + "an entry must start with a tick of 0 or more";
     std::vector<std::string_view> parts;
     for (std::string_view p : Split(value, ' '))
       if (!Trim(p).empty()) parts.push_back(Trim(p));
-    if (parts.empty()) return ReadFailure(at + "an entry needs a kind (B, TS, N, S, E)");
-    tracks[section].push_back({*tick, std::string(parts[0]), {parts.begin() + 1, parts.end()}, i + 1});
+    if (parts.empty()) return at + "an entry needs a kind (B, TS, N, S, E)";
+    file.tracks[section].push_back({*tick, std::string(parts[0]), {parts.begin() + 1, parts.end()}, i + 1});
   }
-  if (inside) return ReadFailure(name + ": the file ends inside section [" + section + "] (is it truncated?)");
+  if (inside) return name + ": the file ends inside section [" + section + "] (is it truncated?)";
+  return {};
+}
+
+// Ticks to seconds through [SyncTrack]'s tempo changes, from the song's offset.
+class TickClock {
+ public:
+  TickClock(std::vector<std::pair<long long, double>> tempo, long long resolution, double offset)
+      : tempo_(std::move(tempo)), resolution_(static_cast<double>(resolution)), offset_(offset) {}
+
+  double SecondsAt(long long tick) const {
+    double seconds = offset_, bpm = tempo_.front().second;
+    long long from = 0;
+    for (const auto& [t, v] : tempo_) {
+      if (t > tick) break;
+      seconds += static_cast<double>(t - from) / resolution_ * 60 / bpm;
+      from = t;
+      bpm = v;
+    }
+    return seconds + static_cast<double>(tick - from) / resolution_ * 60 / bpm;
+  }
+  const std::vector<std::pair<long long, double>>& Tempo() const { return tempo_; }
+
+ private:
+  std::vector<std::pair<long long, double>> tempo_;  // tick, bpm; never empty
+  double resolution_;
+  double offset_;
+};
+
+Problem ReadTempo(ChartFile& file, const std::string& name, std::vector<std::pair<long long, double>>& tempo) {
+  for (const Entry& e : file.tracks["SyncTrack"]) {
+    if (e.kind != "B") continue;
+    const auto milli = e.values.empty() ? std::nullopt : ParseInteger(e.values[0]);
+    if (!milli || *milli <= 0) return name + ": line " + std::to_string(e.line) + ": a tempo (B) needs bpm * 1000 above 0";
+    tempo.push_back({e.tick, static_cast<double>(*milli) / 1000.0});
+  }
+  std::sort(tempo.begin(), tempo.end());
+  if (tempo.empty()) return name + ": [SyncTrack]: no tempo (B) entry";
+  return {};
+}
+
+// The guitar part nearest the asked difficulty among those present, or empty when there is none.
+std::string PickPart(const ChartFile& file, Difficulty difficulty, ImportedChart& chart) {
+  static const std::vector<std::pair<std::string, int>> parts = {
+      {"EasySingle", 1}, {"MediumSingle", 2}, {"HardSingle", 3}, {"ExpertSingle", 4}};
+  std::vector<std::string> present;
+  std::vector<int> ranks;
+  for (const auto& [section, rank] : parts)
+    if (file.tracks.count(section)) present.push_back(section), ranks.push_back(rank);
+  if (present.empty()) return {};
+  const std::string& picked = present[static_cast<size_t>(Nearest(ranks, difficulty))];
+  chart.notices.push_back("took [" + picked + "] of " + std::to_string(present.size()) + " guitar parts");
+  return picked;
+}
+
+// Each note (N) a chip on its fret's lane, a sustained one a second chip at its end.
+Problem PlaceNotes(const std::vector<Entry>& entries, const TickClock& clock, const std::string& name, ImportedChart& chart) {
+  for (const Entry& e : entries) {
+    if (e.kind != "N") continue;
+    const auto fret = e.values.size() >= 2 ? ParseInteger(e.values[0]) : std::nullopt;
+    const auto length = e.values.size() >= 2 ? ParseInteger(e.values[1]) : std::nullopt;
+    if (!fret || !length || *length < 0) return name + ": line " + std::to_string(e.line) + ": a note (N) needs a fret and a length";
+    if (*fret == 5 || *fret == 6) continue;  // forcing and tap flags, not notes
+    const int lane = *fret == 7 ? 2 : static_cast<int>(*fret);  // an open note sits in the middle
+    chart.notes.push_back({clock.SecondsAt(e.tick), 0, lane, Note::tap});
+    if (*length > 0) chart.notes.push_back({clock.SecondsAt(e.tick + *length), 0, 4 - lane, Note::tap});
+  }
+  return {};
+}
+}  // namespace
+
+ReadResult ReadGuitarChart(std::string_view text, const std::string& name, Difficulty difficulty) {
+  ChartFile file;
+  if (Problem problem = ReadSections(Lines(text), name, file); !problem.empty()) return ReadFailure(problem);
+  std::map<std::string, std::string>& song = file.song;
 
   ImportedChart chart;
   chart.title = song["Name"];
@@ -77,47 +156,14 @@ ReadResult ReadGuitarChart(std::string_view text, const std::string& name, Diffi
   const double offset = ParseNumber(song.count("Offset") ? song["Offset"] : "0").value_or(0);
 
   std::vector<std::pair<long long, double>> tempo;  // tick, bpm
-  for (const Entry& e : tracks["SyncTrack"]) {
-    if (e.kind != "B") continue;
-    const auto milli = e.values.empty() ? std::nullopt : ParseInteger(e.values[0]);
-    if (!milli || *milli <= 0) return ReadFailure(name + ": line " + std::to_string(e.line) + ": a tempo (B) needs bpm * 1000 above 0");
-    tempo.push_back({e.tick, static_cast<double>(*milli) / 1000.0});
-  }
-  std::sort(tempo.begin(), tempo.end());
-  if (tempo.empty()) return ReadFailure(name + ": [SyncTrack]: no tempo (B) entry");
-  auto secondsAt = [&](long long tick) {
-    double seconds = offset, bpm = tempo.front().second;
-    long long from = 0;
-    for (const auto& [t, v] : tempo) {
-      if (t > tick) break;
-      seconds += static_cast<double>(t - from) / static_cast<double>(*resolution) * 60 / bpm;
-      from = t;
-      bpm = v;
-    }
-    return seconds + static_cast<double>(tick - from) / static_cast<double>(*resolution) * 60 / bpm;
-  };
-  for (const auto& [tick, bpm] : tempo) chart.tempo.push_back({std::max(0.0, secondsAt(tick)), bpm});
+  if (Problem problem = ReadTempo(file, name, tempo); !problem.empty()) return ReadFailure(problem);
+  const TickClock clock(std::move(tempo), *resolution, offset);
+  for (const auto& [tick, bpm] : clock.Tempo()) chart.tempo.push_back({std::max(0.0, clock.SecondsAt(tick)), bpm});
   chart.tempo.front().seconds = 0;
 
-  static const std::vector<std::pair<std::string, int>> parts = {
-      {"EasySingle", 1}, {"MediumSingle", 2}, {"HardSingle", 3}, {"ExpertSingle", 4}};
-  std::vector<std::string> present;
-  std::vector<int> ranks;
-  for (const auto& [section, rank] : parts)
-    if (tracks.count(section)) present.push_back(section), ranks.push_back(rank);
-  if (present.empty()) return ReadFailure(name + ": no guitar part ([EasySingle] to [ExpertSingle])");
-  const std::string& picked = present[static_cast<size_t>(Nearest(ranks, difficulty))];
-  chart.notices.push_back("took [" + picked + "] of " + std::to_string(present.size()) + " guitar parts");
-  for (const Entry& e : tracks[picked]) {
-    if (e.kind != "N") continue;
-    const auto fret = e.values.size() >= 2 ? ParseInteger(e.values[0]) : std::nullopt;
-    const auto length = e.values.size() >= 2 ? ParseInteger(e.values[1]) : std::nullopt;
-    if (!fret || !length || *length < 0) return ReadFailure(name + ": line " + std::to_string(e.line) + ": a note (N) needs a fret and a length");
-    if (*fret == 5 || *fret == 6) continue;  // forcing and tap flags, not notes
-    const int lane = *fret == 7 ? 2 : static_cast<int>(*fret);  // an open note sits in the middle
-    chart.notes.push_back({secondsAt(e.tick), 0, lane, Note::tap});
-    if (*length > 0) chart.notes.push_back({secondsAt(e.tick + *length), 0, 4 - lane, Note::tap});
-  }
+  const std::string picked = PickPart(file, difficulty, chart);
+  if (picked.empty()) return ReadFailure(name + ": no guitar part ([EasySingle] to [ExpertSingle])");
+  if (Problem problem = PlaceNotes(file.tracks[picked], clock, name, chart); !problem.empty()) return ReadFailure(problem);
   if (chart.notes.empty()) return ReadFailure(name + ": [" + picked + "]: no notes");
   return {true, std::move(chart), {}};
 }

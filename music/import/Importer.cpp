@@ -1,10 +1,9 @@
 #include "music/import/Importer.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/audio/AudioDecoder.h"
+#include "engine/storage/FileIo.h"
 #include "music/SongLoader.h"
 #include "music/import/Readers.h"
 #include "music/import/TextLines.h"
@@ -19,24 +18,23 @@ namespace {
 constexpr uintmax_t kLargestChartBytes = 64u << 20;
 
 bool ReadBytes(const fs::path& file, std::string& bytes, std::string& error) {
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) {
-    error = file.string() + ": not a file";
-    return false;
+  using Outcome = engine::GuardedRead::Outcome;
+  switch (engine::ReadGuardedFile(file, kLargestChartBytes, bytes).outcome) {
+    case Outcome::read:
+      return true;
+    case Outcome::missing:
+    case Outcome::statusUnknown:
+    case Outcome::notRegular:
+      error = file.string() + ": not a file";
+      return false;
+    case Outcome::tooLarge:
+      error = file.string() + ": larger than 64 MB; not a chart";
+      return false;
+    case Outcome::unreadable:
+      break;
   }
-  if (fs::file_size(file, ec) > kLargestChartBytes) {
-    error = file.string() + ": larger than 64 MB; not a chart";
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  if (!in && !in.eof()) {
-    error = file.string() + ": cannot be read (check its permissions)";
-    return false;
-  }
-  bytes = buffer.str();
-  return true;
+  error = file.string() + ": cannot be read (check its permissions)";
+  return false;
 }
 
 }  // namespace
@@ -116,7 +114,7 @@ ImportResult WriteRoadChart(const ImportedChart& chart, const engine::AudioClip&
   ImportResult result;
   result.chart = outDir / kChartFileName;
   std::string error;
-  if (!WriteTextFileAtomically(result.chart, ChartJson(text), error)) return ImportFailure(error);
+  if (!engine::WriteFileAtomically(result.chart, ChartJson(text), error)) return ImportFailure(error);
   result.ok = true;
   result.title = text.title;
   result.notices = chart.notices;

@@ -36,97 +36,138 @@ std::vector<TempoSection> TempoInSamples(const ImportedChart& chart, int rate, s
   return out;
 }
 
-}  // namespace
-
-RoadBuild BuildRoad(const ImportedChart& chart, int rate, int frames, const RoadSettings& settings) {
-  const chartcheck::RoadRules& rules = settings.rules;
-  RoadBuild build;
-  build.tempo = TempoInSamples(chart, rate, build.changes);
-  const TempoMap tempo(rate, build.tempo);
-  Counter dropped;
-
-  std::vector<Note> notes = chart.notes;
-  std::stable_sort(notes.begin(), notes.end(), [](const Note& a, const Note& b) { return a.seconds < b.seconds; });
-  const double introEnd = rules.introSeconds * rate;
-  const double spinMin = (rules.minSpinSeconds + settings.spinMarginSeconds) * rate;
-  // The middle of the lanes used splits the colours: lower lanes red, higher blue, a middle lane
-  // alternating.
-  std::vector<int> lanes;
-  for (const Note& n : notes)
-    if (n.kind == Note::tap) lanes.push_back(n.lane);
-  std::sort(lanes.begin(), lanes.end());
-  const double middle = lanes.empty() ? 0 : (lanes.front() + lanes.back()) / 2.0;
-  const bool oneLane = lanes.empty() || lanes.front() == lanes.back();
-
-  std::vector<Event> road;
-  int lastSpinPayload = chartcheck::kSpinZoneRight;
-  int lastColour = chartcheck::kBlueChip;
-  std::vector<int> window;  // starts of recent chips, for the density rule
-  for (const Note& n : notes) {
-    const double start = std::round(n.seconds * rate);
-    const double end = n.kind == Note::spin ? std::round(n.endSeconds * rate) : start;
-    if (start < introEnd) { dropped.Add("object in the first " + std::to_string(static_cast<int>(rules.introSeconds)) + " s (intro)"); continue; }
-    if (end > frames) { dropped.Add("object after the end of the audio"); continue; }
-    const int s = static_cast<int>(start);
-    const double spb = tempo.SamplesPerBeat(s);
-    if (n.kind == Note::spin) {
-      // A zone that reaches into the previous one (or its free beat) is merged with it.
-      if (!road.empty() && IsSpinZone(road.back().payload) && s < road.back().endSample + rules.gapAfterSpinBeats * spb) {
-        road.back().endSample = std::max(road.back().endSample, static_cast<int>(end));
-        dropped.Add("spin zone merged with the one before it");
-        continue;
-      }
-      if (end - start < spinMin) { dropped.Add("spin zone shorter than " + std::to_string(rules.minSpinSeconds) + " s"); continue; }
-      // Chips the zone would start on top of give way to it.
-      while (!road.empty() && !IsSpinZone(road.back().payload) && s - road.back().endSample < std::max(rules.minChipSpacingBeats * spb, settings.minChipGapSeconds * rate)) {
-        road.pop_back();
-        dropped.Add("chip just before a spin zone");
-      }
-      lastSpinPayload = lastSpinPayload == chartcheck::kSpinZoneLeft ? chartcheck::kSpinZoneRight : chartcheck::kSpinZoneLeft;
-      road.push_back({s, static_cast<int>(end), lastSpinPayload, true});
-      continue;
-    }
-    if (!road.empty()) {
-      const Event& prev = road.back();
-      if (IsSpinZone(prev.payload)) {
-        // The checker's own measure: a chip a whole beat after the zone's end leaves the free beat
-        // the rule asks for.
-        if (!chartcheck::LeavesBeats(s - prev.endSample, rules.gapAfterSpinBeats, tempo.SamplesPerBeat(prev.endSample))) {
-          dropped.Add(s < prev.endSample ? "chip inside a spin zone" : "chip within a beat after a spin zone");
-          continue;
-        }
-      } else if (!chartcheck::LeavesBeats(s - prev.endSample, rules.minChipSpacingBeats, spb) ||
-                 s - prev.endSample < settings.minChipGapSeconds * rate) {
-        dropped.Add(s == prev.startSample ? "chip at the same time as another (a chord)" : "chip closer than 1/4 beat to the one before");
-        continue;
-      }
-    }
-    while (!window.empty() && window.front() <= s - rate) window.erase(window.begin());
-    if (static_cast<double>(window.size()) + 1 > rules.maxChipsPerSecond) {
-      dropped.Add("chip over " + std::to_string(static_cast<int>(rules.maxChipsPerSecond)) + " per second");
-      continue;
-    }
-    window.push_back(s);
-    int colour = n.lane < middle ? chartcheck::kRedChip : n.lane > middle ? chartcheck::kBlueChip
-                                                                          : (lastColour == chartcheck::kRedChip ? chartcheck::kBlueChip : chartcheck::kRedChip);
-    if (oneLane) colour = lastColour == chartcheck::kRedChip ? chartcheck::kBlueChip : chartcheck::kRedChip;
-    if (n.colour >= 0) colour = n.colour;
-    lastColour = colour;
-    road.push_back({s, s, colour, true});
+// The road as it is laid note by note, with the rule each note has to pass.
+class RoadDraft {
+ public:
+  RoadDraft(const std::vector<Note>& notes, int rate, int frames, const RoadSettings& settings, const TempoMap& tempo)
+      : rules_(settings.rules), settings_(settings), tempo_(tempo), rate_(rate), frames_(frames) {
+    // The middle of the lanes used splits the colours: lower lanes red, higher blue, a middle lane
+    // alternating.
+    std::vector<int> lanes;
+    for (const Note& n : notes)
+      if (n.kind == Note::tap) lanes.push_back(n.lane);
+    std::sort(lanes.begin(), lanes.end());
+    middle_ = lanes.empty() ? 0 : (lanes.front() + lanes.back()) / 2.0;
+    oneLane_ = lanes.empty() || lanes.front() == lanes.back();
   }
+
+  void Place(const Note& n) {
+    const double start = std::round(n.seconds * rate_);
+    const double end = n.kind == Note::spin ? std::round(n.endSeconds * rate_) : start;
+    if (start < rules_.introSeconds * rate_) {
+      dropped_.Add("object in the first " + std::to_string(static_cast<int>(rules_.introSeconds)) + " s (intro)");
+      return;
+    }
+    if (end > frames_) {
+      dropped_.Add("object after the end of the audio");
+      return;
+    }
+    if (n.kind == Note::spin)
+      PlaceSpinZone(static_cast<int>(start), static_cast<int>(end));
+    else
+      PlaceChip(n, static_cast<int>(start));
+  }
+
   // The run must reach an object after the last zone.
-  if (!road.empty() && IsSpinZone(road.back().payload)) {
-    const Event zone = road.back();
-    const int after = static_cast<int>(zone.endSample + std::ceil((rules.gapAfterSpinBeats + 0.5) * tempo.SamplesPerBeat(zone.endSample)));
-    if (after < frames) {
-      road.push_back({after, after, lastColour == chartcheck::kRedChip ? chartcheck::kBlueChip : chartcheck::kRedChip, true});
-      build.changes.push_back("added a chip after the closing spin zone, so the run ends after it");
+  void EndAfterTheLastZone(std::vector<std::string>& changes) {
+    if (road_.empty() || !IsSpinZone(road_.back().payload)) return;
+    const Event zone = road_.back();
+    const int after = static_cast<int>(zone.endSample + std::ceil((rules_.gapAfterSpinBeats + 0.5) * tempo_.SamplesPerBeat(zone.endSample)));
+    if (after < frames_) {
+      road_.push_back({after, after, OtherColour(lastColour_), true});
+      changes.push_back("added a chip after the closing spin zone, so the run ends after it");
     } else {
-      road.pop_back();
-      dropped.Add("spin zone at the very end (nothing can follow it)");
+      road_.pop_back();
+      dropped_.Add("spin zone at the very end (nothing can follow it)");
     }
   }
-  dropped.Into(build.changes);
+
+  void ReportDropped(std::vector<std::string>& changes) const { dropped_.Into(changes); }
+  std::vector<Event>& Road() { return road_; }
+
+ private:
+  static int OtherColour(int colour) { return colour == chartcheck::kRedChip ? chartcheck::kBlueChip : chartcheck::kRedChip; }
+
+  void PlaceSpinZone(int s, int end) {
+    const double spb = tempo_.SamplesPerBeat(s);
+    // A zone that reaches into the previous one (or its free beat) is merged with it.
+    if (!road_.empty() && IsSpinZone(road_.back().payload) && s < road_.back().endSample + rules_.gapAfterSpinBeats * spb) {
+      road_.back().endSample = std::max(road_.back().endSample, end);
+      dropped_.Add("spin zone merged with the one before it");
+      return;
+    }
+    if (end - s < (rules_.minSpinSeconds + settings_.spinMarginSeconds) * rate_) {
+      dropped_.Add("spin zone shorter than " + std::to_string(rules_.minSpinSeconds) + " s");
+      return;
+    }
+    // Chips the zone would start on top of give way to it.
+    while (!road_.empty() && !IsSpinZone(road_.back().payload) &&
+           s - road_.back().endSample < std::max(rules_.minChipSpacingBeats * spb, settings_.minChipGapSeconds * rate_)) {
+      road_.pop_back();
+      dropped_.Add("chip just before a spin zone");
+    }
+    lastSpinPayload_ = lastSpinPayload_ == chartcheck::kSpinZoneLeft ? chartcheck::kSpinZoneRight : chartcheck::kSpinZoneLeft;
+    road_.push_back({s, end, lastSpinPayload_, true});
+  }
+
+  void PlaceChip(const Note& n, int s) {
+    if (!ClearOfThePrevious(s) || !WithinDensity(s)) return;
+    road_.push_back({s, s, ColourOf(n), true});
+  }
+
+  bool ClearOfThePrevious(int s) {
+    if (road_.empty()) return true;
+    const Event& prev = road_.back();
+    if (IsSpinZone(prev.payload)) {
+      // The checker's own measure: a chip a whole beat after the zone's end leaves the free beat
+      // the rule asks for.
+      if (!chartcheck::LeavesBeats(s - prev.endSample, rules_.gapAfterSpinBeats, tempo_.SamplesPerBeat(prev.endSample))) {
+        dropped_.Add(s < prev.endSample ? "chip inside a spin zone" : "chip within a beat after a spin zone");
+        return false;
+      }
+    } else if (!chartcheck::LeavesBeats(s - prev.endSample, rules_.minChipSpacingBeats, tempo_.SamplesPerBeat(s)) ||
+               s - prev.endSample < settings_.minChipGapSeconds * rate_) {
+      dropped_.Add(s == prev.startSample ? "chip at the same time as another (a chord)" : "chip closer than 1/4 beat to the one before");
+      return false;
+    }
+    return true;
+  }
+
+  bool WithinDensity(int s) {
+    while (!window_.empty() && window_.front() <= s - rate_) window_.erase(window_.begin());
+    if (static_cast<double>(window_.size()) + 1 > rules_.maxChipsPerSecond) {
+      dropped_.Add("chip over " + std::to_string(static_cast<int>(rules_.maxChipsPerSecond)) + " per second");
+      return false;
+    }
+    window_.push_back(s);
+    return true;
+  }
+
+  int ColourOf(const Note& n) {
+    int colour = n.lane < middle_ ? chartcheck::kRedChip : n.lane > middle_ ? chartcheck::kBlueChip : OtherColour(lastColour_);
+    if (oneLane_) colour = OtherColour(lastColour_);
+    if (n.colour >= 0) colour = n.colour;
+    lastColour_ = colour;
+    return colour;
+  }
+
+  const chartcheck::RoadRules& rules_;
+  const RoadSettings& settings_;
+  const TempoMap& tempo_;
+  const int rate_;
+  const int frames_;
+  double middle_ = 0;
+  bool oneLane_ = true;
+  std::vector<Event> road_;
+  Counter dropped_;
+  int lastSpinPayload_ = chartcheck::kSpinZoneRight;
+  int lastColour_ = chartcheck::kBlueChip;
+  std::vector<int> window_;  // starts of recent chips, for the density rule
+};
+
+// The level shows `chipsOnScreen` chips at once, and both colours must appear: with one only,
+// every other chip changes.
+bool KeepPlayableChips(std::vector<Event>& road, const chartcheck::RoadRules& rules, RoadBuild& build) {
   int chips = 0;
   bool red = false, blue = false;
   for (const Event& e : road) {
@@ -138,16 +179,19 @@ RoadBuild BuildRoad(const ImportedChart& chart, int rate, int frames, const Road
   if (chips < need) {
     build.error = std::to_string(chips) + " chips are left after the road's rules, fewer than the " + std::to_string(need) +
                   " the level keeps on screen; the chart has too few notes that can be played";
-    return build;
+    return false;
   }
-  // Both colours must appear: with one only, every other chip changes.
   if (!red || !blue) {
     int k = 0;
     for (Event& e : road)
       if (chartcheck::IsChip(e.payload)) e.payload = (k++ % 2) ? chartcheck::kBlueChip : chartcheck::kRedChip;
     build.changes.push_back("every chip had one colour; they now alternate");
   }
-  // The background's effect fires at the first object, at each spin zone and every 32 beats.
+  return true;
+}
+
+// The background's effect fires at the first object, at each spin zone and every 32 beats.
+std::vector<Event> EffectTrack(const std::vector<Event>& road, const TempoMap& tempo) {
   std::vector<Event> effects;
   double next = road.front().startSample;
   for (const Event& e : road) {
@@ -156,6 +200,26 @@ RoadBuild BuildRoad(const ImportedChart& chart, int rate, int frames, const Road
       next = e.startSample + 32 * tempo.SamplesPerBeat(e.startSample);
     }
   }
+  return effects;
+}
+
+}  // namespace
+
+RoadBuild BuildRoad(const ImportedChart& chart, int rate, int frames, const RoadSettings& settings) {
+  const chartcheck::RoadRules& rules = settings.rules;
+  RoadBuild build;
+  build.tempo = TempoInSamples(chart, rate, build.changes);
+  const TempoMap tempo(rate, build.tempo);
+
+  std::vector<Note> notes = chart.notes;
+  std::stable_sort(notes.begin(), notes.end(), [](const Note& a, const Note& b) { return a.seconds < b.seconds; });
+  RoadDraft draft(notes, rate, frames, settings, tempo);
+  for (const Note& n : notes) draft.Place(n);
+  draft.EndAfterTheLastZone(build.changes);
+  draft.ReportDropped(build.changes);
+  std::vector<Event>& road = draft.Road();
+  if (!KeepPlayableChips(road, rules, build)) return build;
+  std::vector<Event> effects = EffectTrack(road, tempo);
   build.tracks.emplace_back(rules.roadTrack, std::move(road));
   build.tracks.emplace_back(rules.effectTrack.empty() ? "SpecialEffect" : rules.effectTrack, std::move(effects));
   build.ok = true;

@@ -76,13 +76,17 @@ struct StepChart {
   size_t line = 0;
 };
 
-}  // namespace
+// A failure's message, or empty when the step went through.
+using Problem = std::string;
 
-ReadResult ReadStepMania(std::string_view text, const std::string& name, Difficulty difficulty) {
-  const std::vector<Tag> tags = Tags(text);
-  ImportedChart chart;
+// The whole file's tags: its charts, and the timing they share unless they bring their own.
+struct Simfile {
   std::string bpms, stops, offset = "0";
   std::vector<StepChart> charts;
+};
+
+Problem ReadTags(const std::vector<Tag>& tags, const std::string& name, Simfile& file, ImportedChart& chart) {
+  std::vector<StepChart>& charts = file.charts;
   StepChart* open = nullptr;  // .ssc chart being read
   for (const Tag& t : tags) {
     if (t.key == "NOTEDATA") {
@@ -97,16 +101,19 @@ ReadResult ReadStepMania(std::string_view text, const std::string& name, Difficu
     else if (open && t.key == "OFFSET") open->offset = t.value;
     else if (t.key == "NOTES") {
       const auto f = Split(t.value, ':');
-      if (f.size() < 6) return ReadFailure(name + ": line " + std::to_string(t.line) + ": #NOTES needs six fields separated by ':'");
+      if (f.size() < 6) return name + ": line " + std::to_string(t.line) + ": #NOTES needs six fields separated by ':'";
       charts.push_back({Lower(Trim(f[0])), std::string(Trim(f[2])), std::string(f[5]), {}, {}, {}, false, t.line});
     } else if (t.key == "TITLE") chart.title = std::string(Trim(t.value));
     else if (t.key == "MUSIC") chart.audioFile = std::string(Trim(t.value));
-    else if (t.key == "OFFSET") offset = t.value;
-    else if (t.key == "BPMS") bpms = t.value;
-    else if (t.key == "STOPS") stops = t.value;
+    else if (t.key == "OFFSET") file.offset = t.value;
+    else if (t.key == "BPMS") file.bpms = t.value;
+    else if (t.key == "STOPS") file.stops = t.value;
   }
-  if (charts.empty()) return ReadFailure(name + ": no chart (#NOTES) in the file");
-  // Dance-single charts are preferred: four columns, the common kind.
+  return {};
+}
+
+// Dance-single charts are preferred: four columns, the common kind.
+const StepChart& PickChart(const std::vector<StepChart>& charts, Difficulty difficulty) {
   std::vector<size_t> candidates;
   for (size_t i = 0; i < charts.size(); ++i)
     if (charts[i].type == "dance-single") candidates.push_back(i);
@@ -114,23 +121,16 @@ ReadResult ReadStepMania(std::string_view text, const std::string& name, Difficu
     for (size_t i = 0; i < charts.size(); ++i) candidates.push_back(i);
   std::vector<int> ranks;
   for (size_t i : candidates) ranks.push_back(RankOfName(charts[i].difficulty));
-  const StepChart& picked = charts[candidates[static_cast<size_t>(Nearest(ranks, difficulty))]];
-  chart.notices.push_back("took the " + (picked.type.empty() ? std::string("?") : picked.type) + " chart \"" + picked.difficulty +
-                          "\" (line " + std::to_string(picked.line) + ") of " + std::to_string(charts.size()));
-  const std::string at = name + ": line " + std::to_string(picked.line) + ": ";
+  return charts[candidates[static_cast<size_t>(Nearest(ranks, difficulty))]];
+}
 
-  std::vector<std::pair<double, double>> tempo, pauses;
-  const std::string& bpmText = picked.hasOwnTiming ? picked.bpms : bpms;
-  if (!Pairs(bpmText, tempo) || tempo.empty()) return ReadFailure(name + ": #BPMS: must list beat=bpm pairs, at least one");
-  for (const auto& [beat, bpm] : tempo)
-    if (!(bpm > 0)) return ReadFailure(name + ": #BPMS: the tempo at beat " + std::to_string(beat) + " is not positive");
-  if (!Pairs(picked.hasOwnTiming ? picked.stops : stops, pauses)) return ReadFailure(name + ": #STOPS: must list beat=seconds pairs");
-  const auto offsetValue = ParseNumber(picked.hasOwnTiming && !picked.offset.empty() ? picked.offset : offset);
-  if (!offsetValue) return ReadFailure(name + ": #OFFSET: must be a number of seconds");
+// Seconds at a beat: beat 0 sits at -OFFSET; stops at earlier beats add their pause.
+struct BeatClock {
+  std::vector<std::pair<double, double>> tempo, pauses;  // beat and bpm; beat and seconds
+  double offset = 0;
 
-  // Seconds at a beat: beat 0 sits at -OFFSET; stops at earlier beats add their pause.
-  auto secondsAt = [&](double beat, bool afterStopsHere) {
-    double seconds = -*offsetValue, from = 0, bpm = tempo.front().second;
+  double SecondsAt(double beat, bool afterStopsHere) const {
+    double seconds = -offset, from = 0, bpm = tempo.front().second;
     for (const auto& [b, v] : tempo) {
       if (b > beat) break;
       seconds += (b - from) * 60 / bpm;
@@ -141,11 +141,24 @@ ReadResult ReadStepMania(std::string_view text, const std::string& name, Difficu
     for (const auto& [b, pause] : pauses)
       if (b < beat || (afterStopsHere && b == beat)) seconds += pause;
     return seconds;
-  };
-  for (const auto& [beat, bpm] : tempo) chart.tempo.push_back({std::max(0.0, secondsAt(beat, true)), bpm});
-  chart.tempo.front().seconds = 0;
-  if (!pauses.empty()) chart.notices.push_back(std::to_string(pauses.size()) + " stops kept in the note times (the road does not stop)");
+  }
+};
 
+// The picked chart's own timing where it has one, else the file's.
+Problem ReadTiming(const Simfile& file, const StepChart& picked, const std::string& name, BeatClock& clock) {
+  const std::string& bpmText = picked.hasOwnTiming ? picked.bpms : file.bpms;
+  if (!Pairs(bpmText, clock.tempo) || clock.tempo.empty()) return name + ": #BPMS: must list beat=bpm pairs, at least one";
+  for (const auto& [beat, bpm] : clock.tempo)
+    if (!(bpm > 0)) return name + ": #BPMS: the tempo at beat " + std::to_string(beat) + " is not positive";
+  if (!Pairs(picked.hasOwnTiming ? picked.stops : file.stops, clock.pauses)) return name + ": #STOPS: must list beat=seconds pairs";
+  const auto offsetValue = ParseNumber(picked.hasOwnTiming && !picked.offset.empty() ? picked.offset : file.offset);
+  if (!offsetValue) return name + ": #OFFSET: must be a number of seconds";
+  clock.offset = *offsetValue;
+  return {};
+}
+
+// Each measure's rows spread evenly over its 4 beats; a tap, hold or roll head or a lift is a chip.
+Problem PlaceNotes(const StepChart& picked, const BeatClock& clock, const std::string& at, ImportedChart& chart) {
   const auto measures = Split(picked.notes, ',');
   for (size_t m = 0; m < measures.size(); ++m) {
     std::vector<std::string_view> rows;
@@ -158,14 +171,37 @@ ReadResult ReadStepMania(std::string_view text, const std::string& name, Difficu
       for (size_t c = 0; c < rows[r].size(); ++c) {
         const char k = rows[r][c];
         if (k == '1' || k == '2' || k == '3' || k == '4' || k == 'L') {
-          chart.notes.push_back({secondsAt(beat, false), 0, static_cast<int>(c), Note::tap});
+          chart.notes.push_back({clock.SecondsAt(beat, false), 0, static_cast<int>(c), Note::tap});
         } else if (k != '0' && k != 'M' && k != 'F' && k != 'K') {
-          return ReadFailure(at + "measure " + std::to_string(m + 1) + ", row " + std::to_string(r + 1) + ": unknown note '" +
-                             std::string(1, k) + "'");
+          return at + "measure " + std::to_string(m + 1) + ", row " + std::to_string(r + 1) + ": unknown note '" +
+                 std::string(1, k) + "'";
         }
       }
     }
   }
+  return {};
+}
+
+}  // namespace
+
+ReadResult ReadStepMania(std::string_view text, const std::string& name, Difficulty difficulty) {
+  ImportedChart chart;
+  Simfile file;
+  if (Problem problem = ReadTags(Tags(text), name, file, chart); !problem.empty()) return ReadFailure(problem);
+  if (file.charts.empty()) return ReadFailure(name + ": no chart (#NOTES) in the file");
+  const StepChart& picked = PickChart(file.charts, difficulty);
+  chart.notices.push_back("took the " + (picked.type.empty() ? std::string("?") : picked.type) + " chart \"" + picked.difficulty +
+                          "\" (line " + std::to_string(picked.line) + ") of " + std::to_string(file.charts.size()));
+  const std::string at = name + ": line " + std::to_string(picked.line) + ": ";
+
+  BeatClock clock;
+  if (Problem problem = ReadTiming(file, picked, name, clock); !problem.empty()) return ReadFailure(problem);
+  for (const auto& [beat, bpm] : clock.tempo) chart.tempo.push_back({std::max(0.0, clock.SecondsAt(beat, true)), bpm});
+  chart.tempo.front().seconds = 0;
+  if (!clock.pauses.empty())
+    chart.notices.push_back(std::to_string(clock.pauses.size()) + " stops kept in the note times (the road does not stop)");
+
+  if (Problem problem = PlaceNotes(picked, clock, at, chart); !problem.empty()) return ReadFailure(problem);
   if (chart.notes.empty()) return ReadFailure(at + "the chart has no notes");
   return {true, std::move(chart), {}};
 }

@@ -355,9 +355,17 @@ void SceneRenderer::DrawCamera(engine::World& world, const engine::Camera& camer
                                const ShaderProgram& quadProgram, bool advanceParticles) {
   const engine::Transform& ct = camera.GetTransform();
   const Vec3 cameraPos = ct.Position();
-  const engine::Quat cameraRot = ct.Rotation();
   const Mat4 viewProj = ViewProjectionOf(camera, width, height);
+  ClearWithSky(world, camera, viewProj);
+  const size_t opaqueDraws = BatchOpaqueMeshes(world, viewProj, cameraPos, textures);
+  SortBlending(cameraPos, textures, opaqueDraws);
+  UploadInstances();
+  for (size_t d = 0; d < opaqueDraws; ++d) DrawMeshes(draws_[d]);
+  BlendingPass pass{world, viewProj, cameraPos, ct.Rotation(), textures, particles, batch, quadProgram, advanceParticles};
+  DrawBlending(pass);
+}
 
+void SceneRenderer::ClearWithSky(engine::World& world, const engine::Camera& camera, const Mat4& viewProj) {
   // Clear, then the sky where the camera asks for it and the scene has one.
   const auto* settings = world.FindService<engine::RenderSettings>();
   const Color bg = camera.backgroundColor;
@@ -365,8 +373,9 @@ void SceneRenderer::DrawCamera(engine::World& world, const engine::Camera& camer
   glClearColor(bg.r, bg.g, bg.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (camera.clear == engine::CameraClear::Skybox && settings && settings->skybox) DrawSky(*settings->skybox, viewProj);
+}
 
-  // Opaque meshes.
+size_t SceneRenderer::BatchOpaqueMeshes(engine::World& world, const Mat4& viewProj, Vec3 cameraPos, TextureCache& textures) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -378,7 +387,7 @@ void SceneRenderer::DrawCamera(engine::World& world, const engine::Camera& camer
     const MeshItem& item = meshes_[i];
     if (item.transparent) {
       const Vec3 d = item.center - cameraPos;
-      transparent_.push_back(TransparentRef{0, static_cast<int>(i), 0, Vec3::Dot(d, d)});
+      transparent_.push_back(TransparentRef{DrawKind::mesh, static_cast<int>(i), 0, Vec3::Dot(d, d)});
       continue;
     }
     opaque_.emplace_back(KeyOf(item, textures), static_cast<uint32_t>(i));
@@ -395,17 +404,19 @@ void SceneRenderer::DrawCamera(engine::World& world, const engine::Camera& camer
   instances_.clear();
   draws_.clear();
   for (const auto& [key, i] : opaque_) AddInstance(meshes_[i], key, engine::BlendMode::Opaque, true);
-  const size_t opaqueDraws = draws_.size();
   stats_.meshes += static_cast<int>(opaque_.size());
+  return draws_.size();
+}
 
+void SceneRenderer::SortBlending(Vec3 cameraPos, TextureCache& textures, size_t opaqueDraws) {
   // Everything that blends, sorted by sorting order, then from far to near.
   for (size_t i = 0; i < sprites_.size(); ++i) {
     const Vec3 d = sprites_[i].center - cameraPos;
-    transparent_.push_back(TransparentRef{1, static_cast<int>(i), sprites_[i].sprite->sortingOrder, Vec3::Dot(d, d)});
+    transparent_.push_back(TransparentRef{DrawKind::sprite, static_cast<int>(i), sprites_[i].sprite->sortingOrder, Vec3::Dot(d, d)});
   }
   for (size_t i = 0; i < particleSystems_.size(); ++i) {
     const Vec3 d = particleSystems_[i].placement.TransformPoint({}) - cameraPos;
-    transparent_.push_back(TransparentRef{2, static_cast<int>(i), 0, Vec3::Dot(d, d)});
+    transparent_.push_back(TransparentRef{DrawKind::particles, static_cast<int>(i), 0, Vec3::Dot(d, d)});
   }
   std::sort(transparent_.begin(), transparent_.end(), [](const TransparentRef& a, const TransparentRef& b) {
     if (a.order != b.order) return a.order < b.order;
@@ -415,85 +426,89 @@ void SceneRenderer::DrawCamera(engine::World& world, const engine::Camera& camer
   // Blending meshes keep that order: only neighbours in it that match share a draw.
   for (size_t r = 0; r < transparent_.size(); ++r) {
     TransparentRef& ref = transparent_[r];
-    if (ref.kind != 0) continue;
+    if (ref.kind != DrawKind::mesh) continue;
     const MeshItem& item = meshes_[static_cast<size_t>(ref.index)];
     const engine::BlendMode mode = item.material && item.material->Blend() == engine::BlendMode::Additive
                                        ? engine::BlendMode::Additive
                                        : engine::BlendMode::Transparent;
-    const bool follows = r > 0 && transparent_[r - 1].kind == 0 && draws_.size() > opaqueDraws;
+    const bool follows = r > 0 && transparent_[r - 1].kind == DrawKind::mesh && draws_.size() > opaqueDraws;
     const size_t before = draws_.size();
     AddInstance(item, KeyOf(item, textures), mode, follows);
     ref.draw = draws_.size() > before ? static_cast<int>(before) : -1;
   }
-  UploadInstances();
-  for (size_t d = 0; d < opaqueDraws; ++d) DrawMeshes(draws_[d]);
+}
 
+void SceneRenderer::DrawBlending(BlendingPass& pass) {
   glDepthMask(GL_FALSE);
-  int program = -1;  // 0 mesh, 1 quads
-  engine::BlendMode blend = engine::BlendMode::Opaque;
-  auto useQuads = [&](engine::BlendMode mode) {
-    if (program != 1) {
-      quadProgram.Use();
-      glUniformMatrix4fv(quadProgram.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
-      glUniform1i(quadProgram.Uniform("uTexture"), 0);
-      program = 1;
-      blend = engine::BlendMode::Opaque;
-    }
-    if (mode != blend) {
-      batch.Flush();
-      SetBlend(mode);
-      blend = mode;
-    }
-  };
-  const Vec3 camRight = cameraRot * Vec3{1, 0, 0}, camUp = cameraRot * Vec3{0, 1, 0};
   for (const TransparentRef& ref : transparent_) {
-    if (ref.kind == 0) {
-      batch.Flush();
-      if (program != 0) {
-        UseMeshProgram(world, viewProj, cameraPos);
-        program = 0;
+    if (ref.kind == DrawKind::mesh) {
+      pass.batch.Flush();
+      if (pass.program != BlendingPass::Program::mesh) {
+        UseMeshProgram(pass.world, pass.viewProj, pass.cameraPos);
+        pass.program = BlendingPass::Program::mesh;
       }
       ++stats_.meshes;
       if (ref.draw < 0) continue;  // drawn with the one before
       const MeshDraw& draw = draws_[static_cast<size_t>(ref.draw)];
       SetBlend(draw.blend);
-      blend = draw.blend;
+      pass.blend = draw.blend;
       DrawMeshes(draw);
-    } else if (ref.kind == 1) {
-      const SpriteItem& item = sprites_[static_cast<size_t>(ref.index)];
-      useQuads(engine::BlendMode::Transparent);
-      batch.SetTexture(textures.Sprite(item.sprite->sprite).Id());
-      float u0 = 0, u1 = 1, vTop = 0, vBottom = 1;
-      if (item.sprite->flipX) std::swap(u0, u1);
-      if (item.sprite->flipY) std::swap(vTop, vBottom);
-      batch.Quad(QuadBatch::Vertex(item.corners[0], u0, vBottom, item.color),
-                 QuadBatch::Vertex(item.corners[1], u1, vBottom, item.color),
-                 QuadBatch::Vertex(item.corners[2], u1, vTop, item.color),
-                 QuadBatch::Vertex(item.corners[3], u0, vTop, item.color));
-      ++stats_.sprites;
+    } else if (ref.kind == DrawKind::sprite) {
+      QueueSprite(pass, sprites_[static_cast<size_t>(ref.index)]);
     } else {
-      const ParticleItem& item = particleSystems_[static_cast<size_t>(ref.index)];
-      const engine::ParticleSystem& ps = *item.system;
-      // Each system advances once per frame, however many cameras draw it.
-      const std::vector<Particle>& live = advanceParticles ? particles.Advance(ps, item.placement, dt_)
-                                                           : particles.Advance(ps, item.placement, 0.0f);
-      if (live.empty()) continue;
-      useQuads(ps.blend == engine::BlendMode::Opaque ? engine::BlendMode::Transparent : ps.blend);
-      batch.SetTexture(textures.Sprite(ps.sprite).Id());
-      const float half = ps.startSize * 0.5f;
-      const Vec3 r = camRight * half, u = camUp * half;
-      for (const Particle& p : live) {
-        const Vec3 at = ps.worldSpace ? p.position : item.placement.TransformPoint(p.position);
-        const Color c = Multiply(Color::Lerp(ps.startColor, ps.endColor, p.age / p.lifetime), item.tint);
-        batch.Quad(QuadBatch::Vertex(at - r - u, 0, 1, c), QuadBatch::Vertex(at + r - u, 1, 1, c),
-                   QuadBatch::Vertex(at + r + u, 1, 0, c), QuadBatch::Vertex(at - r + u, 0, 0, c));
-      }
-      stats_.particles += static_cast<int>(live.size());
+      QueueParticles(pass, particleSystems_[static_cast<size_t>(ref.index)]);
     }
   }
-  batch.Flush();
+  pass.batch.Flush();
   glDepthMask(GL_TRUE);
   SetBlend(engine::BlendMode::Opaque);
+}
+
+void SceneRenderer::UseQuads(BlendingPass& pass, engine::BlendMode mode) {
+  if (pass.program != BlendingPass::Program::quads) {
+    pass.quadProgram.Use();
+    glUniformMatrix4fv(pass.quadProgram.Uniform("uViewProj"), 1, GL_FALSE, pass.viewProj.m);
+    glUniform1i(pass.quadProgram.Uniform("uTexture"), 0);
+    pass.program = BlendingPass::Program::quads;
+    pass.blend = engine::BlendMode::Opaque;
+  }
+  if (mode != pass.blend) {
+    pass.batch.Flush();
+    SetBlend(mode);
+    pass.blend = mode;
+  }
+}
+
+void SceneRenderer::QueueSprite(BlendingPass& pass, const SpriteItem& item) {
+  UseQuads(pass, engine::BlendMode::Transparent);
+  pass.batch.SetTexture(pass.textures.Sprite(item.sprite->sprite).Id());
+  float u0 = 0, u1 = 1, vTop = 0, vBottom = 1;
+  if (item.sprite->flipX) std::swap(u0, u1);
+  if (item.sprite->flipY) std::swap(vTop, vBottom);
+  pass.batch.Quad(QuadBatch::Vertex(item.corners[0], u0, vBottom, item.color),
+                  QuadBatch::Vertex(item.corners[1], u1, vBottom, item.color),
+                  QuadBatch::Vertex(item.corners[2], u1, vTop, item.color),
+                  QuadBatch::Vertex(item.corners[3], u0, vTop, item.color));
+  ++stats_.sprites;
+}
+
+void SceneRenderer::QueueParticles(BlendingPass& pass, const ParticleItem& item) {
+  const engine::ParticleSystem& ps = *item.system;
+  // Each system advances once per frame, however many cameras draw it.
+  const std::vector<Particle>& live = pass.advanceParticles ? pass.particles.Advance(ps, item.placement, dt_)
+                                                            : pass.particles.Advance(ps, item.placement, 0.0f);
+  if (live.empty()) return;
+  UseQuads(pass, ps.blend == engine::BlendMode::Opaque ? engine::BlendMode::Transparent : ps.blend);
+  pass.batch.SetTexture(pass.textures.Sprite(ps.sprite).Id());
+  const float half = ps.startSize * 0.5f;
+  const Vec3 r = pass.cameraRot * Vec3{1, 0, 0} * half, u = pass.cameraRot * Vec3{0, 1, 0} * half;
+  for (const Particle& p : live) {
+    const Vec3 at = ps.worldSpace ? p.position : item.placement.TransformPoint(p.position);
+    const Color c = Multiply(Color::Lerp(ps.startColor, ps.endColor, p.age / p.lifetime), item.tint);
+    pass.batch.Quad(QuadBatch::Vertex(at - r - u, 0, 1, c), QuadBatch::Vertex(at + r - u, 1, 1, c),
+                    QuadBatch::Vertex(at + r + u, 1, 0, c), QuadBatch::Vertex(at - r + u, 0, 0, c));
+  }
+  stats_.particles += static_cast<int>(live.size());
 }
 
 }  // namespace desktop

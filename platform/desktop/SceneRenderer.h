@@ -74,8 +74,10 @@ class SceneRenderer {
     float range;
     engine::Vec3 color;
   };
+  // What a blending item is, and so how it is drawn.
+  enum class DrawKind : int { mesh = 0, sprite = 1, particles = 2 };
   struct TransparentRef {
-    int kind;  // 0 mesh, 1 sprite, 2 particles
+    DrawKind kind;
     int index;
     int order;
     float distance;
@@ -103,6 +105,29 @@ class SceneRenderer {
   void DrawCamera(engine::World& world, const engine::Camera& camera, int width, int height, TextureCache& textures,
                   ParticleSimulator& particles, QuadBatch& batch, const ShaderProgram& quadProgram, bool advanceParticles);
   void DrawSky(const engine::Material& sky, const Mat4& viewProj);
+  // The passes of one camera's picture, in the order they run: clear and sky, opaque meshes in
+  // instanced groups, blending items sorted and their meshes grouped, then the blending items.
+  void ClearWithSky(engine::World& world, const engine::Camera& camera, const Mat4& viewProj);
+  size_t BatchOpaqueMeshes(engine::World& world, const Mat4& viewProj, engine::Vec3 cameraPos, TextureCache& textures);
+  void SortBlending(engine::Vec3 cameraPos, TextureCache& textures, size_t opaqueDraws);
+  // What the blending pass draws with, and which program and blend it left in use.
+  struct BlendingPass {
+    engine::World& world;
+    const Mat4& viewProj;
+    engine::Vec3 cameraPos;
+    engine::Quat cameraRot;
+    TextureCache& textures;
+    ParticleSimulator& particles;
+    QuadBatch& batch;
+    const ShaderProgram& quadProgram;
+    bool advanceParticles;
+    enum class Program { none, mesh, quads } program = Program::none;
+    engine::BlendMode blend = engine::BlendMode::Opaque;
+  };
+  void DrawBlending(BlendingPass& pass);
+  void UseQuads(BlendingPass& pass, engine::BlendMode mode);
+  void QueueSprite(BlendingPass& pass, const SpriteItem& item);
+  void QueueParticles(BlendingPass& pass, const ParticleItem& item);
   // What decides which meshes can share a draw.
   struct MeshKey {
     const GpuMesh* mesh;

@@ -24,9 +24,10 @@
 #include "engine/ui/Image.h"
 #include "game/catcher/CatcherController.h"
 #include "game/catcher/CatcherPart.h"
-#include "game/catcher/Chip.h"
+#include "game/level/Chip.h"
 #include "game/level/EffectManager.h"
 #include "game/level/KoreoManager.h"
+#include "game/level/RoadLine.h"
 #include "game/level/SpinDestroyTrigger.h"
 #include "game/level/SpinField.h"
 #include "game/level/UI_Manager.h"
@@ -79,6 +80,7 @@ class CatcherScene : public ::testing::Test {
     hud = &world.CreateTemplate("Hud").AddComponent<UI_Manager>();
     UI_Manager::instance = *hud;
     hud->_koreo = *koreo;
+    koreo->_uiManager = *hud;  // the end of a run goes through the level driver to the HUD
     secondChancePanel = &world.CreateObject("SecondChancePanel");
     secondChancePanel->SetActive(false);
     hud->secondChancePanel = *secondChancePanel;
@@ -99,6 +101,7 @@ class CatcherScene : public ::testing::Test {
     KoreoManager::instance = nullptr;
     UI_Manager::instance = nullptr;
     CatcherController::instance = nullptr;
+    CatcherBase::instance = nullptr;
     EffectManager::instance = nullptr;
     Orvane::Velmora::ProgressStore::Unbind();
   }
@@ -141,6 +144,7 @@ class CatcherScene : public ::testing::Test {
     engine::GameObject& line = world.CreateObject("RoadLine", parent ? parent : road);
     line.transform().SetPosition({0, 0, z});
     line.AddComponent<engine::BoxCollider>().SetSize({3, 0.2f, 0.2f});
+    line.AddComponent<RoadLine>();
     if (!parent) koreo->allObjectsOnRoad.emplace_back(line);
     return line;
   }

@@ -19,7 +19,7 @@
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/catcher/CatcherController.h"
 #include "game/catcher/CatcherPart.h"
-#include "game/catcher/Chip.h"
+#include "game/level/Chip.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/level/EffectManager.h"
 #include "game/level/KoreoManager.h"
@@ -295,7 +295,7 @@ TEST_F(AutoplayDemoSong, APauseHoldsRoadAndMusicAndResumesThemTogetherAfterTheCo
   };
   for (int i = 0; i < 60 * 20; ++i) frame();
   ASSERT_TRUE(koreo->playing);
-  const double leadBefore = *koreo->Road().RoadSongSeconds() - *koreo->HeardSongSeconds();
+  const double leadBefore = *koreo->Clock().RoadSongSeconds() - *koreo->HeardSongSeconds();
   frame(engine::Key::P);
   frame();  // the pause takes hold from the next frame on
   const float road = koreo->chipsParent->Position().z;
@@ -310,7 +310,7 @@ TEST_F(AutoplayDemoSong, APauseHoldsRoadAndMusicAndResumesThemTogetherAfterTheCo
   EXPECT_TRUE(koreo->counter->ActiveSelf());
   for (int i = 0; i < 120; ++i) frame();
   EXPECT_LT(koreo->chipsParent->Position().z, road);
-  const double leadAfter = *koreo->Road().RoadSongSeconds() - *koreo->HeardSongSeconds();
+  const double leadAfter = *koreo->Clock().RoadSongSeconds() - *koreo->HeardSongSeconds();
   EXPECT_NEAR(leadAfter, leadBefore, 0.002) << "no extra travel from the resume";
   const auto [frames, deaths] = PlayUntilTheEndOrAMiss(driver, mixer, koreo, 60 * 150);
   EXPECT_EQ(deaths, 0) << "missed at frame " << frames;

@@ -27,10 +27,11 @@
 #include "engine/storage/Resources.h"
 #include "engine/ui/Image.h"
 #include "game/catcher/CatcherController.h"
-#include "game/catcher/Chip.h"
+#include "game/level/Chip.h"
 #include "game/level/EffectManager.h"
 #include "game/level/IndependentEQ.h"
 #include "game/level/KoreoManager.h"
+#include "game/level/RoadLine.h"
 #include "game/level/SpinDestroyTrigger.h"
 #include "game/level/SpinField.h"
 #include "game/level/UI_Manager.h"
@@ -159,7 +160,7 @@ class LevelRig {
     engine::GameObject& root = w.CreateTemplate(direction == SpinDirection::left ? "ZoneLeft" : "ZoneRight");
     Child(w, root, "Sign", true);
     Child(w, root, "Body", true).AddComponent<SpinField>().spinDir = direction;
-    Child(w, root, "RoadLine", true);
+    Child(w, root, "RoadLine", true).AddComponent<RoadLine>();
     Child(w, root, "End", true).AddComponent<SpinDestroyTrigger>();
     return root;
   }
@@ -247,6 +248,7 @@ class LevelRig {
     templates[kRed] = &MakeChipTemplate(w, PartColor::red);
     templates[kBlue] = &MakeChipTemplate(w, PartColor::blue);
     templates[kRoadLine] = &w.CreateTemplate("RoadLine");
+    templates[kRoadLine]->AddComponent<RoadLine>();
     engine::GameObject& scenery = w.CreateTemplate("Scenery");
     Child(w, scenery, "Arch", true);
     templates[kScenery] = &scenery;

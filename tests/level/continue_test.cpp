@@ -190,8 +190,8 @@ TEST(Continue, DuringTheFadeTheRewoundSongWaitsPausedAtPitchOneForTheTap) {
     rig.StepSeconds(0.5);
     EXPECT_TRUE(source.IsPlaying());
     EXPECT_EQ(source.pitch, 1.0f);
-    ASSERT_TRUE(rig.koreo->Road().RoadSongSeconds());
-    const double lead = *rig.koreo->Road().RoadSongSeconds() - *rig.koreo->HeardSongSeconds();
+    ASSERT_TRUE(rig.koreo->Clock().RoadSongSeconds());
+    const double lead = *rig.koreo->Clock().RoadSongSeconds() - *rig.koreo->HeardSongSeconds();
     EXPECT_NEAR(lead, 0, 0.002) << "fade " << fadeSeconds << ": the road keeps the continue's relation to the music";
   }
 }

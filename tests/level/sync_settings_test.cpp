@@ -27,7 +27,7 @@ TEST(SyncSettings, TheVisualOffsetPutsTheRoadThatFarAheadOfTheHeardMusic) {
     rig.Tap();
     rig.StepSeconds(5);
     ASSERT_TRUE(rig.koreo->HeardSongSeconds());
-    const double lead = *rig.koreo->Road().RoadSongSeconds() - *rig.koreo->HeardSongSeconds();
+    const double lead = *rig.koreo->Clock().RoadSongSeconds() - *rig.koreo->HeardSongSeconds();
     EXPECT_NEAR(lead, ms / 1000.0, 0.002) << ms << " ms";
   }
 }
@@ -42,7 +42,7 @@ TEST(SyncSettings, TheAudioOffsetMovesTheHeardPositionBack) {
   SoundSettings::ApplyAudioOffset(rig.world, &offset);
   EXPECT_NEAR(before - *rig.koreo->HeardSongSeconds(), 0.040, 1e-6);
   rig.StepSeconds(2);
-  EXPECT_NEAR(*rig.koreo->Road().RoadSongSeconds() - *rig.koreo->HeardSongSeconds(), 0, 0.002)
+  EXPECT_NEAR(*rig.koreo->Clock().RoadSongSeconds() - *rig.koreo->HeardSongSeconds(), 0, 0.002)
       << "the road follows the sound as the player hears it";
 }
 

@@ -1,5 +1,6 @@
 #include "tools/songgen/ChartWriter.h"
 
+#include "engine/storage/FileIo.h"
 #include "music/ChartWriter.h"
 
 namespace songgen {
@@ -16,7 +17,7 @@ std::string ChartJson(const std::string& title, const std::string& audioFile, in
 }
 
 bool WriteTextFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
-  return music::WriteTextFileAtomically(path, text, error);
+  return engine::WriteFileAtomically(path, text, error);
 }
 
 }  // namespace songgen

@@ -4,32 +4,14 @@
 
 #include "engine/storage/JsonFields.h"
 #include "engine/storage/Resources.h"
-#include "game/scenes/ParticleShapeField.h"
+#include "game/scenes/SceneFields.h"
 
 namespace level_scene {
 
 using engine::JsonFields;
+using namespace scene_fields;  // the value readers every scene file shares
 
 namespace {
-
-engine::Color ReadColor(const JsonFields& f, std::string_view field) {
-  const auto c = f.Floats(field, 4);
-  return {c[0], c[1], c[2], c[3]};
-}
-
-engine::Vec3 ReadVec3(const JsonFields& f, std::string_view field) {
-  const auto v = f.Floats(field, 3);
-  return {v[0], v[1], v[2]};
-}
-
-engine::Vec3 ReadVec3(const JsonFields& f, std::string_view field, engine::Vec3 fallback) {
-  return f.Has(field) ? ReadVec3(f, field) : fallback;
-}
-
-engine::Vec2 ReadVec2(const JsonFields& f, std::string_view field) {
-  const auto v = f.Floats(field, 2);
-  return {v[0], v[1]};
-}
 
 float Positive(const JsonFields& f, std::string_view field) {
   const float v = f.Float(field);
@@ -111,23 +93,6 @@ SpriteData ReadSprite(const JsonFields& f) {
   return s;
 }
 
-ParticleData ReadParticles(const JsonFields& f) {
-  f.AllowOnly({"position", "duration", "startLifetime", "startSpeed", "startSize", "emissionRate", "burstCount",
-               "startColor", "shape", "shapeRadius"});
-  ParticleData p;
-  p.position = ReadVec3(f, "position", {});
-  p.duration = f.Float("duration", p.duration);
-  p.startLifetime = f.Float("startLifetime", p.startLifetime);
-  p.startSpeed = f.Float("startSpeed", p.startSpeed);
-  p.startSize = f.Float("startSize", p.startSize);
-  p.emissionRate = f.Float("emissionRate", p.emissionRate);
-  p.burstCount = f.Int("burstCount", p.burstCount);
-  if (f.Has("startColor")) p.startColor = ReadColor(f, "startColor");
-  p.shape = ReadParticleShape(f, "shape");
-  p.shapeRadius = f.Float("shapeRadius", p.shapeRadius);
-  return p;
-}
-
 VolumeData ReadVolume(const JsonFields& f) {
   f.AllowOnly({"size", "centre"});
   VolumeData v;
@@ -166,7 +131,7 @@ LookData ReadLook(const JsonFields& f) {
   look.road = ReadMaterials(f, "road");
   look.coloredEQ = f.Bool("coloredEQ");
   look.bars = ReadBars(f.Object("bars"));
-  if (f.Has("specialEffect")) look.specialEffect = ReadParticles(f.Object("specialEffect"));
+  if (f.Has("specialEffect")) look.specialEffect = ReadParticles(f.Object("specialEffect"), "position", false);
   look.scenery = ReadShapes(f, "scenery");
   if (look.coloredEQ) {
     // The catcher recolours the walls: two groups of equal size, two materials, one of them the

@@ -14,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/level/StyleSettings.h"
 #include "game/scenes/LevelAssetFiles.h"
+#include "game/scenes/SceneFields.h"
 
 namespace engine {
 class Resources;
@@ -50,14 +51,7 @@ struct SpriteData {
   engine::Color color = engine::Color::White();
 };
 
-struct ParticleData {
-  engine::Vec3 position{};
-  float duration = 1, startLifetime = 1, startSpeed = 3, startSize = 0.2f, emissionRate = 10;
-  int burstCount = 0;
-  engine::Color startColor = engine::Color::White();
-  engine::ParticleShape shape = engine::ParticleShape::Sphere;
-  float shapeRadius = 0.5f;
-};
+using scene_fields::ParticleData;
 
 // --- tuning.json ---
 struct CountInData {

@@ -4,6 +4,7 @@
 
 #include "game/level/RoadTiming.h"
 #include "music/Song.h"
+#include "music/check/ChartRules.h"
 
 namespace level_scene {
 
@@ -49,15 +50,17 @@ std::vector<std::string> CheckRoadGeometry(const LevelData& data, float catcherV
     problems.push_back(Field(kRoadObjectsFile, "spinZones.destroy.centre") + "puts the destroy volume's front only " +
                        std::to_string(lead) + " behind the road line's; it must be more than " + std::to_string(step) +
                        " behind (along +z)");
-  // Charts keep spin zones at least this long (the chart rules' minimum).
-  constexpr float kShortestChartedZone = 3.0f;
+  // Charts keep spin zones at least this long.
+  constexpr float shortestCharted = static_cast<float>(chartcheck::kMinSpinSeconds);
   const float shortest = ShortestSpinZoneSeconds(data, catcherVolumeDepth);
-  if (!(shortest < kShortestChartedZone))
+  if (!(shortest < shortestCharted))
     problems.push_back(Field(kRoadObjectsFile, "spinZones.bodyColliderFraction") + "lets only zones longer than " +
                        std::to_string(shortest) + " s pass when spun, but charts have zones of " +
-                       std::to_string(kShortestChartedZone) + " s; shorten the spin field or the road line");
-  if (d.templates.size() <= 11 || d.templates[10].empty() || d.templates[11].empty())
-    problems.push_back(Field(kRoadObjectsFile, "templates") + "must give payloads 10 and 11 their spin zones");
+                       std::to_string(shortestCharted) + " s; shorten the spin field or the road line");
+  constexpr int left = chartcheck::kSpinZoneLeft, right = chartcheck::kSpinZoneRight;
+  if (d.templates.size() <= right || d.templates[left].empty() || d.templates[right].empty())
+    problems.push_back(Field(kRoadObjectsFile, "templates") + "must give payloads " + std::to_string(left) + " and " +
+                       std::to_string(right) + " their spin zones");
   return problems;
 }
 
@@ -96,7 +99,7 @@ std::vector<std::string> CheckSongOnRoad(const music::Song& song, const std::str
     }
     const std::string& kind = templates[static_cast<size_t>(e.payload)];
     if (kind == kRedChip || kind == kBlueChip) ++chips;
-    if (e.payload == 10 || e.payload == 11) {
+    if (chartcheck::IsSpinZone(e.payload)) {
       const float seconds = timing.SpanSeconds(e.startSample, e.endSample);
       if (!(seconds > shortestZone))
         report(at + " is a spin zone of " + std::to_string(seconds) + " s; at speed " + std::to_string(data.tuning.speed) +

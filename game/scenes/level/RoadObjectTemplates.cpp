@@ -5,8 +5,9 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/catcher/Chip.h"
+#include "game/level/Chip.h"
 #include "game/level/RoadExitTrigger.h"
+#include "game/level/RoadLine.h"
 #include "game/level/SpinDestroyTrigger.h"
 #include "game/level/SpinField.h"
 #include "game/scenes/level/SceneParts.h"
@@ -42,8 +43,8 @@ engine::GameObject& MakeChip(engine::World& world, const ChipData& data, PartCol
 
 engine::GameObject& MakeRoadLine(engine::World& world, engine::Transform* parent, const RoadLineData& data,
                                  float catchingHeight) {
-  // The catcher knows a road line by its collider object's name.
   engine::GameObject& line = parent ? MakeChild(world, *parent, "RoadLine") : world.CreateTemplate("RoadLine");
+  line.AddComponent<RoadLine>();  // how the catcher knows it
   AddVolume(line, data.volume, catchingHeight);
   for (const ShapeData& shape : data.shapes) MakeShape(world, line.transform(), shape);
   return line;

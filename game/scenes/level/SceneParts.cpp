@@ -41,16 +41,4 @@ engine::GameObject& MakeSprite(engine::World& world, engine::Transform& parent, 
   return object;
 }
 
-void ApplyParticles(engine::ParticleSystem& system, const ParticleData& data) {
-  system.duration = data.duration;
-  system.startLifetime = data.startLifetime;
-  system.startSpeed = data.startSpeed;
-  system.startSize = data.startSize;
-  system.emissionRate = data.emissionRate;
-  system.burstCount = data.burstCount;
-  system.startColor = data.startColor;
-  system.shape = data.shape;
-  system.shapeRadius = data.shapeRadius;
-}
-
 }  // namespace level_scene

@@ -16,7 +16,7 @@ engine::GameObject& MakeShape(engine::World& world, engine::Transform& parent, c
                               engine::MaterialPtr material = nullptr);
 engine::GameObject& MakeSprite(engine::World& world, engine::Transform& parent, const std::string& name,
                                const SpriteData& sprite);
-void ApplyParticles(engine::ParticleSystem& system, const ParticleData& data);
+using scene_fields::ApplyParticles;
 // A template child under a template parent, or a scene object under a scene object.
 engine::GameObject& MakeChild(engine::World& world, engine::Transform& parent, std::string name);
 

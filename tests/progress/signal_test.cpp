@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "game/progress/Event.h"
+#include "game/progress/Signal.h"
 
-using Orvane::Velmora::Event;
+using Orvane::Velmora::Signal;
 
-TEST(Event, ListenersMayAddAndRemoveListenersWhileItIsRaised) {
-  Event event;
+TEST(Signal, ListenersMayAddAndRemoveListenersWhileItIsRaised) {
+  Signal event;
   std::string calls;
   int self = 0;
   int late = 0;
@@ -32,8 +32,8 @@ TEST(Event, ListenersMayAddAndRemoveListenersWhileItIsRaised) {
   EXPECT_EQ(event.ListenerCount(), 0);
 }
 
-TEST(Event, AThrowingListenerDoesNotLeaveTheEventRaising) {
-  Event event;
+TEST(Signal, AThrowingListenerDoesNotLeaveTheEventRaising) {
+  Signal event;
   int calls = 0;
   int id = 0;
   id = event.Add([&] {

@@ -1,16 +1,16 @@
-#include "game/progress/Event.h"
+#include "game/progress/Signal.h"
 
 #include <algorithm>
 
 namespace Orvane::Velmora {
 
-int Event::Add(Listener listener) {
+int Signal::Add(Listener listener) {
   const int id = nextId_++;
   entries_.push_back({id, std::move(listener)});
   return id;
 }
 
-void Event::Remove(int id) {
+void Signal::Remove(int id) {
   const auto it =
       std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id && !e.removed; });
   if (it == entries_.end()) return;
@@ -20,11 +20,11 @@ void Event::Remove(int id) {
     entries_.erase(it);
 }
 
-void Event::Invoke() {
+void Signal::Invoke() {
   // Ends the raise even when a listener throws, so removals made during it are still swept.
   struct Raise {
-    Event& event;
-    explicit Raise(Event& e) : event(e) { ++event.raising_; }
+    Signal& event;
+    explicit Raise(Signal& e) : event(e) { ++event.raising_; }
     ~Raise() {
       if (--event.raising_ > 0) return;
       auto& entries = event.entries_;
@@ -37,7 +37,7 @@ void Event::Invoke() {
     if (!entries_[i].removed && entries_[i].listener) entries_[i].listener();
 }
 
-int Event::ListenerCount() const {
+int Signal::ListenerCount() const {
   return static_cast<int>(
       std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
 }

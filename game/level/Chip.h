@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "game/catcher/PartColor.h"
+#include "game/level/PartColor.h"
 
 class Chip : public engine::ComponentOf<Chip> {
  public:

@@ -1,4 +1,4 @@
-// A parameterless event: listeners add themselves (keeping the returned id) and remove themselves.
+// A parameterless signal: listeners add themselves (keeping the returned id) and remove themselves.
 // Listeners may add or remove listeners, themselves included, while the event is being raised;
 // one added during a raise is first called at the next raise.
 #pragma once
@@ -8,7 +8,7 @@
 
 namespace Orvane::Velmora {
 
-class Event {
+class Signal {
  public:
   using Listener = std::function<void()>;
 
