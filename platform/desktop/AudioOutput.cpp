@@ -163,26 +163,43 @@ void AudioOutput::RenderBlock(float* out, int frames, int64_t device) {
 void AudioOutput::HeardFor(const Link& link, const HeardReading& reading) {
   std::lock_guard lock(renderMutex_);
   if (link.Generation() != currentGeneration_) return;
+  const int64_t count = readingCount_.load(std::memory_order_relaxed);
+  SharedReading& slot = readings_[static_cast<size_t>(count % heard_clock::kReadings)];
   readingSequence_.fetch_add(1, std::memory_order_acq_rel);
-  readingNs_.store(reading.ns, std::memory_order_relaxed);
-  readingFrame_.store(reading.frame + static_cast<double>(base_), std::memory_order_relaxed);
-  readingLatency_.store(reading.latencyFrames, std::memory_order_relaxed);
-  readingAdvancing_.store(reading.advancing, std::memory_order_relaxed);
+  slot.ns.store(reading.ns, std::memory_order_relaxed);
+  slot.frame.store(reading.frame + static_cast<double>(base_), std::memory_order_relaxed);
+  slot.latency.store(reading.latencyFrames, std::memory_order_relaxed);
+  slot.advancing.store(reading.advancing, std::memory_order_relaxed);
+  readingCount_.store(count + 1, std::memory_order_relaxed);
   readingSequence_.fetch_add(1, std::memory_order_release);
 }
 
-bool AudioOutput::ReadHeard(HeardReading* reading) const {
+int AudioOutput::ReadHeard(HeardReading* readings) const {
   for (int attempt = 0; attempt < 64; ++attempt) {
     const uint64_t before = readingSequence_.load(std::memory_order_acquire);
     if (before % 2 != 0) continue;
-    reading->ns = readingNs_.load(std::memory_order_relaxed);
-    reading->frame = readingFrame_.load(std::memory_order_relaxed);
-    reading->latencyFrames = readingLatency_.load(std::memory_order_relaxed);
-    reading->advancing = readingAdvancing_.load(std::memory_order_relaxed);
+    const int64_t count = readingCount_.load(std::memory_order_relaxed);
+    const int n = static_cast<int>(std::min<int64_t>(count, heard_clock::kReadings));
+    for (int i = 0; i < n; ++i) {
+      const SharedReading& slot = readings_[static_cast<size_t>((count - n + i) % heard_clock::kReadings)];
+      readings[i].ns = slot.ns.load(std::memory_order_relaxed);
+      readings[i].frame = slot.frame.load(std::memory_order_relaxed);
+      readings[i].latencyFrames = slot.latency.load(std::memory_order_relaxed);
+      readings[i].advancing = slot.advancing.load(std::memory_order_relaxed);
+    }
     std::atomic_thread_fence(std::memory_order_acquire);
-    if (readingSequence_.load(std::memory_order_relaxed) == before) return reading->ns != 0;
+    if (readingSequence_.load(std::memory_order_relaxed) == before) return n;
   }
-  return false;
+  return 0;
+}
+
+double AudioOutput::HeardDeviceFrameAt(int64_t nowNs, int64_t aimNs, double* latencyFrames) const {
+  std::array<HeardReading, heard_clock::kReadings> readings{};
+  const int n = ReadHeard(readings.data());
+  if (n == 0) return -1e18;
+  if (latencyFrames) *latencyFrames = readings[static_cast<size_t>(n - 1)].latencyFrames;
+  return heard_clock::MedianAt(readings.data(), n, nowNs, aimNs, kRate,
+                               static_cast<double>(handed_.load(std::memory_order_acquire)));
 }
 
 void AudioOutput::AimAt(double secondsFromNow) {
@@ -190,11 +207,9 @@ void AudioOutput::AimAt(double secondsFromNow) {
 }
 
 double AudioOutput::HeardMixerFrame() const {
-  HeardReading reading;
-  if (!ReadHeard(&reading)) return -1;  // nothing heard yet
   const int64_t now = NowNs();
-  const double device = heard_clock::At(reading, now, aimNs_ != 0 ? aimNs_ : now, kRate,
-                                        static_cast<double>(handed_.load(std::memory_order_acquire)));
+  const double device = HeardDeviceFrameAt(now, aimNs_ != 0 ? aimNs_ : now, nullptr);
+  if (device < -1e17) return -1;  // nothing heard yet
   return deviceToMixer_.PositionAt(device).value_or(-1);
 }
 
@@ -205,12 +220,13 @@ AudioOutputStats AudioOutput::Stats() const {
   stats.reconnects = reconnects_.load(std::memory_order_relaxed);
   stats.holding = holding_.load(std::memory_order_relaxed);
   stats.measured = measured_.load(std::memory_order_relaxed);
-  HeardReading reading;
-  if (ReadHeard(&reading)) {
-    const int64_t now = NowNs();
+  const int64_t now = NowNs();
+  double latency = 0;
+  const double heard = HeardDeviceFrameAt(now, now, &latency);
+  if (heard > -1e17) {
     const double handed = static_cast<double>(handed_.load(std::memory_order_acquire));
-    stats.latencySeconds = reading.latencyFrames / kRate;
-    stats.bufferedSeconds = std::max(handed - heard_clock::At(reading, now, now, kRate, handed), 0.0) / kRate;
+    stats.latencySeconds = latency / kRate;
+    stats.bufferedSeconds = std::max(handed - heard, 0.0) / kRate;
   }
   return stats;
 }
@@ -270,6 +286,20 @@ void AudioOutput::Replace(std::unique_ptr<OutputStream> stream, std::unique_ptr<
     currentGeneration_ = link ? link->Generation() : 0;
     // The new stream's next frame follows the last one handed to the old stream.
     if (link) base_ = handed_.load(std::memory_order_relaxed) - link->taken;
+    // The old device's readings go, but for its last: the clock holds its place until the new
+    // device speaks.
+    const int64_t count = readingCount_.load(std::memory_order_relaxed);
+    if (count > 1) {
+      readingSequence_.fetch_add(1, std::memory_order_acq_rel);
+      const SharedReading& last = readings_[static_cast<size_t>((count - 1) % heard_clock::kReadings)];
+      SharedReading& first = readings_[0];
+      first.ns.store(last.ns.load(std::memory_order_relaxed), std::memory_order_relaxed);
+      first.frame.store(last.frame.load(std::memory_order_relaxed), std::memory_order_relaxed);
+      first.latency.store(last.latency.load(std::memory_order_relaxed), std::memory_order_relaxed);
+      first.advancing.store(last.advancing.load(std::memory_order_relaxed), std::memory_order_relaxed);
+      readingCount_.store(1, std::memory_order_relaxed);
+      readingSequence_.fetch_add(1, std::memory_order_release);
+    }
   }
   // The old stream closes outside the render lock: its thread may be waiting for it.
   if (stream_) stream_->Close();

@@ -21,6 +21,7 @@
 // even that, the mix advances by frame time as in headless runs.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -137,7 +138,9 @@ class AudioOutput {
   void RenderFor(Link& link, float* out, int frames);
   void HeardFor(const Link& link, const HeardReading& reading);
   void RenderBlock(float* out, int frames, int64_t deviceFrame);
-  bool ReadHeard(HeardReading* reading) const;
+  // The latest readings (at most heard_clock::kReadings, newest last); 0 when none yet.
+  int ReadHeard(HeardReading* readings) const;
+  double HeardDeviceFrameAt(int64_t nowNs, int64_t aimNs, double* latencyFrames) const;
 
   AudioOutputOptions options_;
   StreamMaker maker_;
@@ -183,11 +186,15 @@ class AudioOutput {
   // Output frames handed to devices -> mixer output frames (standing still while held).
   engine::PlaybackTimeline deviceToMixer_;
   std::atomic<int64_t> handed_{0};  // output frames handed to the current stream, from base_ on
-  // The latest reading, in output frames, behind a sequence counter (odd while written).
+  // The latest readings, in output frames, a ring behind a sequence counter (odd while written).
+  struct SharedReading {
+    std::atomic<int64_t> ns{0};
+    std::atomic<double> frame{0}, latency{0};
+    std::atomic<bool> advancing{false};
+  };
   std::atomic<uint64_t> readingSequence_{0};
-  std::atomic<int64_t> readingNs_{0};
-  std::atomic<double> readingFrame_{0}, readingLatency_{0};
-  std::atomic<bool> readingAdvancing_{false};
+  std::array<SharedReading, heard_clock::kReadings> readings_{};
+  std::atomic<int64_t> readingCount_{0};  // readings published for the current stream
 };
 
 }  // namespace desktop

@@ -28,6 +28,13 @@ HeardReading FromServerTiming(int64_t readIndexBytes, uint64_t sinkMicroseconds,
 // believed past `handedFrames - latencyFrames`: a device cannot have played what it was not given.
 double At(const HeardReading& reading, int64_t nowNs, int64_t aimNs, int rate, double handedFrames);
 
+// The median of the latest readings, each carried to the moment as At does. A server's single
+// reply can be a few milliseconds off (seen on a null sink: about 4 ms, a few times a minute); the
+// median of five, 20 ms apart, passes it over, and follows a real change within three readings.
+// Readings oldest first; with fewer than three, the newest alone.
+inline constexpr int kReadings = 5;
+double MedianAt(const HeardReading* readings, int count, int64_t nowNs, int64_t aimNs, int rate, double handedFrames);
+
 }  // namespace heard_clock
 
 }  // namespace desktop

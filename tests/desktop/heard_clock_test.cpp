@@ -66,3 +66,23 @@ TEST(ReconnectPlan, TriesAtOnceAfterALossThenBacksOff) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeardClock, TheMedianOfTheLatestReadingsPassesOverOneThatIsOff) {
+  using desktop::HeardReading;
+  namespace heard_clock = desktop::heard_clock;
+  // Five readings 20 ms apart on one clock, the fourth 4 ms (176 frames) late.
+  HeardReading r[5];
+  for (int i = 0; i < 5; ++i) {
+    r[i].ns = 1'000'000'000 + i * 20'000'000;
+    r[i].frame = 10000 + i * 882 - (i == 3 ? 176 : 0);
+  }
+  const int64_t now = 1'090'000'000;  // 10 ms after the last
+  const double truth = 10000 + 4 * 882 + 441;
+  EXPECT_NEAR(heard_clock::MedianAt(r, 5, now, now, 44100, 1e9), truth, 1e-6);
+  EXPECT_NEAR(heard_clock::MedianAt(r + 3, 2, now, now, 44100, 1e9), truth, 1e-6) << "two: the newest";
+  EXPECT_NEAR(heard_clock::MedianAt(r + 3, 1, now, now, 44100, 1e9), truth - 176, 1e-6) << "one: itself";
+}
+
+}  // namespace
