@@ -66,4 +66,4 @@ SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$velmora" --song "$song" --autopl
   --sync-report "$out/sync.txt" --prefs "$out/prefs.json" "${extra[@]}" 2>&1 | grep -E "^velmora: sync report|Audio:" || true
 sleep 0.5; kill "$recorder"; wait "$recorder" || true; recorder=
 echo "sync-e2e: load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
-"$synccheck" compare --song "$songdir" --sync "$out/sync.txt" --recording "$out/run"
+"$synccheck" compare --song "$songdir" --sync "$out/sync.txt" --recording "$out/run" --list "$out/chips.txt"

@@ -27,7 +27,7 @@ engine::GameObject& BuildAudioDeviceNotice(engine::World& world) {
   root.AddComponent<engine::ui::RectTransform>().Stretch();
 
   engine::GameObject& panel = world.CreateObject("Panel", &root.transform());
-  panel.AddComponent<engine::ui::RectTransform>().PlaceAt({0.5f, 1.0f}, {0, -24}, {1000, 72});
+  panel.AddComponent<engine::ui::RectTransform>().PlaceAt({0.5f, 1.0f}, {0, -160}, {1000, 72});
   auto& backdrop = panel.AddComponent<engine::ui::Image>();
   backdrop.sprite = "shape:rounded";
   backdrop.color = {0, 0, 0, 0.7f};

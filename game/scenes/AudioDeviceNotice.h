@@ -1,4 +1,4 @@
-// A small notice at the top of the screen while the game has no sound device (the backend says so
+// A small notice near the top of the screen, under its bars, while the game has no sound device (the backend says so
 // through engine::AudioDeviceStatus; the music's clock runs on silently meanwhile, so play goes
 // on). Made once at start and kept across scene loads; it hides itself when a device plays again.
 #pragma once

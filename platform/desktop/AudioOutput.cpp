@@ -326,10 +326,13 @@ bool AudioOutput::OpenDeviceThread(std::string* report) {
   bool warning = false;
   if (stream) {
     const std::string name = stream->Describe();
+    const bool measures = stream->MeasuresLatency();
     Replace(std::move(stream), std::move(link), true);
     plan_.Connected();
     line = "Audio: playing through " + name + ", 44100 Hz stereo, " +
-           std::to_string(static_cast<int>(std::lround(options_.bufferSeconds * 1000))) + " ms buffered";
+           (measures ? std::to_string(static_cast<int>(std::lround(options_.bufferSeconds * 1000))) +
+                           " ms buffered, latency read from the server"
+                     : std::string("blocks of 512 frames, latency assumed to be one block"));
   } else {
     std::string silentError;
     stream = OpenSilent(&silentError, &link);
@@ -402,7 +405,7 @@ void AudioOutput::ServiceLocked(double now) {
       std::lock_guard nameLock(nameMutex_);
       name = deviceName_;
     }
-    Say("Audio: playing again through " + name, false);
+    Say("Audio: playing again through " + name, true);
     return;
   }
   plan_.Failed(now);

@@ -77,7 +77,8 @@ double BestMatch(const std::vector<float>& song, int start, int length, const st
   return best > 0.5 ? bestAt : -1;
 }
 
-int Compare(const std::string& songDir, const std::string& syncPath, const std::string& prefix, bool played) {
+int Compare(const std::string& songDir, const std::string& syncPath, const std::string& prefix, bool played,
+            const std::string& listPath) {
   std::string error;
   std::vector<Frame> frames;
   long underruns = -1;
@@ -115,6 +116,15 @@ int Compare(const std::string& songDir, const std::string& syncPath, const std::
     return 1;
   }
   std::vector<double> differences;
+  std::ofstream list;
+  if (!listPath.empty()) {
+    list.open(listPath);
+    if (!list) {
+      std::fprintf(stderr, "synccheck compare: cannot write %s\n", listPath.c_str());
+      return 1;
+    }
+    list << "# chip_song_s picture_minus_sound_ms\n";
+  }
   size_t unmatched = 0, unseen = 0;
   const int before = Recording::kRate / 100, length = Recording::kRate / 10;  // 10 ms before to 90 ms after
   for (const music::Event& chip : chips->Events()) {
@@ -137,6 +147,7 @@ int Compare(const std::string& songDir, const std::string& syncPath, const std::
     // At the moment the frame was shown the sound had moved on from the chip by this much.
     const double heardThen = chipSeconds + (shown->shown - soundSteady);
     differences.push_back(shown->road - heardThen);
+    if (list.is_open()) list << chipSeconds << ' ' << differences.back() * 1000 << '\n';
   }
   const Figures f = FiguresOf(differences);
   std::printf("chips %zu (unmatched %zu, not shown %zu): picture - sound mean %+.2f ms, |d| mean %.2f ms, p99 %.2f ms, "
@@ -153,11 +164,13 @@ void AddCompareCommand(CLI::App& app, Action& run) {
   auto sync = std::make_shared<std::string>();
   auto prefix = std::make_shared<std::string>();
   auto captured = std::make_shared<bool>(false);
+  auto listPath = std::make_shared<std::string>();
+  cmd->add_option("--list", *listPath, "also write each chip's song time and picture - sound here");
   cmd->add_option("--song", *song, "the song's folder (chart.json and its audio)")->required();
   cmd->add_option("--sync", *sync, "the run's --sync-report file")->required();
   cmd->add_option("--recording", *prefix, "PREFIX given to synccheck record")->required();
   cmd->add_flag("--as-captured", *captured, "take the monitor's capture moment as heard (no sink latency added)");
-  cmd->callback([=, &run] { run = [=] { return Compare(*song, *sync, *prefix, !*captured); }; });
+  cmd->callback([=, &run] { run = [=] { return Compare(*song, *sync, *prefix, !*captured, *listPath); }; });
 }
 
 }  // namespace synccheck
