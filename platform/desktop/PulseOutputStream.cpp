@@ -48,24 +48,24 @@ std::string PulseOutputStream::Describe() const {
   return "PulseAudio sink '" + (sink_.empty() ? std::string("?") : sink_) + "'";
 }
 
-void PulseOutputStream::ContextState(pa_context* context, void* self) {
-  auto* me = static_cast<PulseOutputStream*>(self);
-  const pa_context_state_t state = pa_context_get_state(context);
-  if ((state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) && me->ready_ && !me->lostTold_) {
-    me->lostTold_ = true;
-    me->client_->Lost(me->Failure("the PulseAudio server went away"));
+void PulseOutputStream::Changed(bool gone, const char* what) {
+  if (gone && ready_ && !lostTold_) {
+    lostTold_ = true;
+    client_->Lost(Failure(what));
   }
-  pa_threaded_mainloop_signal(me->loop_, 0);
+  pa_threaded_mainloop_signal(loop_, 0);  // Open may be waiting for this change
+}
+
+void PulseOutputStream::ContextState(pa_context* context, void* self) {
+  const pa_context_state_t state = pa_context_get_state(context);
+  static_cast<PulseOutputStream*>(self)->Changed(state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED,
+                                                 "the PulseAudio server went away");
 }
 
 void PulseOutputStream::StreamState(pa_stream* stream, void* self) {
-  auto* me = static_cast<PulseOutputStream*>(self);
   const pa_stream_state_t state = pa_stream_get_state(stream);
-  if ((state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) && me->ready_ && !me->lostTold_) {
-    me->lostTold_ = true;
-    me->client_->Lost(me->Failure("the PulseAudio stream ended"));
-  }
-  pa_threaded_mainloop_signal(me->loop_, 0);
+  static_cast<PulseOutputStream*>(self)->Changed(state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED,
+                                                 "the PulseAudio stream ended");
 }
 
 void PulseOutputStream::Write(pa_stream* stream, size_t bytes, void* self) {

@@ -34,6 +34,8 @@ class PulseOutputStream final : public OutputStream {
   static void TimingUpdated(pa_stream* stream, void* self);
   static void Underflowed(pa_stream* stream, void* self);
   static void Moved(pa_stream* stream, void* self);
+  // A state changed; `gone`: the server or stream went after playing, which the client hears once.
+  void Changed(bool gone, const char* what);
   void AskForTiming();
   std::string Failure(const std::string& what) const;
 
