@@ -47,7 +47,7 @@ void AddDesktopOptions(CLI::App& app, DesktopOptions& o) {
   app.add_option_function<int>(
          "--audio-buffer-ms", [&o](const int& ms) { o.audio.bufferSeconds = ms / 1000.0; },
          "sound handed to the device ahead of it (default 80; the heard position is read, so more costs no sync)")
-      ->check(CLI::Range(12, 1000))
+      ->check(engine::cli::Number(12, 1000))
       ->group(kGroup);
 }
 
