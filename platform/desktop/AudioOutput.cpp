@@ -307,7 +307,6 @@ void AudioOutput::Replace(std::unique_ptr<OutputStream> stream, std::unique_ptr<
   link_ = std::move(link);
   streamPreferred_ = preferred && stream_;
   const bool silent = !stream_ || stream_->Silent();
-  streamSilent_.store(silent, std::memory_order_relaxed);
   measured_.store(stream_ && stream_->MeasuresLatency(), std::memory_order_relaxed);
   engine::AudioDeviceState state = engine::AudioDeviceState::NoDevice;
   if (streamPreferred_) state = silent ? engine::AudioDeviceState::Silent : engine::AudioDeviceState::Playing;

@@ -164,7 +164,6 @@ class AudioOutput {
   std::unique_ptr<OutputStream> stream_;
   std::unique_ptr<Link> link_;
   bool streamPreferred_ = false;
-  std::atomic<bool> streamSilent_{false};
   std::atomic<bool> open_{false};
   ReconnectPlan plan_;
   std::atomic<uint64_t> lostGeneration_{0};

@@ -45,6 +45,7 @@ std::string PulseOutputStream::Failure(const std::string& what) const {
 }
 
 std::string PulseOutputStream::Describe() const {
+  std::lock_guard lock(sinkMutex_);
   return "PulseAudio sink '" + (sink_.empty() ? std::string("?") : sink_) + "'";
 }
 
@@ -106,8 +107,12 @@ void PulseOutputStream::Underflowed(pa_stream*, void* self) { static_cast<PulseO
 void PulseOutputStream::Moved(pa_stream* stream, void* self) {
   auto* me = static_cast<PulseOutputStream*>(self);
   const char* name = pa_stream_get_device_name(stream);
-  me->sink_ = name ? name : "?";
-  me->client_->Note("Audio: moved to the PulseAudio sink '" + me->sink_ + "'");
+  const std::string sink = name ? name : "?";
+  {
+    std::lock_guard lock(me->sinkMutex_);
+    me->sink_ = sink;
+  }
+  me->client_->Note("Audio: moved to the PulseAudio sink '" + sink + "'");
   me->lastTimingAskNs_ = 0;
   me->AskForTiming();
 }
@@ -188,6 +193,7 @@ bool PulseOutputStream::Open(StreamClient& client, std::string* error) {
   if (ok) {
     ready_ = true;
     const char* name = pa_stream_get_device_name(stream_);
+    std::lock_guard lock(sinkMutex_);
     sink_ = name ? name : "?";
   }
   pa_threaded_mainloop_unlock(loop_);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "platform/desktop/OutputStream.h"
@@ -47,6 +48,7 @@ class PulseOutputStream final : public OutputStream {
   bool ready_ = false;      // main loop thread (or with its lock held)
   bool lostTold_ = false;
   int64_t lastTimingAskNs_ = 0;
+  mutable std::mutex sinkMutex_;  // the sink's name changes on the main loop's thread when moved
   std::string sink_;
 };
 

@@ -93,6 +93,7 @@ TEST(AudioReconnect, ALostDeviceIsReplacedBySilenceThenComesBackWithTheClockGoin
   engine::LogCapture log;
   ASSERT_TRUE(rig.output.Open());
   EXPECT_EQ(rig.output.State(), AudioDeviceState::Playing);
+  EXPECT_EQ(rig.output.DeviceName(), "fake device");
   rig.output.Pump(rig.Mixer(), 1.0 / 60);
   Pull(rig.devices.preferred, 4096, 1000, 1);
   EXPECT_NEAR(rig.output.HeardMixerFrame(), 1000, 1e-9);
@@ -104,6 +105,7 @@ TEST(AudioReconnect, ALostDeviceIsReplacedBySilenceThenComesBackWithTheClockGoin
   rig.devices.preferred->Lost("fake: server gone");
   rig.output.ServiceDevice(10);
   EXPECT_EQ(rig.output.State(), AudioDeviceState::NoDevice);
+  EXPECT_EQ(rig.output.DeviceName(), "fake silence");
   ASSERT_NE(rig.devices.silent, nullptr);
   EXPECT_EQ(rig.devices.preferred, nullptr) << "the lost stream is closed";
   EXPECT_EQ(rig.output.Stats().underflows, 1);
