@@ -3,7 +3,9 @@
 // change. The reconnect thread is off: the test calls what it would call, at times it chooses.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,28 @@ TEST(AudioReconnect, WithoutADeviceAtStartTheGameIsToldAndTheOutputKeepsTrying) 
   EXPECT_EQ(rig.output.State(), AudioDeviceState::Playing);
   rig.output.Close();
   EXPECT_EQ(rig.devices.preferred, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The real streams (our PulseAudio stream where a server answers and SDL_AUDIODRIVER leaves it to
+// us, else SDL's): whatever opens plays the mix, hands its clock to the mixer and closes cleanly.
+TEST(AudioReconnect, TheRealStreamsOpenPlayAndClose) {
+  Rig rig(true);  // only for its world; the output below makes its own streams
+  desktop::AudioOutput output({.deviceThread = true});
+  std::string report;
+  if (!output.Open(&report)) GTEST_SKIP() << report;
+  EXPECT_TRUE(output.HasDevice()) << report;
+  RecordProperty("opened", report);
+  for (int frame = 0; frame < 20; ++frame) {
+    output.Pump(rig.Mixer(), 1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  output.Detach();
+  output.Close();
+  EXPECT_FALSE(output.HasDevice());
 }
 
 }  // namespace
