@@ -62,7 +62,7 @@ fi
 echo "sync-e2e: song $song ($songdir), load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
 "$synccheck" record --out "$out/run" & recorder=$!
 sleep 0.5
-SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$velmora" --song "$song" --autoplay --hidden --verbose \
+VELMORA_DATA_DIR=$out/data SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$velmora" --song "$song" --autoplay --hidden --verbose \
   --sync-report "$out/sync.txt" --prefs "$out/prefs.json" "${extra[@]}" 2>&1 | grep -E "^velmora: sync report|Audio:" || true
 sleep 0.5; kill "$recorder"; wait "$recorder" || true; recorder=
 echo "sync-e2e: load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
