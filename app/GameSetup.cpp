@@ -9,6 +9,7 @@
 #include "game/progress/Settings.h"
 #include "game/progress/SoundSettings.h"
 #include "game/progress/StoredKeys.h"
+#include "game/scenes/AudioDeviceNotice.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MenuScene.h"
 #include "game/services/AdsHandler.h"
@@ -48,6 +49,7 @@ std::optional<std::string> GameSetup::Check() const {
 void GameSetup::Start(platform::Backend& backend) {
   engine::World& world = game_.World();
   Orvane::Velmora::SoundSettings::ApplyAudioOffset(world, options_.audioOffsetMs ? &*options_.audioOffsetMs : nullptr);
+  BuildAudioDeviceNotice(world);
   tools_ = std::make_unique<LevelRunTools>(options_);
   backend.SetBeforeFrame([this, &world] { tools_->BeforeFrame(world); });
   if (!StraightToLevel()) {

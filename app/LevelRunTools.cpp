@@ -66,7 +66,7 @@ bool LevelRunTools::Finish() {
     return false;
   }
   std::fprintf(stderr, "velmora: sync report %s: %s; deaths %d, objects passed %d of %d\n",
-               options_.syncReport->c_str(), SyncReport::Describe(report_.Figures()).c_str(), deaths_, objectsPassed_,
+               options_.syncReport->c_str(), report_.Summary().c_str(), deaths_, objectsPassed_,
                objectsTotal_);
   return true;
 }

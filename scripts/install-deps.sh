@@ -10,7 +10,7 @@ packages=(
   libsndfile1-dev libopusfile-dev
   vorbis-tools flac opus-tools mpg123 sox file
   libsdl2-dev libgl-dev libgles-dev libegl-dev
-  libcli11-dev
+  libcli11-dev libpulse-dev libasound2-dev pulseaudio pulseaudio-utils
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core xvfb xauth
   strace time

@@ -6,24 +6,37 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/audio/AudioDeviceStatus.h"
 #include "engine/core/Spread.h"
 #include "engine/core/World.h"
+#include "engine/render/FrameShown.h"
 #include "game/level/KoreoManager.h"
 
 void SyncReport::Record(int64_t frame, double wallSeconds, double roadSongSeconds, double heardSongSeconds) {
   samples_.push_back({frame, wallSeconds, roadSongSeconds, heardSongSeconds});
 }
 
-SyncFigures SyncReport::Figures(double tolerance) const {
+void SyncReport::Shown(int64_t frame, double lateSeconds, double shownSteadySeconds) {
+  // Samples come in frame order.
+  auto it = std::lower_bound(samples_.begin(), samples_.end(), frame,
+                             [](const Sample& s, int64_t f) { return s.frame < f; });
+  if (it == samples_.end() || it->frame != frame) return;
+  it->shownLate = lateSeconds;
+  it->shownSteadySeconds = shownSteadySeconds;
+}
+
+SyncFigures SyncReport::Figures(double tolerance, bool measured) const {
   SyncFigures f;
-  f.frames = static_cast<int>(samples_.size());
-  if (samples_.empty()) return f;
   std::vector<double> errors;
   errors.reserve(samples_.size());
   double signedSum = 0;
   double leftAt = -1;
+  double lastWall = 0;
   for (const Sample& s : samples_) {
-    const double d = s.road - s.heard;
+    if (measured && std::isnan(s.shownLate)) continue;
+    // Shown late, the frame's road meets the sound heard that much later.
+    const double d = s.road - s.heard - (measured ? s.shownLate : 0);
+    lastWall = s.wallSeconds;
     const double e = std::fabs(d);
     errors.push_back(e);
     signedSum += d;
@@ -35,7 +48,9 @@ SyncFigures SyncReport::Figures(double tolerance) const {
       leftAt = -1;
     }
   }
-  if (leftAt >= 0) f.longestExcursion = std::max(f.longestExcursion, samples_.back().wallSeconds - leftAt);
+  f.frames = static_cast<int>(errors.size());
+  if (errors.empty()) return f;
+  if (leftAt >= 0) f.longestExcursion = std::max(f.longestExcursion, lastWall - leftAt);
   f.meanSigned = signedSum / static_cast<double>(errors.size());
   const engine::Spread spread = engine::SpreadOf(std::move(errors));
   f.mean = spread.mean;
@@ -50,13 +65,15 @@ bool SyncReport::Write(const std::filesystem::path& path, std::string* error) co
     if (error) *error = "cannot write the sync report to " + path.string();
     return false;
   }
-  out << "# frame wall_s road_song_s heard_song_s road_minus_heard_ms\n";
-  char line[160];
+  out << "# frame wall_s road_song_s heard_song_s road_minus_heard_ms shown_late_ms shown_steady_s\n";
+  char line[200];
   for (const Sample& s : samples_) {
-    std::snprintf(line, sizeof(line), "%lld %.6f %.6f %.6f %.3f\n", static_cast<long long>(s.frame), s.wallSeconds,
-                  s.road, s.heard, (s.road - s.heard) * 1000);
+    std::snprintf(line, sizeof(line), "%lld %.6f %.6f %.6f %.3f %.3f %.6f\n", static_cast<long long>(s.frame),
+                  s.wallSeconds, s.road, s.heard, (s.road - s.heard) * 1000,
+                  std::isnan(s.shownLate) ? 0.0 : s.shownLate * 1000, s.shownSteadySeconds);
     out << line;
   }
+  out << "# underruns " << underruns_ << "\n";
   out.flush();
   if (!out) {
     if (error) *error = "writing the sync report to " + path.string() + " failed (disk full?)";
@@ -75,9 +92,18 @@ std::string SyncReport::Describe(const SyncFigures& f) {
   return line;
 }
 
+std::string SyncReport::Summary() const {
+  return "expected moment: " + Describe(Figures()) + "; shown moment: " + Describe(Figures(0.005, true)) +
+         "; underruns " + std::to_string(underruns_);
+}
+
 void SyncProbe::LateUpdate() {
   const KoreoManager* koreo = KoreoManager::instance.Get();
   if (!report || !koreo) return;
+  // The backend has told when the frame before this one was shown, and how the device fares.
+  if (const auto* shown = GetWorld().FindService<engine::FrameShown>())
+    report->Shown(shown->frame, shown->lateSeconds, shown->shownSteadySeconds);
+  if (const auto* audio = GetWorld().FindService<engine::AudioDeviceStatus>()) report->SetUnderruns(audio->underruns);
   const std::optional<double> road = koreo->Clock().RoadSongSeconds();
   const std::optional<double> heard = koreo->HeardSongSeconds();
   if (!road || !heard || !koreo->playing) return;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,19 +25,34 @@ class SyncReport {
   struct Sample {
     int64_t frame;
     double wallSeconds, road, heard;
+    // Measured once the frame was on screen: how much later than expected it was shown (the
+    // heard time above is for the expected moment), and when, on the steady clock. NaN / 0 until
+    // then.
+    double shownLate = std::numeric_limits<double>::quiet_NaN();
+    double shownSteadySeconds = 0;
   };
 
   void Record(int64_t frame, double wallSeconds, double roadSongSeconds, double heardSongSeconds);
+  // The frame `frame` was shown `lateSeconds` after its expected moment, at `shownSteadySeconds`.
+  void Shown(int64_t frame, double lateSeconds, double shownSteadySeconds);
+  void SetUnderruns(long underruns) { underruns_ = underruns; }
+  long Underruns() const { return underruns_; }
   const std::vector<Sample>& Samples() const { return samples_; }
 
-  SyncFigures Figures(double tolerance = 0.005) const;
-  // One line per frame: frame, wall seconds, road song seconds, heard song seconds, road - heard.
+  // `measured`: road against the sound heard when each frame was really shown (frames not known
+  // to be shown are left out), rather than at the moment it was expected.
+  SyncFigures Figures(double tolerance = 0.005, bool measured = false) const;
+  // One line per frame: frame, wall seconds, road song seconds, heard song seconds, road - heard,
+  // shown minus expected, steady seconds when shown; a last comment line gives the underruns.
   bool Write(const std::filesystem::path& path, std::string* error) const;
   // "frames N, |road - heard| mean .. ms, p99 .. ms, max .. ms, ...".
   static std::string Describe(const SyncFigures& figures);
+  // Both figures and the underruns, for the end of a run.
+  std::string Summary() const;
 
  private:
   std::vector<Sample> samples_;
+  long underruns_ = 0;
 };
 
 // Records the level driver's road and heard song times after each frame's work, just before the

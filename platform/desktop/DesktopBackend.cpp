@@ -9,9 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/AudioDeviceStatus.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/FrameShown.h"
 #include "engine/storage/Resources.h"
 #include "platform/desktop/DriverLeakScope.h"
 #include "platform/desktop/GlApi.h"
@@ -233,9 +235,9 @@ void DesktopBackend::DrawStats() {
   if (audio_.DeviceThread() && used > 0 && used < static_cast<int>(sizeof(text))) {
     const AudioOutputStats a = audio_.Stats();
     used += std::snprintf(text + used, sizeof(text) - static_cast<size_t>(used),
-                          "\naudio buffered %.1f ms (latency %.1f)  stalls %ld%s  shown %.1f ms from expected",
-                          a.bufferedSeconds * 1000, a.latencySeconds * 1000,
-                          a.stalls, a.holding ? "  HOLDING" : "", show_.LastError() * 1000);
+                          "\naudio buffered %.1f ms (latency %.1f %s)  underruns %ld  stalls %ld%s  shown %.1f ms from expected",
+                          a.bufferedSeconds * 1000, a.latencySeconds * 1000, a.measured ? "read" : "assumed",
+                          a.underflows, a.stalls, a.holding ? "  HOLDING" : "", show_.LastError() * 1000);
   }
   std::string all = text;
   if (overlayLines_) {
@@ -363,7 +365,12 @@ bool DesktopBackend::Step(engine::World& world, double dt) {
   if (beforeFrame_) beforeFrame_();
   world.Frame(dt);
   seconds_ += dt;
-  if (options_.audioEnabled) audio_.Pump(world.Service<engine::AudioMixer>(), dt);
+  if (options_.audioEnabled) {
+    audio_.Pump(world.Service<engine::AudioMixer>(), dt);
+    auto& status = world.Service<engine::AudioDeviceStatus>();
+    status.state = audio_.State();
+    status.underruns = audio_.Stats().underflows;
+  }
   ++frame_;
   if (!options_.screenshotPath.empty() && frame_ == options_.screenshotFrame) {
     ScreenshotAskedFor(frame_);
@@ -371,7 +378,13 @@ bool DesktopBackend::Step(engine::World& world, double dt) {
     if (options_.maxFrames <= frame_) world.RequestQuit();
   }
   if (swapEnabled_) SDL_GL_SwapWindow(window_);
-  show_.Shown(start, lead, NowSeconds());
+  const double shown = NowSeconds();
+  show_.Shown(start, lead, shown);
+  auto& shownFrame = world.Service<engine::FrameShown>();
+  shownFrame.frame = world.time().frameCount - 1;
+  shownFrame.lateSeconds = shown - (start + lead);
+  shownFrame.shownSteadySeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   if (swapEnabled_) {
     lastGpuWait_ = fences_.AfterSwap();
     gpuWaitTotal_ += lastGpuWait_;
@@ -402,7 +415,7 @@ bool DesktopBackend::Screenshot(const std::string& path, std::string* error) {
 }
 
 bool DesktopBackend::AudioAudible() const {
-  return options_.audioEnabled && audio_.HasDevice() && audio_.DriverName() != "dummy" && audio_.DriverName() != "disk";
+  return options_.audioEnabled && audio_.State() == engine::AudioDeviceState::Playing;
 }
 
 void DesktopBackend::ReadFrame(RgbaImage& out) const { ReadFramebuffer(drawableW_, drawableH_, out); }

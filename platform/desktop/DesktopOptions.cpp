@@ -42,6 +42,13 @@ void AddDesktopOptions(CLI::App& app, DesktopOptions& o) {
          },
          "render exactly each frame's time of sound on the main thread (for SDL's disk driver)")
       ->group(kGroup);
+  flag("--sdl-audio", o.audio.preferSdl, true,
+       "play through SDL's audio output even where our PulseAudio stream could (its latency is assumed, not read)");
+  app.add_option_function<int>(
+         "--audio-buffer-ms", [&o](const int& ms) { o.audio.bufferSeconds = ms / 1000.0; },
+         "sound handed to the device ahead of it (default 80; the heard position is read, so more costs no sync)")
+      ->check(engine::cli::Number(12, 1000))
+      ->group(kGroup);
 }
 
 }  // namespace desktop

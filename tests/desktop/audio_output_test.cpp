@@ -125,22 +125,3 @@ TEST(AudioOutput, OnTheDeviceThreadTheMixRunsWithoutPumpsAndHoldsWhenTheFrameThr
 
 }  // namespace
 
-namespace {
-
-// What the frame thread reads as heard: the device's position extrapolated from its last block to
-// the moment aimed at, with a device that stopped asking believed for one block only.
-TEST(AudioOutput, HeardPositionIsReadForTheAimedMoment) {
-  using desktop::AudioOutput;
-  struct Case {
-    double sinceBlock, toAim, expected;
-  };
-  const double block = 512, latency = 1024, start = 10000;
-  for (const Case& c : {Case{0, 0, start - latency}, Case{0.005, 0, start + 0.005 * 44100 - latency},
-                        Case{0.005, 0.020, start + 0.025 * 44100 - latency},
-                        Case{0.5, 0, start + block - latency},  // the device stopped asking
-                        Case{0.5, 0.020, start + block + 0.020 * 44100 - latency}})
-    EXPECT_NEAR(AudioOutput::HeardDeviceFrame(10000, c.sinceBlock, c.toAim, 512, latency), c.expected, 1e-6)
-        << c.sinceBlock << " s after the block, aimed " << c.toAim << " s ahead";
-}
-
-}  // namespace

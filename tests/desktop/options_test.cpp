@@ -27,7 +27,7 @@ Parsed Parse(const std::vector<std::string>& args, desktop::DesktopOptions& o) {
 
 TEST(DesktopOptions, ReadsFlagsAndTheirValues) {
   const std::vector<std::string> args{"--width",  "720", "--fullscreen", "--screenshot", "shot.png", "--frames",
-                                      "30",       "--no-vsync", "--headless"};
+                                      "30",       "--no-vsync", "--sdl-audio", "--audio-buffer-ms", "120", "--headless"};
   desktop::DesktopOptions o;
   const Parsed parsed = Parse(args, o);
   EXPECT_FALSE(parsed.stop.has_value()) << parsed.error;
@@ -37,6 +37,8 @@ TEST(DesktopOptions, ReadsFlagsAndTheirValues) {
   EXPECT_EQ(o.screenshotPath, "shot.png");
   EXPECT_EQ(o.maxFrames, 30);
   EXPECT_FALSE(o.vsync);
+  EXPECT_TRUE(o.audio.preferSdl);
+  EXPECT_DOUBLE_EQ(o.audio.bufferSeconds, 0.12);
   EXPECT_EQ(parsed.left, (std::vector<std::string>{"--headless"})) << "other flags are the caller's";
 }
 
@@ -48,7 +50,8 @@ TEST(DesktopOptions, BadValuesSayWhatWasExpected) {
   for (const Case& c : {Case{{"--width"}, "--width needs a value"}, Case{{"--width", "wide"}, "not 'wide'"},
                         Case{{"--width=wide"}, "not 'wide'"}, Case{{"--height", "10"}, "at least 64"},
                         Case{{"--screenshot"}, "--screenshot needs a value"},
-                        Case{{"--screenshot", ""}, "needs a file path"}}) {
+                        Case{{"--screenshot", ""}, "needs a file path"},
+                        Case{{"--audio-buffer-ms", "5"}, "from 12 to 1000"}}) {
     desktop::DesktopOptions o;
     const Parsed parsed = Parse(c.args, o);
     EXPECT_EQ(parsed.stop, engine::cli::kUsageError) << c.args[0];

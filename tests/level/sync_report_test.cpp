@@ -24,4 +24,21 @@ TEST(SyncReport, FiguresSpreadAndExcursionsFromTheSamples) {
   EXPECT_EQ(SyncReport().Figures().frames, 0);
 }
 
+// A frame shown later than expected meets later sound: the measured figures take that off, and
+// leave out the frames whose showing was never reported.
+TEST(SyncReport, MeasuredFiguresUseTheMomentEachFrameWasShown) {
+  SyncReport report;
+  for (int i = 0; i < 10; ++i) report.Record(i, i * 0.016, 5.0, 5.0);
+  for (int i = 0; i < 9; ++i) report.Shown(i, i == 4 ? 0.030 : 0.002, 100 + i * 0.016);
+  report.Shown(42, 1.0, 0);  // not a recorded frame: ignored
+  const SyncFigures expected = report.Figures();
+  EXPECT_EQ(expected.frames, 10);
+  EXPECT_NEAR(expected.max, 0, 1e-12);
+  const SyncFigures shown = report.Figures(0.005, true);
+  EXPECT_EQ(shown.frames, 9);
+  EXPECT_NEAR(shown.max, 0.030, 1e-12);
+  EXPECT_NEAR(shown.meanSigned, -(8 * 0.002 + 0.030) / 9, 1e-12) << "the picture trails the sound it meets";
+  EXPECT_EQ(shown.excursions, 1);
+}
+
 }  // namespace
