@@ -10,4 +10,12 @@ namespace engine {
 
 std::string Printable(std::string_view text);
 
+// Printable's escapes undone: each "\xNN" becomes the byte NN again. A name that came from the
+// file system (a folder, an audio file) is stored in JSON as Printable text, which is always valid
+// UTF-8, and turned back into its bytes to reach the file it names.
+std::string BytesFromPrintable(std::string_view text);
+
+// Whether `text` is well-formed UTF-8 (what JSON text must be).
+bool IsValidUtf8(std::string_view text);
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Printable.h"
 #include "engine/storage/FileIo.h"
 
 namespace Orvane::Velmora {
@@ -28,7 +29,11 @@ RegistryEntry Entry(std::string title) {
   return entry;
 }
 
-json PlaceJson(const RecordPlace& place) { return {{"id", place.id}, {"title", place.title}}; }
+// Titles and folders come from the file system and from charts: as JSON text they are Printable
+// (valid UTF-8 always, so the writer cannot throw), and folders are compared in that form.
+json PlaceJson(const RecordPlace& place) { return {{"id", place.id}, {"title", engine::Printable(place.title)}}; }
+
+std::string FolderText(const fs::path& folder) { return engine::Printable(folder.string()); }
 
 }  // namespace
 
@@ -79,7 +84,7 @@ bool SongRegistry::Write(const fs::path& file, std::string& error) const {
   }
   json songs = json::array();
   for (const RegistryEntry& e : entries) {
-    json s{{"title", e.title}, {"chartTitle", e.chartTitle}, {"folder", e.folder}, {"id", e.id}};
+    json s{{"title", engine::Printable(e.title)}, {"chartTitle", engine::Printable(e.chartTitle)}, {"folder", engine::Printable(e.folder)}, {"id", e.id}};
     if (e.movedFrom) s["movedFrom"] = PlaceJson(*e.movedFrom);
     songs.push_back(std::move(s));
   }
@@ -94,7 +99,7 @@ bool SongRegistry::HasPendingMoves() const {
 
 std::string UniqueTitle(const std::string& base, const fs::path& folder, const std::set<std::string>& taken) {
   std::string title = base;
-  if (taken.count(title)) title += " (" + folder.filename().string() + ")";
+  if (taken.count(title)) title += " (" + engine::Printable(folder.filename().string()) + ")";
   for (int n = 2; taken.count(title); ++n) title = base + " (" + std::to_string(n) + ")";
   return title;
 }
@@ -112,7 +117,7 @@ SongPlacement PlaceSongs(const SongRegistry& registry, const std::vector<FoundSo
     claimed[entry] = true;
   };
   const auto sameSong = [&](const RegistryEntry& e, const FoundSong& f) {
-    return !e.folder.empty() && fs::path(e.folder) == f.folder && e.chartTitle == f.chartTitle;
+    return !e.folder.empty() && fs::path(e.folder) == fs::path(FolderText(f.folder)) && e.chartTitle == f.chartTitle;
   };
   placement.titles.resize(found.size());
   // First the songs that are where they were: they keep their titles, so a song added later with
@@ -163,7 +168,7 @@ SongPlacement PlaceSongs(const SongRegistry& registry, const std::vector<FoundSo
     entry.title = now.title;
     entry.id = now.id;
     entry.chartTitle = found[i].chartTitle;
-    entry.folder = found[i].folder.string();
+    entry.folder = FolderText(found[i].folder);
   }
   return placement;
 }
