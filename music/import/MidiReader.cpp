@@ -134,18 +134,27 @@ ReadResult ReadMidi(std::span<const uint8_t> bytes, const std::string& name, con
   chart.notices.push_back("took track " + (picked->name.empty() ? std::string("(unnamed)") : "\"" + picked->name + "\"") + " of " +
                           std::to_string(tracks.size()));
   std::stable_sort(tempo.begin(), tempo.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  auto secondsAt = [&](uint64_t tick) {
-    if (smpteTicksPerSecond > 0) return static_cast<double>(tick) / smpteTicksPerSecond;
+  // Seconds at each tempo change, summed once, so finding a tick's time is a binary search: a file
+  // of many tempo events costs time in proportion to its size.
+  std::vector<double> secondsAtChange(tempo.size());
+  {
     double seconds = 0;
     uint64_t from = 0;
     uint32_t perQuarter = 500000;
-    for (const auto& [t, v] : tempo) {
-      if (t > tick) break;
-      seconds += static_cast<double>(t - from) / division * perQuarter / 1e6;
-      from = t;
-      perQuarter = v;
+    for (size_t i = 0; i < tempo.size(); ++i) {
+      seconds += static_cast<double>(tempo[i].first - from) / division * perQuarter / 1e6;
+      secondsAtChange[i] = seconds;
+      from = tempo[i].first;
+      perQuarter = tempo[i].second;
     }
-    return seconds + static_cast<double>(tick - from) / division * perQuarter / 1e6;
+  }
+  auto secondsAt = [&](uint64_t tick) {
+    if (smpteTicksPerSecond > 0) return static_cast<double>(tick) / smpteTicksPerSecond;
+    // The last change at or before `tick`.
+    const auto after = std::upper_bound(tempo.begin(), tempo.end(), tick, [](uint64_t t, const auto& change) { return t < change.first; });
+    if (after == tempo.begin()) return static_cast<double>(tick) / division * 500000 / 1e6;
+    const size_t i = static_cast<size_t>(after - tempo.begin()) - 1;
+    return secondsAtChange[i] + static_cast<double>(tick - tempo[i].first) / division * tempo[i].second / 1e6;
   };
   chart.tempo.push_back({0, 120});
   for (const auto& [tick, perQuarter] : tempo) {
