@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/core/Printable.h"
 #include "game/songs/SongRegistry.h"
 #include "music/ChartWriter.h"
 #include "music/SongLoader.h"
@@ -19,7 +20,10 @@ namespace {
 
 bool StillMatches(const fs::path& folder, const music::ChartSource& source) {
   long long size = 0, mtime = 0;
-  return music::StampOf(folder / source.file, size, mtime) && size == source.size && mtime == source.mtime;
+  // The chart holds the file's name as Printable text; the name on disk may be other bytes.
+  const bool found = music::StampOf(folder / source.file, size, mtime) ||
+                     music::StampOf(folder / engine::BytesFromPrintable(source.file), size, mtime);
+  return found && size == source.size && mtime == source.mtime;
 }
 
 // What a song folder holds: its own chart, the chart of another game, its audio.
@@ -104,7 +108,8 @@ bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& s
   } else if (!c.audio.empty()) {
     music::autochart::AutoChartOptions chartOptions;
     chartOptions.road = road;
-    chartOptions.title = folder.filename().string();
+    chartOptions.cancelled = options.cancelled;
+    chartOptions.title = engine::Printable(folder.filename().string());
     result = music::autochart::AutoChart(c.audio, target, chartOptions);
     song.how = "charted from " + c.audio.filename().string();
   } else {

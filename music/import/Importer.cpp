@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/audio/AudioDecoder.h"
+#include "engine/core/Printable.h"
 #include "music/SongLoader.h"
 #include "music/import/Readers.h"
 #include "music/import/TextLines.h"
@@ -145,10 +146,13 @@ ImportResult ImportChart(const fs::path& file, const fs::path& outDir, const Imp
   source.how = "import";
   StampOf(file, source.size, source.mtime);
   ImportedChart chart = read.chart;
-  if (chart.title.empty()) chart.title = file.stem().string();
-  const engine::AudioLoadResult decoded = engine::LoadAudioClip(audio);
-  if (!decoded) return ImportFailure(decoded.error);
-  return WriteRoadChart(chart, *decoded.clip, audio, outDir, source, options.road);
+  // A title is text to show; older simfiles and MIDI names are often Latin-1 rather than UTF-8.
+  chart.title = chart.title.empty() ? engine::Printable(file.stem().string()) : TextAsUtf8(chart.title);
+  // The road needs the audio's rate and length only: its checked headers give them without a decode.
+  const engine::AudioLoadResult opened = engine::OpenStreamedClip(audio);
+  if (!opened) return ImportFailure(opened.error);
+  if (const std::string tooLong = SongLengthProblem(*opened.clip, audio); !tooLong.empty()) return ImportFailure(tooLong);
+  return WriteRoadChart(chart, *opened.clip, audio, outDir, source, options.road);
 }
 
 }  // namespace music::import
