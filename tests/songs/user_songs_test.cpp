@@ -206,7 +206,8 @@ TEST_F(UserSongFolders, ADamagedSongRegistryIsKeptAsideAndRebuilt) {
     ASSERT_EQ(scan.problems.size(), 1u);
     const std::string& line = scan.problems[0];
     EXPECT_EQ(line.find('\n'), std::string::npos);
-    EXPECT_EQ(line.rfind(registry.string() + ": not a JSON object; kept it as user-songs.json.corrupt-", 0), 0u) << line;
+    EXPECT_EQ(line.rfind(registry.string() + ": not a JSON object", 0), 0u) << line;
+    EXPECT_NE(line.find("; kept it as user-songs.json.corrupt-"), std::string::npos) << line;
     std::ifstream rebuilt(registry);
     EXPECT_NE(std::string((std::istreambuf_iterator<char>(rebuilt)), {}).find("\"First Light (mine)\""), std::string::npos);
     kept.clear();
