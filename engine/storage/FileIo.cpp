@@ -1,6 +1,7 @@
 #include "engine/storage/FileIo.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +97,22 @@ std::filesystem::path WrittenPath(std::filesystem::path file) {
 
 std::string TemporaryNamePrefix(const std::filesystem::path& file) { return file.filename().string() + ".tmp-"; }
 
+bool TemporaryFileMayBeInUse(const std::filesystem::path& file, const std::string& name) {
+  const std::string prefix = TemporaryNamePrefix(file);
+  if (name.rfind(prefix, 0) != 0) return false;
+  const size_t dash = name.find('-', prefix.size());
+  // A name without a pid was left by a game from before pids were added to them.
+  if (dash == std::string::npos || dash == prefix.size()) return false;
+  long long pid = 0;
+  for (size_t i = prefix.size(); i < dash; ++i) {
+    if (name[i] < '0' || name[i] > '9' || pid > 1'000'000'000) return false;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  if (pid <= 0) return false;
+  // Signal 0 checks only that the process exists; EPERM means it does, as another user's.
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 bool WriteFileAtomically(const std::filesystem::path& link, std::string_view contents, std::string& error) {
   const std::filesystem::path file = WrittenPath(link);
   const std::filesystem::path folder = file.parent_path();
@@ -108,7 +125,8 @@ bool WriteFileAtomically(const std::filesystem::path& link, std::string_view con
     }
   }
 
-  std::string temporary = (folder / (TemporaryNamePrefix(file) + "XXXXXX")).string();
+  // The writer's pid in the name tells a later start whether the file is a live save's or a leftover.
+  std::string temporary = (folder / (TemporaryNamePrefix(file) + std::to_string(::getpid()) + "-XXXXXX")).string();
   Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
   if (fd.Get() < 0) {
     error = "cannot create a temporary file in " + (folder.empty() ? std::string(".") : folder.string()) + ": " +

@@ -14,7 +14,7 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std
 
 // Replaces `file` with `contents` so that, whatever happens (crash, SIGKILL, power loss), the file
 // holds either its old contents or the new ones, never a mix: the bytes go to a temporary file in
-// the same folder ("<name>.tmp-XXXXXX"), are flushed to disk, and the temporary file is renamed over
+// the same folder ("<name>.tmp-PID-XXXXXX"), are flushed to disk, and the temporary file is renamed over
 // the target. The folder is created if missing. On failure the target is untouched, the temporary
 // file removed, and the reason put in `error`.
 // A `file` that is a symbolic link is not replaced: its target is (the link keeps working), and a
@@ -33,5 +33,9 @@ std::filesystem::path WrittenPath(std::filesystem::path file);
 
 // The name prefix of WriteFileAtomically's temporary files for `file`: "<name>.tmp-".
 std::string TemporaryNamePrefix(const std::filesystem::path& file);
+
+// Whether `name`, one of WriteFileAtomically's temporary files for `file`, may belong to a save
+// still under way: its name carries the pid of a process that is alive.
+bool TemporaryFileMayBeInUse(const std::filesystem::path& file, const std::string& name);
 
 }  // namespace engine
