@@ -109,15 +109,12 @@ void Preferences::Changed() {
 
 void Preferences::ReportBackgroundFailures(bool closing) {
   const std::vector<std::string> failures = writer_->TakeFailures();
-  // A run of failures is reported once; its end at closing still needs saying.
-  if (closing && failures.empty())
-    Log::Error("Preferences: saving " + file_.string() + " failed again on closing, so the changes since the last good save are lost. "
-               "Check the folder's permissions and free space.");
   for (size_t i = 0; i < failures.size(); ++i) {
     const bool last = closing && i + 1 == failures.size();
     Log::Error("Preferences: saving " + file_.string() + " failed: " + failures[i] + ". The previous file is unchanged; " +
                (last ? "this was the save on closing, so the changes since the last good save are lost"
-                     : "the save is retried") +
+                     : "the save is tried again; the changes stay in memory until one succeeds and are lost if none does "
+                       "before the game closes") +
                ". Check the folder's permissions and free space.");
   }
 }

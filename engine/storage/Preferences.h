@@ -89,7 +89,8 @@ class Preferences {
   // Writes `values` to the file; on failure puts the reason in `error`.
   bool WriteValues(const Values& values, std::string& error) const;
   void Changed();
-  // `closing`: the last failure was the final save (StopBackgroundSaving), so nothing retries it.
+  // `closing`: the last failure was the final save (StopBackgroundSaving), so nothing retries it. A
+  // run of failures is reported once, and its first report says what a failure at closing costs.
   void ReportBackgroundFailures(bool closing = false);
 
   std::filesystem::path file_;

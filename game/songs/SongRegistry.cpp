@@ -80,6 +80,9 @@ SongRegistry SongRegistry::Read(const fs::path& file, std::string& problem) {
     if (id.is_number_unsigned()) return id.get<uint64_t>() <= uint64_t{INT_MAX};
     return id.is_number_integer() && id.get<int64_t>() >= -1 && id.get<int64_t>() <= INT_MAX;
   };
+  if (j.contains("version") && !(j["version"].is_number_integer() && j["version"].get<int64_t>() >= 1 && j["version"].get<int64_t>() <= 1000))
+    return wrong("version", "a version number");
+  registry.version = j.contains("version") ? j["version"].get<int>() : 1;
   if (j.contains("titles") && !j["titles"].is_array()) return wrong("titles", "a list");
   if (j.contains("songs") && !j["songs"].is_array()) return wrong("songs", "a list");
   // Version 1 kept titles only: where their records were is not known, so they stay where they are.
@@ -121,7 +124,7 @@ bool SongRegistry::Write(const fs::path& file, std::string& error) const {
     if (e.movedFrom) s["movedFrom"] = PlaceJson(*e.movedFrom);
     songs.push_back(std::move(s));
   }
-  if (engine::WriteFileAtomically(file, json{{"version", 2}, {"songs", songs}}.dump(2) + "\n", error)) return true;
+  if (engine::WriteFileAtomically(file, json{{"version", version}, {"songs", songs}}.dump(2) + "\n", error)) return true;
   error = file.string() + ": " + error;
   return false;
 }

@@ -66,7 +66,7 @@ TEST(PreferencesLeftovers, ASaveThatFailsOnClosingSaysTheChangesAreLost) {
   }
   ASSERT_EQ(log.Count(LogChannel::Error), 1);
   EXPECT_TRUE(log.Contains("changes since the last good save are lost"));
-  EXPECT_FALSE(log.Contains("retried"));
+  EXPECT_FALSE(log.Contains("tried again"));
 }
 
 }  // namespace
