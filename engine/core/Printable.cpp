@@ -67,6 +67,16 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
+std::string PrintableLine(std::string_view text, std::size_t maxBytes) {
+  std::string out = Printable(text);
+  if (out.size() <= maxBytes) return out;
+  std::size_t cut = maxBytes > 3 ? maxBytes - 3 : 0;
+  // Printable's output is valid UTF-8: step back over continuation bytes to a character's start.
+  while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xc0) == 0x80) --cut;
+  out.resize(cut);
+  return out + "...";
+}
+
 std::string BytesFromPrintable(std::string_view text) {
   const auto hex = [](char c) -> int {
     if (c >= '0' && c <= '9') return c - '0';

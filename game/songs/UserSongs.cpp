@@ -74,8 +74,17 @@ music::SongLoadResult Load(const fs::path& chart) {
 // false with `problem` when the folder gives no chart.
 bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& song, music::SongLoadResult& loaded, bool& made,
              std::string& problem) {
-  const Contents c = Look(folder);
   made = false;
+  // A folder that cannot be listed (mode 000, or 111: enter but not read) is not one without audio.
+  {
+    std::error_code ec;
+    fs::directory_iterator listing(folder, ec);
+    if (ec) {
+      problem = "cannot be read (" + ec.message() + "); check the folder's permissions";
+      return false;
+    }
+  }
+  const Contents c = Look(folder);
   const fs::path target = ChartFolderFor(folder, options);
   // A chart the player wrote (no source) is theirs and is never replaced.
   if (!c.chart.empty()) {
