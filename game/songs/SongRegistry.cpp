@@ -170,7 +170,10 @@ SongPlacement PlaceSongs(const SongRegistry& registry, const std::vector<FoundSo
   // has gets a new one and finds its song by folder.
   for (size_t i = 0; i < found.size(); ++i) {
     if (entryOf[i]) continue;
-    const std::string title = UniqueTitle(engine::Printable(found[i].chartTitle), found[i].folder, taken);
+    // A chart titled "" is shown, and its records kept, under its folder's name: an entry without
+    // a title is not one the registry can find again.
+    const std::string base = found[i].chartTitle.empty() ? found[i].folder.filename().string() : found[i].chartTitle;
+    const std::string title = UniqueTitle(engine::Printable(base.empty() ? "song" : base), found[i].folder, taken);
     taken.insert(title);
     placement.titles[i] = title;
     for (size_t e = 0; e < entries.size() && !entryOf[i]; ++e)

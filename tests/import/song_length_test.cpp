@@ -2,9 +2,11 @@
 // a time, and a song past the length limit is refused from its headers.
 #include <gtest/gtest.h>
 
+#include "audio/AudioTestFiles.h"
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/ByteSource.h"
 #include "music/SongLoader.h"
+#include "music/autochart/AutoCharter.h"
 #include "music/autochart/BeatAnalysis.h"
 
 namespace {
@@ -57,6 +59,18 @@ TEST(SongLength, ASongOverTwoHoursIsRefusedWithOneLine) {
     EXPECT_EQ(problem.rfind("/songs/long/music.flac: ", 0), 0u) << problem;
     EXPECT_NE(problem.find("longer than the 120"), std::string::npos) << problem;
   }
+}
+
+TEST(SongLength, ChartingStopsBetweenBlocksWhenTheGameCloses) {
+  audio_test::ScratchFolder scratch("chart-cancelled");
+  int asked = 0;
+  music::autochart::AutoChartOptions options;
+  options.cancelled = [&asked] { return ++asked > 2; };
+  const auto result = music::autochart::AutoChart(kDemoAudio, scratch.path(), options);
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("charting stopped"), std::string::npos) << result.error;
+  EXPECT_EQ(asked, 3) << "asked once a block until the answer was yes";
+  EXPECT_FALSE(fs::exists(scratch.path() / "chart.json"));
 }
 
 }  // namespace
