@@ -37,18 +37,6 @@ class Descriptor {
   int fd_;
 };
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
-}
-
 // Makes the rename itself durable. Some file systems refuse fsync on a folder; the rename has
 // still happened atomically, so that refusal is not a failure of the save.
 void SyncFolder(const std::filesystem::path& folder) {
@@ -59,6 +47,18 @@ void SyncFolder(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+bool WriteAllBytes(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std::string& error, int* errorNumber) {
   Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
@@ -143,7 +143,7 @@ bool WriteFileAtomically(const std::filesystem::path& link, std::string_view con
   struct stat existing {};
   if (::stat(file.c_str(), &existing) == 0 && ::fchmod(fd.Get(), existing.st_mode & 07777) != 0)
     return fail("cannot give the permissions of the file to");
-  if (!WriteAll(fd.Get(), contents)) return fail("cannot write");
+  if (!WriteAllBytes(fd.Get(), contents)) return fail("cannot write");
   if (::fsync(fd.Get()) != 0) return fail("cannot flush");
   if (fd.Close() != 0) return fail("cannot close");
   if (::rename(temporary.c_str(), file.c_str()) != 0) return fail("cannot rename over the file");

@@ -12,6 +12,10 @@ namespace engine {
 bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std::string& error,
                    int* errorNumber = nullptr);
 
+// Writes every byte to the descriptor, through short writes and interruptions; false (errno set)
+// when a write fails, with part of the bytes possibly written.
+bool WriteAllBytes(int fd, std::string_view bytes);
+
 // Replaces `file` with `contents` so that, whatever happens (crash, SIGKILL, power loss), the file
 // holds either its old contents or the new ones, never a mix: the bytes go to a temporary file in
 // the same folder ("<name>.tmp-PID-XXXXXX"), are flushed to disk, and the temporary file is renamed over

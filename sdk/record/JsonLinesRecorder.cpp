@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/BackgroundWriter.h"
+#include "engine/storage/FileIo.h"
 
 namespace sdk {
 
@@ -29,18 +30,6 @@ off_t WholeLinesLength(int fd, off_t size) {
     end = start;
   }
   return 0;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
 }
 
 }  // namespace
@@ -108,7 +97,7 @@ bool JsonLinesRecorder::Append(const std::string& lines) {
   if (fd_ < 0) return false;
   struct stat before {};
   const bool sized = ::fstat(fd_, &before) == 0 && S_ISREG(before.st_mode);
-  if (WriteAll(fd_, lines)) return true;
+  if (engine::WriteAllBytes(fd_, lines)) return true;
   // Part of a line may have reached the file: take it back, so the next line starts a line.
   if (sized && ::ftruncate(fd_, before.st_size) != 0) {
     // The torn tail stays; the next Open cuts it.
