@@ -108,7 +108,7 @@ ImportResult WriteRoadChart(const ImportedChart& chart, const engine::AudioClip&
     if (ec) return ImportFailure((outDir / audioInFolder).string() + ": cannot copy the audio here: " + ec.message());
   }
   ChartText text;
-  text.title = chart.title.empty() ? fs::absolute(outDir).filename().string() : chart.title;
+  text.title = engine::Printable(chart.title.empty() ? fs::absolute(outDir).filename().string() : chart.title);
   text.audioFile = audioInFolder.generic_string();
   text.sampleRate = clip.Frequency();
   text.tempo = build.tempo;
