@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/Printable.h"
+#include "game/songs/RefusedAudio.h"
 #include "game/songs/SongRegistry.h"
 #include "music/ChartWriter.h"
 #include "music/SongLoader.h"
@@ -72,8 +73,8 @@ music::SongLoadResult Load(const fs::path& chart) {
 
 // Makes or finds the chart of one song folder and loads it (`loaded`, which may have failed);
 // false with `problem` when the folder gives no chart.
-bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& song, music::SongLoadResult& loaded, bool& made,
-             std::string& problem) {
+bool ChartOf(const fs::path& folder, const UserSongOptions& options, RefusedAudio& refused, UserSong& song, music::SongLoadResult& loaded,
+             bool& made, std::string& problem) {
   made = false;
   // A folder that cannot be listed (mode 000, or 111: enter but not read) is not one without audio.
   {
@@ -115,6 +116,11 @@ bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& s
     result = music::import::ImportChart(c.foreign, target, importOptions);
     song.how = "imported from " + c.foreign.filename().string();
   } else if (!c.audio.empty()) {
+    // Audio found damaged at an earlier start is not decoded again while it stays the same file.
+    if (const auto verdict = refused.Verdict(c.audio)) {
+      problem = *verdict;
+      return false;
+    }
     music::autochart::AutoChartOptions chartOptions;
     chartOptions.road = road;
     chartOptions.cancelled = options.cancelled;
@@ -130,6 +136,7 @@ bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& s
     return false;
   }
   if (!result.ok) {
+    if (result.audioRefused && c.foreign.empty()) refused.Remember(c.audio, result.error);
     problem = result.error;
     return false;
   }
@@ -155,6 +162,7 @@ UserSongScan ScanUserSongs(const UserSongOptions& options) {
   }
   std::vector<UserSong> usable;
   std::vector<FoundSong> found;
+  RefusedAudio refused(options.dataFolder);
   for (size_t i = 0; i < folders.size(); ++i) {
     const fs::path& folder = folders[i];
     if (options.cancelled && options.cancelled()) return scan;
@@ -164,7 +172,7 @@ UserSongScan ScanUserSongs(const UserSongOptions& options) {
     bool made = false;
     std::string problem;
     music::SongLoadResult loaded;
-    if (!ChartOf(folder, options, song, loaded, made, problem)) {
+    if (!ChartOf(folder, options, refused, song, loaded, made, problem)) {
       // Most problems already start with the folder or a file in it; name the folder only once.
       const bool namesFolder = problem.rfind(folder.string(), 0) == 0;
       scan.problems.push_back((namesFolder ? problem : folder.string() + ": " + problem) + "; song skipped");
@@ -187,6 +195,7 @@ UserSongScan ScanUserSongs(const UserSongOptions& options) {
     usable.push_back(std::move(song));
   }
   if (options.progress) options.progress(folders.size(), folders.size(), {});
+  refused.ForgetUnasked();
 
   const fs::path registryFile = SongRegistry::FileIn(options.dataFolder);
   std::string problem;

@@ -136,7 +136,7 @@ import::ImportResult AutoChart(const std::filesystem::path& audio, const std::fi
   // The headers first (length, rate), then one streamed decode into the beat tracker: memory stays
   // the same for any length of song, and a song over the limit costs nothing to refuse.
   const engine::AudioLoadResult opened = engine::OpenStreamedClip(audio);
-  if (!opened) return import::ImportFailure(opened.error);
+  if (!opened) return import::AudioFailure(opened.error);
   if (const std::string tooLong = SongLengthProblem(*opened.clip, audio); !tooLong.empty()) return import::ImportFailure(tooLong);
   std::unique_ptr<BeatTracker> tracker;
   int channels = 0;
@@ -154,7 +154,7 @@ import::ImportResult AutoChart(const std::filesystem::path& audio, const std::fi
       },
       decodeError);
   if (cancelled) return import::ImportFailure(engine::Printable(audio.string()) + ": charting stopped (the game is closing)");
-  if (!decoded) return import::ImportFailure(decodeError);
+  if (!decoded) return import::AudioFailure(decodeError);
   const BeatAnalysis analysis = tracker->Finish();
   import::ImportedChart chart;
   chart.title = options.title.empty() ? engine::Printable(audio.stem().string()) : options.title;

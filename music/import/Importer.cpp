@@ -48,6 +48,12 @@ ImportResult ImportFailure(std::string error) {
   return r;
 }
 
+ImportResult AudioFailure(std::string error) {
+  ImportResult r = ImportFailure(std::move(error));
+  r.audioRefused = true;
+  return r;
+}
+
 bool IsImportable(const fs::path& file) {
   const std::string ext = Lower(file.extension().string());
   return ext == ".osu" || ext == ".sm" || ext == ".ssc" || ext == ".chart" || ext == ".mid" || ext == ".midi";
@@ -150,7 +156,7 @@ ImportResult ImportChart(const fs::path& file, const fs::path& outDir, const Imp
   chart.title = chart.title.empty() ? engine::Printable(file.stem().string()) : TextAsUtf8(chart.title);
   // The road needs the audio's rate and length only: its checked headers give them without a decode.
   const engine::AudioLoadResult opened = engine::OpenStreamedClip(audio);
-  if (!opened) return ImportFailure(opened.error);
+  if (!opened) return AudioFailure(opened.error);
   if (const std::string tooLong = SongLengthProblem(*opened.clip, audio); !tooLong.empty()) return ImportFailure(tooLong);
   return WriteRoadChart(chart, *opened.clip, audio, outDir, source, options.road);
 }
