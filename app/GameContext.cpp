@@ -1,6 +1,9 @@
 #include "app/GameContext.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/storage/JsonFields.h"
 #include "game/progress/ProgressStore.h"
 #include "game/progress/Settings.h"
@@ -32,11 +35,20 @@ GameContext::~GameContext() {
 }
 
 std::optional<std::string> GameContext::CheckSong(int id) const {
+  // A few songs by name and the range of IDs: a folder of thousands of songs stays a short line.
+  constexpr size_t kNamed = 8;
+  const auto& tracks = Orvane::Velmora::Settings::Tracks();
   std::string known;
-  for (const auto& track : Orvane::Velmora::Settings::Tracks()) {
+  int lowest = 0, highest = 0;
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const auto& track = tracks[i];
     if (track->ID == id) return std::nullopt;
-    known += (known.empty() ? "" : ", ") + std::to_string(track->ID) + " (" + track->Title + ")";
+    lowest = i == 0 ? track->ID : std::min(lowest, track->ID);
+    highest = i == 0 ? track->ID : std::max(highest, track->ID);
+    if (i < kNamed) known += (known.empty() ? "" : ", ") + std::to_string(track->ID) + " (" + engine::Printable(track->Title.substr(0, 60)) + ")";
   }
+  if (tracks.size() > kNamed) known += " and " + std::to_string(tracks.size() - kNamed) + " more";
+  if (tracks.size() > 1) known = "songs " + std::to_string(lowest) + " to " + std::to_string(highest) + ": " + known;
   return "unknown song " + std::to_string(id) + "; the catalogue has " + (known.empty() ? "no songs" : known);
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Printable.h"
 #include "music/SongLoader.h"
 
 namespace music {
@@ -31,15 +32,17 @@ std::string ChartJson(const ChartText& chart) {
   std::string out = "{\n";
   out += "  \"format\": \"velmora-song\",\n";
   out += "  \"version\": " + std::to_string(kSongFormatVersion) + ",\n";
-  out += "  \"title\": " + nlohmann::json(chart.title).dump() + ",\n";
-  out += "  \"audio\": " + nlohmann::json(chart.audioFile).dump() + ",\n";
+  // Titles and file names are bytes from outside: as Printable text they are valid UTF-8, so the
+  // writer cannot throw; the loader turns the audio's name back into its bytes.
+  out += "  \"title\": " + nlohmann::json(engine::Printable(chart.title)).dump() + ",\n";
+  out += "  \"audio\": " + nlohmann::json(engine::Printable(chart.audioFile)).dump() + ",\n";
   out += "  \"sampleRate\": " + std::to_string(chart.sampleRate) + ",\n";
   if (chart.source.Known()) {
     nlohmann::ordered_json s;
-    s["file"] = chart.source.file;
+    s["file"] = engine::Printable(chart.source.file);
     s["size"] = chart.source.size;
     s["mtime"] = chart.source.mtime;
-    s["how"] = chart.source.how;
+    s["how"] = engine::Printable(chart.source.how);
     out += "  \"source\": " + s.dump() + ",\n";
   }
   out += "  \"tempo\": [";
@@ -51,7 +54,7 @@ std::string ChartJson(const ChartText& chart) {
   }
   out += "],\n  \"tracks\": [\n";
   for (size_t i = 0; i < chart.tracks.size(); ++i) {
-    out += "    {\n      \"id\": " + nlohmann::json(chart.tracks[i].Id()).dump() + ",\n      \"events\": " +
+    out += "    {\n      \"id\": " + nlohmann::json(engine::Printable(chart.tracks[i].Id())).dump() + ",\n      \"events\": " +
            EventsJson(chart.tracks[i].Events()) + "\n    }" + (i + 1 < chart.tracks.size() ? ",\n" : "\n");
   }
   out += "  ]\n}\n";

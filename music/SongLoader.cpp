@@ -291,12 +291,24 @@ SongLoadResult Refused(std::string message) {
 
 }  // namespace
 
+std::string SongLengthProblem(const engine::AudioClip& clip, const fs::path& audio) {
+  if (clip.LengthSeconds() <= kLongestSongSeconds) return {};
+  const auto minutes = [](double seconds) { return std::to_string(static_cast<long long>(seconds / 60)); };
+  return Printable(audio.string()) + ": " + minutes(clip.LengthSeconds()) + " minutes long, longer than the " +
+         minutes(kLongestSongSeconds) + " a song may be; cut it or choose a shorter one";
+}
+
 bool ResolveInsideFolder(const fs::path& songFolder, std::string_view reference, fs::path& resolved, std::string& error) {
   if (reference.empty()) {
     error = "is empty; name the audio file that sits in the song's folder";
     return false;
   }
-  const fs::path ref{std::string(reference)};
+  fs::path ref{std::string(reference)};
+  // A chart keeps a name that is not UTF-8 as Printable text ("caf\xe9.ogg"); the file has the bytes.
+  if (const std::string bytes = engine::BytesFromPrintable(reference); bytes != reference) {
+    std::error_code missing;
+    if (!fs::exists(songFolder / ref, missing) && fs::exists(songFolder / bytes, missing)) ref = bytes;
+  }
   if (ref.is_absolute() || ref.has_root_path() || reference.front() == '/' || reference.front() == '\\') {
     error = "\"" + std::string(reference) + "\" is an absolute path; name a file inside the song's folder instead";
     return false;
@@ -385,6 +397,7 @@ SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongL
     if (options.decodeAudio) {
       engine::AudioLoadResult audio = options.streamAudio ? engine::OpenStreamedClip(audioPath) : engine::LoadAudioClip(audioPath);
       if (!audio) problems.Try([&] { Fail("audio", audio.error); });
+      if (audio && !SongLengthProblem(*audio.clip, audioPath).empty()) Fail("audio", SongLengthProblem(*audio.clip, audioPath));
       clip = audio.clip;
     }
     if (clip) {

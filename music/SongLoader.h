@@ -23,6 +23,9 @@ inline constexpr const char* kChartFileName = "chart.json";
 inline constexpr size_t kMaxChartBytes = 16 * 1024 * 1024;
 inline constexpr size_t kMaxChartTracks = 1000;
 inline constexpr size_t kMaxChartEvents = 100'000;
+// The longest song the game takes (two hours): a longer one is refused from its headers, before
+// any of it is decoded, by every path that reads a song (scan, import, chart, level).
+inline constexpr int kLongestSongSeconds = 2 * 60 * 60;
 
 struct SongLoadResult {
   SongHandle song;
@@ -48,6 +51,9 @@ struct SongLoadOptions {
   // tests), which also proves every byte decodes.
   bool streamAudio = false;
 };
+
+// Empty when `clip` is no longer than kLongestSongSeconds; else a line naming `audio` and both lengths.
+std::string SongLengthProblem(const engine::AudioClip& clip, const std::filesystem::path& audio);
 
 // `path` is a song folder (its chart.json is read) or a chart file.
 SongLoadResult LoadSong(const std::filesystem::path& path, SongLoadOptions options = {});

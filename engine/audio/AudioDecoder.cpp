@@ -17,10 +17,14 @@ namespace {
 // anything beyond that grows with what is really decoded.
 constexpr int64_t kReserveFramesPerByte = 32;
 constexpr int64_t kReadFrames = 65536;
+// A whole-file decode holds every sample as a float: past this it is refused (a streamed clip or a
+// block-wise decode serves any length), so no file can ask for more memory than this.
+constexpr int64_t kMaxWholeDecodeBytes = int64_t{1} << 30;
 
 bool DecodeBlocks(std::shared_ptr<const ByteSource> bytes, std::string_view name,
                   const std::function<void(const AudioFileInfo&)>& started,
-                  const std::function<void(std::span<const float>)>& block, std::string& error) {
+                  const std::function<void(std::span<const float>)>& block, std::string& error,
+                  const std::function<bool()>& stop = {}) {
   const std::string where = Printable(name);
   std::unique_ptr<SoundFile> file = SoundFile::Open(std::move(bytes), {.checkEveryPage = true}, error);
   if (!file) {
@@ -34,6 +38,7 @@ bool DecodeBlocks(std::shared_ptr<const ByteSource> bytes, std::string_view name
   std::vector<float> buffer(static_cast<size_t>(kReadFrames) * channels);
   int64_t frames = 0;
   for (;;) {
+    if (stop && stop()) return true;
     const int64_t got = file->Read(buffer.data(), kReadFrames);
     if (got < 0) {
       error = where + ": " + file->Error();
@@ -64,13 +69,23 @@ AudioLoadResult DecodeWhole(std::shared_ptr<const ByteSource> bytes, std::string
   const int64_t size = bytes->Size();
   std::vector<float> samples;
   AudioFileInfo info;
+  const int64_t maxSamples = kMaxWholeDecodeBytes / static_cast<int64_t>(sizeof(float));
+  bool tooLarge = false;
   auto started = [&](const AudioFileInfo& i) {
     info = i;
-    samples.reserve(static_cast<size_t>(std::min<int64_t>(i.frames, size * kReserveFramesPerByte)) * i.channels);
+    tooLarge = int64_t{i.frames} * i.channels > maxSamples;
+    if (!tooLarge) samples.reserve(static_cast<size_t>(std::min<int64_t>(i.frames, size * kReserveFramesPerByte)) * i.channels);
   };
-  auto block = [&](std::span<const float> values) { samples.insert(samples.end(), values.begin(), values.end()); };
+  auto block = [&](std::span<const float> values) {
+    tooLarge = tooLarge || static_cast<int64_t>(samples.size() + values.size()) > maxSamples;
+    if (!tooLarge) samples.insert(samples.end(), values.begin(), values.end());
+  };
   std::string error;
-  if (!DecodeBlocks(std::move(bytes), name, started, block, error)) return {nullptr, error};
+  if (!DecodeBlocks(std::move(bytes), name, started, block, error, [&] { return tooLarge; })) return {nullptr, error};
+  if (tooLarge)
+    return {nullptr, Printable(name) + ": unsupported: " + std::to_string(info.frames) + " frames of " + std::to_string(info.channels) +
+                         " channels are more than a whole decode holds (" + std::to_string(kMaxWholeDecodeBytes >> 20) +
+                         " MB); play it streamed"};
   return {std::make_shared<AudioClip>(std::move(clipName), info.channels, info.frequency, std::move(samples)), {}};
 }
 

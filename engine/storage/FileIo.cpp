@@ -1,10 +1,14 @@
 #include "engine/storage/FileIo.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <cstring>
 #include <ctime>
 #include <system_error>
@@ -36,18 +40,6 @@ class Descriptor {
   int fd_;
 };
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
-}
-
 // Makes the rename itself durable. Some file systems refuse fsync on a folder; the rename has
 // still happened atomically, so that refusal is not a failure of the save.
 void SyncFolder(const std::filesystem::path& folder) {
@@ -58,6 +50,18 @@ void SyncFolder(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+bool WriteAllBytes(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string& contents, std::string& error, int* errorNumber) {
   Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
@@ -116,7 +120,37 @@ std::filesystem::path WrittenPath(std::filesystem::path file) {
 
 std::string TemporaryNamePrefix(const std::filesystem::path& file) { return file.filename().string() + ".tmp-"; }
 
-bool WriteFileAtomically(const std::filesystem::path& link, std::string_view contents, std::string& error) {
+bool TemporaryFileMayBeInUse(const std::filesystem::path& file, const std::string& name) {
+  const std::string prefix = TemporaryNamePrefix(file);
+  if (name.rfind(prefix, 0) != 0) return false;
+  const size_t dash = name.find('-', prefix.size());
+  // A name without a pid was left by a game from before pids were added to them.
+  if (dash == std::string::npos || dash == prefix.size()) return false;
+  long long pid = 0;
+  for (size_t i = prefix.size(); i < dash; ++i) {
+    if (name[i] < '0' || name[i] > '9' || pid > 1'000'000'000) return false;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  if (pid <= 0) return false;
+  // Signal 0 checks only that the process exists; EPERM means it does, as another user's.
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+namespace {
+
+// The process's umask, read without changing it (umask() would, for a moment, for every thread).
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+  return 022;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& link, std::string_view contents, std::string& error,
+                         NewFileAccess access) {
   const std::filesystem::path file = WrittenPath(link);
   const std::filesystem::path folder = file.parent_path();
   if (!folder.empty()) {
@@ -128,7 +162,8 @@ bool WriteFileAtomically(const std::filesystem::path& link, std::string_view con
     }
   }
 
-  std::string temporary = (folder / (TemporaryNamePrefix(file) + "XXXXXX")).string();
+  // The writer's pid in the name tells a later start whether the file is a live save's or a leftover.
+  std::string temporary = (folder / (TemporaryNamePrefix(file) + std::to_string(::getpid()) + "-XXXXXX")).string();
   Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
   if (fd.Get() < 0) {
     error = "cannot create a temporary file in " + (folder.empty() ? std::string(".") : folder.string()) + ": " +
@@ -143,9 +178,12 @@ bool WriteFileAtomically(const std::filesystem::path& link, std::string_view con
     return false;
   };
   struct stat existing {};
-  if (::stat(file.c_str(), &existing) == 0 && ::fchmod(fd.Get(), existing.st_mode & 07777) != 0)
-    return fail("cannot give the permissions of the file to");
-  if (!WriteAll(fd.Get(), contents)) return fail("cannot write");
+  if (::stat(file.c_str(), &existing) == 0) {
+    if (::fchmod(fd.Get(), existing.st_mode & 07777) != 0) return fail("cannot give the permissions of the file to");
+  } else if (access == NewFileAccess::likeAnyNewFile && ::fchmod(fd.Get(), 0666 & ~CurrentUmask()) != 0) {
+    return fail("cannot give the usual permissions to");
+  }
+  if (!WriteAllBytes(fd.Get(), contents)) return fail("cannot write");
   if (::fsync(fd.Get()) != 0) return fail("cannot flush");
   if (fd.Close() != 0) return fail("cannot close");
   if (::rename(temporary.c_str(), file.c_str()) != 0) return fail("cannot rename over the file");

@@ -35,14 +35,22 @@ struct GuardedRead {
 // of outside files uses before it parses.
 GuardedRead ReadGuardedFile(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string& contents);
 
+// Writes every byte to the descriptor, through short writes and interruptions; false (errno set)
+// when a write fails, with part of the bytes possibly written.
+bool WriteAllBytes(int fd, std::string_view bytes);
+
 // Replaces `file` with `contents` so that, whatever happens (crash, SIGKILL, power loss), the file
 // holds either its old contents or the new ones, never a mix: the bytes go to a temporary file in
-// the same folder ("<name>.tmp-XXXXXX"), are flushed to disk, and the temporary file is renamed over
+// the same folder ("<name>.tmp-PID-XXXXXX"), are flushed to disk, and the temporary file is renamed over
 // the target. The folder is created if missing. On failure the target is untouched, the temporary
 // file removed, and the reason put in `error`.
 // A `file` that is a symbolic link is not replaced: its target is (the link keeps working), and a
-// file that exists keeps its permission bits.
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view contents, std::string& error);
+// file that exists keeps its permission bits. A new file is readable by its owner only, or, for
+// files meant to be shared (charts, songs), gets the mode any newly made file gets (0666 less the
+// umask).
+enum class NewFileAccess { ownerOnly, likeAnyNewFile };
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view contents, std::string& error,
+                         NewFileAccess access = NewFileAccess::ownerOnly);
 
 // Keeps a damaged `file` for its owner to restore by hand before it is replaced: renames it to
 // "<file>.corrupt-YYYYMMDD-HHMMSS" (with "-2", "-3", ... added when that name is taken, so an earlier
@@ -56,5 +64,9 @@ std::filesystem::path WrittenPath(std::filesystem::path file);
 
 // The name prefix of WriteFileAtomically's temporary files for `file`: "<name>.tmp-".
 std::string TemporaryNamePrefix(const std::filesystem::path& file);
+
+// Whether `name`, one of WriteFileAtomically's temporary files for `file`, may belong to a save
+// still under way: its name carries the pid of a process that is alive.
+bool TemporaryFileMayBeInUse(const std::filesystem::path& file, const std::string& name);
 
 }  // namespace engine

@@ -54,14 +54,16 @@ std::optional<std::string> Parse(const std::string& text, std::map<std::string, 
 }
 
 // A save killed before its rename leaves its temporary file behind; it never holds anything the
-// real file lacks, so the next start removes it.
+// real file lacks, so the next start removes it. A temporary file of a live process (another
+// instance of the game saving now) is its own and left alone.
 void RemoveLeftoverTemporaries(const std::filesystem::path& link) {
   const std::filesystem::path file = WrittenPath(link);
   const std::string prefix = TemporaryNamePrefix(file);
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().filename().string().rfind(prefix, 0) == 0) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && !TemporaryFileMayBeInUse(file, name)) {
       std::error_code ignored;
       std::filesystem::remove(it->path(), ignored);
     }
@@ -93,8 +95,8 @@ void Preferences::StartBackgroundSaving(std::chrono::milliseconds delay) {
 
 void Preferences::StopBackgroundSaving() {
   if (!writer_) return;
-  writer_->FlushAndWait();
-  ReportBackgroundFailures();
+  const bool written = writer_->FlushAndWait();
+  ReportBackgroundFailures(!written);
   writer_.reset();
 }
 
@@ -105,11 +107,16 @@ void Preferences::Changed() {
   }
 }
 
-void Preferences::ReportBackgroundFailures() {
-  for (const std::string& error : writer_->TakeFailures())
-    Log::Error("Preferences: saving " + file_.string() + " failed: " + error +
-               ". The previous file is unchanged; the save is retried. Check the folder's permissions and free "
-               "space.");
+void Preferences::ReportBackgroundFailures(bool closing) {
+  const std::vector<std::string> failures = writer_->TakeFailures();
+  for (size_t i = 0; i < failures.size(); ++i) {
+    const bool last = closing && i + 1 == failures.size();
+    Log::Error("Preferences: saving " + file_.string() + " failed: " + failures[i] + ". The previous file is unchanged; " +
+               (last ? "this was the save on closing, so the changes since the last good save are lost"
+                     : "the save is tried again; the changes stay in memory until one succeeds and are lost if none does "
+                       "before the game closes") +
+               ". Check the folder's permissions and free space.");
+  }
 }
 
 void Preferences::Load() {

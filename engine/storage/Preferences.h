@@ -89,7 +89,9 @@ class Preferences {
   // Writes `values` to the file; on failure puts the reason in `error`.
   bool WriteValues(const Values& values, std::string& error) const;
   void Changed();
-  void ReportBackgroundFailures();
+  // `closing`: the last failure was the final save (StopBackgroundSaving), so nothing retries it. A
+  // run of failures is reported once, and its first report says what a failure at closing costs.
+  void ReportBackgroundFailures(bool closing = false);
 
   std::filesystem::path file_;
   // Written by the owning thread under valuesMutex_; the writer copies them under it. The owning

@@ -34,8 +34,10 @@
 // | "MusicVolume"            | percent, 0..100 (absent: 100)           | SoundSettings (yes): settings                       | level driver, menu music              |
 // | "EffectsVolume"          | percent, 0..100 (absent: 100)           | SoundSettings (yes): settings                       | level driver (count-in and effects)   |
 //
-// A player's own song (game/songs) keeps its four song keys when its ID or title changes between
-// runs: they are moved to the new keys at start, before anything reads them (SongRecords.h).
+// A player's own song (game/songs) keys its four records "{Prefix}:{ID}:{Title}" (PlayerSongKey)
+// and keeps them when its ID or title changes between runs: they are moved to the new keys at
+// start, before anything reads them (SongRecords.h). Keys of the older form "{Prefix}{ID}{Title}"
+// are moved to the new form once, at the first start that reads a registry of version 2.
 //
 // The HUD's key R deletes every key at once (Preferences::DeleteAll) and returns to the menu.
 #pragma once
@@ -68,9 +70,16 @@ inline constexpr std::string_view VisualOffsetMs = "VisualOffsetMs";
 inline constexpr std::string_view MusicVolume = "MusicVolume";
 inline constexpr std::string_view EffectsVolume = "EffectsVolume";
 
-// A song's key: prefix, decimal ID, title, no separators ("IsPurchased12Abc").
+// A catalogue song's key: prefix, decimal ID, title, no separators ("IsPurchased12Abc").
 inline std::string SongKey(std::string_view prefix, int id, std::string_view title) {
   return std::string(prefix) + std::to_string(id) + std::string(title);
+}
+
+// A player's song's key: prefix, ':', decimal ID, ':', title ("HighScore:51:Beat"). Without the
+// separators song 5 "1Beat" and song 51 "Beat" would share one key; with them the ID ends at the
+// first ':' and no catalogue key (a digit right after the prefix) can equal one of these.
+inline std::string PlayerSongKey(std::string_view prefix, int id, std::string_view title) {
+  return std::string(prefix) + ":" + std::to_string(id) + ":" + std::string(title);
 }
 
 // "{product}.IsBallPurchased.{ID}"

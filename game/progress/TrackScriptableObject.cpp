@@ -20,17 +20,23 @@ std::shared_ptr<TrackScriptableObject> TrackScriptableObject::FromAsset(const en
   return track;
 }
 
+// The catalogue's songs keep the keys their players' records are stored under; the player's own
+// songs (with a chart on disk) have keys that cannot collide.
+std::string TrackScriptableObject::Key(std::string_view prefix) const {
+  return ChartFile.empty() ? StoredKeys::SongKey(prefix, ID, Title) : StoredKeys::PlayerSongKey(prefix, ID, Title);
+}
+
 std::string TrackScriptableObject::m_keyIsPurchased() const {
-  return StoredKeys::SongKey(StoredKeys::IsPurchasedPrefix, ID, Title);
+  return Key(StoredKeys::IsPurchasedPrefix);
 }
 std::string TrackScriptableObject::m_keyIsFavourite() const {
-  return StoredKeys::SongKey(StoredKeys::IsFavouritePrefix, ID, Title);
+  return Key(StoredKeys::IsFavouritePrefix);
 }
 std::string TrackScriptableObject::m_keyStars() const {
-  return StoredKeys::SongKey(StoredKeys::StarsPrefix, ID, Title);
+  return Key(StoredKeys::StarsPrefix);
 }
 std::string TrackScriptableObject::m_keyHighScore() const {
-  return StoredKeys::SongKey(StoredKeys::HighScorePrefix, ID, Title);
+  return Key(StoredKeys::HighScorePrefix);
 }
 
 bool TrackScriptableObject::GetIsPurchased() const { return StoredValue::ReadFlag(m_keyIsPurchased()); }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 struct Asset;
@@ -50,6 +51,7 @@ class TrackScriptableObject {
   std::string m_keyIsFavourite() const;
   std::string m_keyStars() const;
   std::string m_keyHighScore() const;
+  std::string Key(std::string_view prefix) const;
 };
 
 }  // namespace Orvane::Velmora

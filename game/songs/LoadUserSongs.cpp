@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/core/World.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Resources.h"
@@ -34,7 +35,7 @@ void DrawProgress(size_t done, size_t total, const std::string& what) {
   constexpr int kWidth = 24;
   const int filled = static_cast<int>(kWidth * done / total);
   std::fprintf(stderr, "\rvelmora: songs [%s%s] %zu/%zu %-40.40s", std::string(static_cast<size_t>(filled), '#').c_str(),
-               std::string(static_cast<size_t>(kWidth - filled), '.').c_str(), done, total, what.c_str());
+               std::string(static_cast<size_t>(kWidth - filled), '.').c_str(), done, total, engine::PrintableLine(what, 40).c_str());
   if (done == total) std::fputc('\n', stderr);
   std::fflush(stderr);
 }
@@ -72,7 +73,8 @@ std::optional<int> TargetNow(const engine::Preferences& preferences) {
 }
 
 void Report(const std::vector<std::string>& problems) {
-  for (const std::string& problem : problems) engine::Log::Error("songs: " + problem);
+  // Problems name folders and files: their bytes (a newline, a terminal escape) are escaped here.
+  for (const std::string& problem : problems) engine::Log::Error("songs: " + engine::PrintableLine(problem));
 }
 
 // On the main thread, before the songs are listed: their records go to their new keys first. The
@@ -99,7 +101,7 @@ void LoadUserSongs(const std::filesystem::path& dataFolder, const std::vector<st
   for (const std::filesystem::path& folder : extraFolders) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
-      engine::Log::Error("songs: --song-dir " + folder.string() + ": " +
+      engine::Log::Error("songs: --song-dir " + engine::PrintableLine(folder.string()) + ": " +
                          (std::filesystem::exists(folder, ec) ? "not a folder" : "no such folder") + "; no songs taken from it");
   }
   // Only the catalogue's own titles are taken: songs from an earlier scan are set again below.

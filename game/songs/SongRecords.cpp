@@ -16,7 +16,32 @@ namespace {
 constexpr std::array<std::string_view, 4> kRecordPrefixes = {StoredKeys::IsPurchasedPrefix, StoredKeys::IsFavouritePrefix,
                                                             StoredKeys::StarsPrefix, StoredKeys::HighScorePrefix};
 
-std::string KeyOf(std::string_view prefix, const RecordPlace& place) { return StoredKeys::SongKey(prefix, place.id, place.title); }
+std::string KeyOf(std::string_view prefix, const RecordPlace& place) { return StoredKeys::PlayerSongKey(prefix, place.id, place.title); }
+
+// A registry before version 3 knows each song's records under "{prefix}{ID}{title}": they move to
+// "{prefix}:{ID}:{title}", pending places included, before any move is made. Two places that shared
+// one old key (song 5 "1Beat", song 51 "Beat") cannot be told apart: the song listed first, the
+// older one, takes the record, and the other starts without it.
+bool SeparateOldKeys(engine::Preferences& preferences, SongRegistry& registry) {
+  if (registry.version >= kSongRegistryVersion) return false;
+  std::vector<RecordPlace> places;
+  for (const RegistryEntry& e : registry.entries) {
+    if (e.id >= 0) places.push_back(e.Place());
+    if (e.movedFrom) places.push_back(*e.movedFrom);
+  }
+  std::set<std::string> taken;
+  std::vector<std::pair<std::string, int>> written;
+  for (const RecordPlace& place : places)
+    for (const std::string_view prefix : kRecordPrefixes) {
+      const std::string old = StoredKeys::SongKey(prefix, place.id, place.title);
+      if (!preferences.HasKey(old) || !taken.insert(old).second) continue;
+      written.emplace_back(KeyOf(prefix, place), preferences.GetInt(old));
+    }
+  for (const std::string& key : taken) preferences.DeleteKey(key);
+  for (const auto& [key, value] : written) preferences.SetInt(key, value);
+  registry.version = kSongRegistryVersion;
+  return true;
+}
 
 bool ComesFrom(const SongRecordMove& move, int id) {
   for (const RecordPlace& from : move.from)
@@ -71,7 +96,7 @@ SettledRecords SettleSongRecords(engine::Preferences& preferences, const std::fi
   for (const RegistryEntry& e : settled.registry.entries) taken.insert(e.title);
   // Pending moves are made first, so a rename takes the records from where they then are.
   std::vector<SongRecordMove> pending, renames;
-  bool changed = false;
+  bool changed = SeparateOldKeys(preferences, settled.registry);
   for (RegistryEntry& e : settled.registry.entries) {
     if (e.movedFrom) pending.push_back({{*e.movedFrom}, e.Place(), true});
     changed |= e.movedFrom.has_value();

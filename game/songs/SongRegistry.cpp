@@ -1,9 +1,12 @@
 #include "game/songs/SongRegistry.h"
 
 #include <algorithm>
+#include <climits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Printable.h"
 #include "engine/storage/FileIo.h"
+#include "engine/storage/JsonText.h"
 
 namespace Orvane::Velmora {
 
@@ -12,7 +15,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr uintmax_t kLargestRegistryBytes = 16u << 20;
+// The game writes about 150 bytes a song: 4 MiB holds over 20,000 songs, and reading it stays quick.
+constexpr uintmax_t kLargestRegistryBytes = 4u << 20;
 
 std::string Text(const json& j, const char* key) {
   return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
@@ -28,7 +32,11 @@ RegistryEntry Entry(std::string title) {
   return entry;
 }
 
-json PlaceJson(const RecordPlace& place) { return {{"id", place.id}, {"title", place.title}}; }
+// Titles and folders come from the file system and from charts: as JSON text they are Printable
+// (valid UTF-8 always, so the writer cannot throw), and folders are compared in that form.
+json PlaceJson(const RecordPlace& place) { return {{"id", place.id}, {"title", engine::Printable(place.title)}}; }
+
+std::string FolderText(const fs::path& folder) { return engine::Printable(folder.string()); }
 
 }  // namespace
 
@@ -48,24 +56,57 @@ SongRegistry SongRegistry::Read(const fs::path& file, std::string& problem) {
     }
     return registry;
   };
+  // Only a regular file is read: a FIFO would wait for a writer for ever, a link to a device would
+  // never end.
+  if (const auto type = fs::status(file, ec).type(); ec || type != fs::file_type::regular)
+    return damaged(ec ? "its status cannot be read (" + ec.message() + ")" : "not a regular file");
   std::string text, error;
   if (const uintmax_t size = fs::file_size(file, ec); !ec && size > kLargestRegistryBytes)
     return damaged("larger than " + std::to_string(kLargestRegistryBytes >> 20) + " MiB");
   if (!engine::ReadWholeFile(file, text, error)) return damaged(error);
-  const json j = json::parse(text, nullptr, false);
+  if (text.size() > kLargestRegistryBytes) return damaged("larger than " + std::to_string(kLargestRegistryBytes >> 20) + " MiB");
+  engine::JsonTextProblem syntax;
+  const std::optional<json> parsed = engine::ReadJsonText(text, syntax);
+  if (!parsed) return damaged("not a JSON object (" + syntax.Text() + ")");
+  const json& j = *parsed;
   if (!j.is_object()) return damaged("not a JSON object");
+  // The game alone writes this file: a field of the wrong kind is damage, and reading on would lose
+  // the order quietly.
+  const auto wrong = [&](const std::string& where, const char* expected) { return damaged(where + " is not " + expected); };
+  const auto isText = [](const json& o, const char* key) { return !o.contains(key) || o[key].is_string(); };
+  const auto isId = [](const json& o) {
+    if (!o.contains("id")) return true;
+    const json& id = o["id"];
+    if (id.is_number_unsigned()) return id.get<uint64_t>() <= uint64_t{INT_MAX};
+    return id.is_number_integer() && id.get<int64_t>() >= -1 && id.get<int64_t>() <= INT_MAX;
+  };
+  if (j.contains("version") && !(j["version"].is_number_integer() && j["version"].get<int64_t>() >= 1 && j["version"].get<int64_t>() <= 1000))
+    return wrong("version", "a version number");
+  registry.version = j.contains("version") ? j["version"].get<int>() : 1;
+  if (j.contains("titles") && !j["titles"].is_array()) return wrong("titles", "a list");
+  if (j.contains("songs") && !j["songs"].is_array()) return wrong("songs", "a list");
   // Version 1 kept titles only: where their records were is not known, so they stay where they are.
-  if (j.contains("titles") && j["titles"].is_array())
-    for (const json& t : j["titles"])
-      if (t.is_string()) registry.entries.push_back(Entry(t.get<std::string>()));
-  if (j.contains("songs") && j["songs"].is_array())
-    for (const json& s : j["songs"]) {
-      if (!s.is_object() || Text(s, "title").empty()) continue;
+  if (j.contains("titles"))
+    for (size_t i = 0; i < j["titles"].size(); ++i) {
+      if (!j["titles"][i].is_string()) return wrong("titles[" + std::to_string(i) + "]", "text");
+      registry.entries.push_back(Entry(j["titles"][i].get<std::string>()));
+    }
+  if (j.contains("songs"))
+    for (size_t i = 0; i < j["songs"].size(); ++i) {
+      const json& s = j["songs"][i];
+      const std::string where = "songs[" + std::to_string(i) + "]";
+      if (!s.is_object()) return wrong(where, "an object");
+      for (const char* key : {"title", "chartTitle", "folder"})
+        if (!isText(s, key)) return wrong(where + "." + key, "text");
+      if (!isId(s)) return wrong(where + ".id", "a whole number");
+      if (s.contains("movedFrom") && !(s["movedFrom"].is_object() && isId(s["movedFrom"]) && isText(s["movedFrom"], "title")))
+        return wrong(where + ".movedFrom", "an object of id and title");
+      if (Text(s, "title").empty()) continue;
       RegistryEntry entry = Entry(Text(s, "title"));
       entry.chartTitle = Text(s, "chartTitle");
       entry.folder = Text(s, "folder");
       entry.id = Id(s);
-      if (s.contains("movedFrom") && s["movedFrom"].is_object() && Id(s["movedFrom"]) >= 0)
+      if (s.contains("movedFrom") && Id(s["movedFrom"]) >= 0)
         entry.movedFrom = RecordPlace{Id(s["movedFrom"]), Text(s["movedFrom"], "title")};
       registry.entries.push_back(std::move(entry));
     }
@@ -79,11 +120,11 @@ bool SongRegistry::Write(const fs::path& file, std::string& error) const {
   }
   json songs = json::array();
   for (const RegistryEntry& e : entries) {
-    json s{{"title", e.title}, {"chartTitle", e.chartTitle}, {"folder", e.folder}, {"id", e.id}};
+    json s{{"title", engine::Printable(e.title)}, {"chartTitle", engine::Printable(e.chartTitle)}, {"folder", engine::Printable(e.folder)}, {"id", e.id}};
     if (e.movedFrom) s["movedFrom"] = PlaceJson(*e.movedFrom);
     songs.push_back(std::move(s));
   }
-  if (engine::WriteFileAtomically(file, json{{"version", 2}, {"songs", songs}}.dump(2) + "\n", error)) return true;
+  if (engine::WriteFileAtomically(file, json{{"version", version}, {"songs", songs}}.dump(2) + "\n", error)) return true;
   error = file.string() + ": " + error;
   return false;
 }
@@ -94,7 +135,7 @@ bool SongRegistry::HasPendingMoves() const {
 
 std::string UniqueTitle(const std::string& base, const fs::path& folder, const std::set<std::string>& taken) {
   std::string title = base;
-  if (taken.count(title)) title += " (" + folder.filename().string() + ")";
+  if (taken.count(title)) title += " (" + engine::Printable(folder.filename().string()) + ")";
   for (int n = 2; taken.count(title); ++n) title = base + " (" + std::to_string(n) + ")";
   return title;
 }
@@ -112,7 +153,7 @@ SongPlacement PlaceSongs(const SongRegistry& registry, const std::vector<FoundSo
     claimed[entry] = true;
   };
   const auto sameSong = [&](const RegistryEntry& e, const FoundSong& f) {
-    return !e.folder.empty() && fs::path(e.folder) == f.folder && e.chartTitle == f.chartTitle;
+    return !e.folder.empty() && fs::path(e.folder) == fs::path(FolderText(f.folder)) && e.chartTitle == engine::Printable(f.chartTitle);
   };
   placement.titles.resize(found.size());
   // First the songs that are where they were: they keep their titles, so a song added later with
@@ -129,7 +170,10 @@ SongPlacement PlaceSongs(const SongRegistry& registry, const std::vector<FoundSo
   // has gets a new one and finds its song by folder.
   for (size_t i = 0; i < found.size(); ++i) {
     if (entryOf[i]) continue;
-    const std::string title = UniqueTitle(found[i].chartTitle, found[i].folder, taken);
+    // A chart titled "" is shown, and its records kept, under its folder's name: an entry without
+    // a title is not one the registry can find again.
+    const std::string base = found[i].chartTitle.empty() ? found[i].folder.filename().string() : found[i].chartTitle;
+    const std::string title = UniqueTitle(engine::Printable(base.empty() ? "song" : base), found[i].folder, taken);
     taken.insert(title);
     placement.titles[i] = title;
     for (size_t e = 0; e < entries.size() && !entryOf[i]; ++e)
@@ -162,8 +206,8 @@ SongPlacement PlaceSongs(const SongRegistry& registry, const std::vector<FoundSo
     }
     entry.title = now.title;
     entry.id = now.id;
-    entry.chartTitle = found[i].chartTitle;
-    entry.folder = found[i].folder.string();
+    entry.chartTitle = engine::Printable(found[i].chartTitle);
+    entry.folder = FolderText(found[i].folder);
   }
   return placement;
 }

@@ -1,5 +1,5 @@
 // The lasting order of the player's songs (<data folder>/user-songs.json) and where each song's
-// records are kept. A song's records are the keys "{prefix}{ID}{title}" (StoredKeys), so when its
+// records are kept. A song's records are the keys "{prefix}:{ID}:{title}" (StoredKeys), so when its
 // ID or title changes they are moved to the new keys; the registry says where they are, so the
 // move is known at the next start and a move cut short by a crash can be completed.
 #pragma once
@@ -12,7 +12,7 @@
 
 namespace Orvane::Velmora {
 
-// Where a song's records are: the keys "{prefix}{id}{title}".
+// Where a song's records are: the keys "{prefix}:{id}:{title}".
 struct RecordPlace {
   int id = -1;
   std::string title;
@@ -41,8 +41,12 @@ struct SongRecordMove {
   bool unlessThere = false;
 };
 
+// Version 3 keys the records "{prefix}:{ID}:{title}"; up to version 2 they were "{prefix}{ID}{title}".
+inline constexpr int kSongRegistryVersion = 3;
+
 struct SongRegistry {
   std::vector<RegistryEntry> entries;  // in the order the songs were first seen
+  int version = kSongRegistryVersion;  // of the file read (1 without a "version"); written as it is
   // Read from a damaged file that could not be moved aside: Write refuses to replace it.
   bool keepDamaged = false;
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/core/Printable.h"
+#include "game/songs/RefusedAudio.h"
 #include "game/songs/SongRegistry.h"
 #include "music/ChartWriter.h"
 #include "music/SongLoader.h"
@@ -19,7 +21,10 @@ namespace {
 
 bool StillMatches(const fs::path& folder, const music::ChartSource& source) {
   long long size = 0, mtime = 0;
-  return music::StampOf(folder / source.file, size, mtime) && size == source.size && mtime == source.mtime;
+  // The chart holds the file's name as Printable text; the name on disk may be other bytes.
+  const bool found = music::StampOf(folder / source.file, size, mtime) ||
+                     music::StampOf(folder / engine::BytesFromPrintable(source.file), size, mtime);
+  return found && size == source.size && mtime == source.mtime;
 }
 
 // What a song folder holds: its own chart, the chart of another game, its audio.
@@ -68,10 +73,19 @@ music::SongLoadResult Load(const fs::path& chart) {
 
 // Makes or finds the chart of one song folder and loads it (`loaded`, which may have failed);
 // false with `problem` when the folder gives no chart.
-bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& song, music::SongLoadResult& loaded, bool& made,
-             std::string& problem) {
-  const Contents c = Look(folder);
+bool ChartOf(const fs::path& folder, const UserSongOptions& options, RefusedAudio& refused, UserSong& song, music::SongLoadResult& loaded,
+             bool& made, std::string& problem) {
   made = false;
+  // A folder that cannot be listed (mode 000, or 111: enter but not read) is not one without audio.
+  {
+    std::error_code ec;
+    fs::directory_iterator listing(folder, ec);
+    if (ec) {
+      problem = "cannot be read (" + ec.message() + "); check the folder's permissions";
+      return false;
+    }
+  }
+  const Contents c = Look(folder);
   const fs::path target = ChartFolderFor(folder, options);
   // A chart the player wrote (no source) is theirs and is never replaced.
   if (!c.chart.empty()) {
@@ -102,9 +116,15 @@ bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& s
     result = music::import::ImportChart(c.foreign, target, importOptions);
     song.how = "imported from " + c.foreign.filename().string();
   } else if (!c.audio.empty()) {
+    // Audio found damaged at an earlier start is not decoded again while it stays the same file.
+    if (const auto verdict = refused.Verdict(c.audio)) {
+      problem = *verdict;
+      return false;
+    }
     music::autochart::AutoChartOptions chartOptions;
     chartOptions.road = road;
-    chartOptions.title = folder.filename().string();
+    chartOptions.cancelled = options.cancelled;
+    chartOptions.title = engine::Printable(folder.filename().string());
     result = music::autochart::AutoChart(c.audio, target, chartOptions);
     song.how = "charted from " + c.audio.filename().string();
   } else {
@@ -116,6 +136,7 @@ bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& s
     return false;
   }
   if (!result.ok) {
+    if (result.audioRefused && c.foreign.empty()) refused.Remember(c.audio, result.error);
     problem = result.error;
     return false;
   }
@@ -141,6 +162,7 @@ UserSongScan ScanUserSongs(const UserSongOptions& options) {
   }
   std::vector<UserSong> usable;
   std::vector<FoundSong> found;
+  RefusedAudio refused(options.dataFolder);
   for (size_t i = 0; i < folders.size(); ++i) {
     const fs::path& folder = folders[i];
     if (options.cancelled && options.cancelled()) return scan;
@@ -150,7 +172,7 @@ UserSongScan ScanUserSongs(const UserSongOptions& options) {
     bool made = false;
     std::string problem;
     music::SongLoadResult loaded;
-    if (!ChartOf(folder, options, song, loaded, made, problem)) {
+    if (!ChartOf(folder, options, refused, song, loaded, made, problem)) {
       // Most problems already start with the folder or a file in it; name the folder only once.
       const bool namesFolder = problem.rfind(folder.string(), 0) == 0;
       scan.problems.push_back((namesFolder ? problem : folder.string() + ": " + problem) + "; song skipped");
@@ -173,6 +195,7 @@ UserSongScan ScanUserSongs(const UserSongOptions& options) {
     usable.push_back(std::move(song));
   }
   if (options.progress) options.progress(folders.size(), folders.size(), {});
+  refused.ForgetUnasked();
 
   const fs::path registryFile = SongRegistry::FileIn(options.dataFolder);
   std::string problem;

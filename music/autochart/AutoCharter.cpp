@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "engine/audio/AudioDecoder.h"
+#include "engine/core/Printable.h"
+#include "music/SongLoader.h"
 #include "music/check/ChartRules.h"
 
 namespace music::autochart {
@@ -130,19 +133,39 @@ bool ChartFromAnalysis(const BeatAnalysis& a, double seconds, Difficulty difficu
 }
 
 import::ImportResult AutoChart(const std::filesystem::path& audio, const std::filesystem::path& outDir, const AutoChartOptions& options) {
-  const engine::AudioLoadResult decoded = engine::LoadAudioClip(audio);
-  if (!decoded) return import::ImportFailure(decoded.error);
-  const BeatAnalysis analysis = Analyse(*decoded.clip);
+  // The headers first (length, rate), then one streamed decode into the beat tracker: memory stays
+  // the same for any length of song, and a song over the limit costs nothing to refuse.
+  const engine::AudioLoadResult opened = engine::OpenStreamedClip(audio);
+  if (!opened) return import::AudioFailure(opened.error);
+  if (const std::string tooLong = SongLengthProblem(*opened.clip, audio); !tooLong.empty()) return import::ImportFailure(tooLong);
+  std::unique_ptr<BeatTracker> tracker;
+  int channels = 0;
+  bool cancelled = false;
+  std::string decodeError;
+  const bool decoded = engine::DecodeFileInBlocks(
+      audio,
+      [&](const engine::AudioFileInfo& info) {
+        tracker = std::make_unique<BeatTracker>(info.frequency);
+        channels = info.channels;
+      },
+      [&](std::span<const float> block) {
+        if (cancelled || (options.cancelled && (cancelled = options.cancelled()))) return;
+        tracker->Feed(block, channels);
+      },
+      decodeError);
+  if (cancelled) return import::ImportFailure(engine::Printable(audio.string()) + ": charting stopped (the game is closing)");
+  if (!decoded) return import::AudioFailure(decodeError);
+  const BeatAnalysis analysis = tracker->Finish();
   import::ImportedChart chart;
-  chart.title = options.title.empty() ? audio.stem().string() : options.title;
+  chart.title = options.title.empty() ? engine::Printable(audio.stem().string()) : options.title;
   std::string error;
-  if (!ChartFromAnalysis(analysis, decoded.clip->LengthSeconds(), options.difficulty, chart, error))
-    return import::ImportFailure(audio.string() + ": " + error);
+  if (!ChartFromAnalysis(analysis, opened.clip->LengthSeconds(), options.difficulty, chart, error))
+    return import::ImportFailure(engine::Printable(audio.string()) + ": " + error);
   ChartSource source;
   source.file = audio.filename().string();
   source.how = std::string("autochart ") + NameOf(options.difficulty);
   StampOf(audio, source.size, source.mtime);
-  return import::WriteRoadChart(chart, *decoded.clip, audio, outDir, source, options.road);
+  return import::WriteRoadChart(chart, *opened.clip, audio, outDir, source, options.road);
 }
 
 }  // namespace music::autochart

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "music/autochart/BeatAnalysis.h"
@@ -15,6 +16,8 @@ struct AutoChartOptions {
   import::Difficulty difficulty = import::Difficulty::normal;
   std::string title;  // empty: the audio file's name
   import::RoadSettings road;
+  // Asked between blocks of the decode; true stops the charting (the game is closing).
+  std::function<bool()> cancelled;
 };
 
 // The notes of a chart for `analysis` of a clip `seconds` long; false with `error` when the audio
@@ -22,7 +25,7 @@ struct AutoChartOptions {
 bool ChartFromAnalysis(const BeatAnalysis& analysis, double seconds, import::Difficulty difficulty, import::ImportedChart& chart,
                        std::string& error);
 
-// Decodes `audio`, charts it and writes `outDir`/chart.json (copying the audio in when it lies
+// Decodes `audio` (streamed: memory does not grow with its length), charts it and writes `outDir`/chart.json (copying the audio in when it lies
 // elsewhere), with the audio's size and time as the chart's source.
 import::ImportResult AutoChart(const std::filesystem::path& audio, const std::filesystem::path& outDir, const AutoChartOptions& options);
 

@@ -92,42 +92,72 @@ void RefineWithOnsets(const std::vector<Onset>& onsets, BeatAnalysis& out) {
 
 }  // namespace
 
-BeatAnalysis Analyse(const engine::AudioClip& clip) {
+struct BeatTracker::Detectors {
   BeatAnalysis out;
-  const uint_t rate = static_cast<uint_t>(clip.Frequency());
-  const uint_t hop = HopFor(rate), window = 2 * hop;
-  out.hopSeconds = static_cast<double>(hop) / rate;
-  Owned<aubio_tempo_t> tempo(new_aubio_tempo("default", window, hop, rate));
-  Owned<aubio_onset_t> onset(new_aubio_onset("complex", window, hop, rate));
-  Owned<fvec_t> in(new_fvec(hop));
-  Owned<fvec_t> beat(new_fvec(1));
-  Owned<fvec_t> hit(new_fvec(1));
-  if (!tempo || !onset || !in || !beat || !hit) return out;
-  aubio_onset_set_minioi_ms(onset.get(), 60);
+  uint_t hop = 0;
+  Owned<aubio_tempo_t> tempo;
+  Owned<aubio_onset_t> onset;
+  Owned<fvec_t> in, beat, hit;
+  uint_t filled = 0;  // frames of the current hop in `in`
+  double energy = 0;
   std::vector<double> beats;
-  const int channels = clip.Channels();
-  const int frames = clip.FrameCount();
-  for (int start = 0; start < frames; start += static_cast<int>(hop)) {
-    double energy = 0;
-    for (uint_t i = 0; i < hop; ++i) {
-      const int f = start + static_cast<int>(i);
-      float v = 0;
-      if (f < frames)
-        for (int c = 0; c < channels; ++c) v += clip.Sample(f, c);
-      v /= static_cast<float>(channels);
-      in->data[i] = v;
-      energy += static_cast<double>(v) * v;
-    }
+
+  void Hop() {
     out.loudness.push_back(static_cast<float>(std::sqrt(energy / hop)));
     aubio_tempo_do(tempo.get(), in.get(), beat.get());
     if (beat->data[0] != 0) beats.push_back(aubio_tempo_get_last_s(tempo.get()));
     aubio_onset_do(onset.get(), in.get(), hit.get());
-    if (hit->data[0] != 0)
-      out.onsets.push_back({aubio_onset_get_last_s(onset.get()), aubio_onset_get_descriptor(onset.get())});
+    if (hit->data[0] != 0) out.onsets.push_back({aubio_onset_get_last_s(onset.get()), aubio_onset_get_descriptor(onset.get())});
+    filled = 0;
+    energy = 0;
   }
-  FitGrid(beats, out);
-  RefineWithOnsets(out.onsets, out);
-  return out;
+};
+
+BeatTracker::BeatTracker(int frequency) : detectors_(std::make_unique<Detectors>()) {
+  Detectors& d = *detectors_;
+  const uint_t rate = static_cast<uint_t>(frequency);
+  d.hop = HopFor(rate);
+  const uint_t window = 2 * d.hop;
+  d.out.hopSeconds = static_cast<double>(d.hop) / rate;
+  d.tempo.reset(new_aubio_tempo("default", window, d.hop, rate));
+  d.onset.reset(new_aubio_onset("complex", window, d.hop, rate));
+  d.in.reset(new_fvec(d.hop));
+  d.beat.reset(new_fvec(1));
+  d.hit.reset(new_fvec(1));
+  if (d.onset) aubio_onset_set_minioi_ms(d.onset.get(), 60);
+}
+
+BeatTracker::~BeatTracker() = default;
+
+void BeatTracker::Feed(std::span<const float> interleaved, int channels) {
+  Detectors& d = *detectors_;
+  if (!d.tempo || !d.onset || !d.in || !d.beat || !d.hit || channels <= 0) return;
+  const size_t frames = interleaved.size() / static_cast<size_t>(channels);
+  for (size_t f = 0; f < frames; ++f) {
+    float v = 0;
+    for (int c = 0; c < channels; ++c) v += interleaved[f * static_cast<size_t>(channels) + static_cast<size_t>(c)];
+    v /= static_cast<float>(channels);
+    d.in->data[d.filled++] = v;
+    d.energy += static_cast<double>(v) * v;
+    if (d.filled == d.hop) d.Hop();
+  }
+}
+
+BeatAnalysis BeatTracker::Finish() {
+  Detectors& d = *detectors_;
+  if (d.filled > 0) {
+    for (uint_t i = d.filled; i < d.hop; ++i) d.in->data[i] = 0;
+    d.Hop();
+  }
+  FitGrid(d.beats, d.out);
+  RefineWithOnsets(d.out.onsets, d.out);
+  return std::move(d.out);
+}
+
+BeatAnalysis Analyse(const engine::AudioClip& clip) {
+  BeatTracker tracker(clip.Frequency());
+  tracker.Feed(clip.Samples(), clip.Channels());
+  return tracker.Finish();
 }
 
 }  // namespace music::autochart

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioDecoder.h"
+#include "engine/core/Printable.h"
 #include "engine/storage/FileIo.h"
 #include "music/SongLoader.h"
 #include "music/import/Readers.h"
@@ -42,6 +43,12 @@ bool ReadBytes(const fs::path& file, std::string& bytes, std::string& error) {
 ImportResult ImportFailure(std::string error) {
   ImportResult r;
   r.error = std::move(error);
+  return r;
+}
+
+ImportResult AudioFailure(std::string error) {
+  ImportResult r = ImportFailure(std::move(error));
+  r.audioRefused = true;
   return r;
 }
 
@@ -105,7 +112,7 @@ ImportResult WriteRoadChart(const ImportedChart& chart, const engine::AudioClip&
     if (ec) return ImportFailure((outDir / audioInFolder).string() + ": cannot copy the audio here: " + ec.message());
   }
   ChartText text;
-  text.title = chart.title.empty() ? fs::absolute(outDir).filename().string() : chart.title;
+  text.title = engine::Printable(chart.title.empty() ? fs::absolute(outDir).filename().string() : chart.title);
   text.audioFile = audioInFolder.generic_string();
   text.sampleRate = clip.Frequency();
   text.tempo = build.tempo;
@@ -114,7 +121,7 @@ ImportResult WriteRoadChart(const ImportedChart& chart, const engine::AudioClip&
   ImportResult result;
   result.chart = outDir / kChartFileName;
   std::string error;
-  if (!engine::WriteFileAtomically(result.chart, ChartJson(text), error)) return ImportFailure(error);
+  if (!engine::WriteFileAtomically(result.chart, ChartJson(text), error, engine::NewFileAccess::likeAnyNewFile)) return ImportFailure(error);
   result.ok = true;
   result.title = text.title;
   result.notices = chart.notices;
@@ -143,10 +150,13 @@ ImportResult ImportChart(const fs::path& file, const fs::path& outDir, const Imp
   source.how = "import";
   StampOf(file, source.size, source.mtime);
   ImportedChart chart = read.chart;
-  if (chart.title.empty()) chart.title = file.stem().string();
-  const engine::AudioLoadResult decoded = engine::LoadAudioClip(audio);
-  if (!decoded) return ImportFailure(decoded.error);
-  return WriteRoadChart(chart, *decoded.clip, audio, outDir, source, options.road);
+  // A title is text to show; older simfiles and MIDI names are often Latin-1 rather than UTF-8.
+  chart.title = chart.title.empty() ? engine::Printable(file.stem().string()) : TextAsUtf8(chart.title);
+  // The road needs the audio's rate and length only: its checked headers give them without a decode.
+  const engine::AudioLoadResult opened = engine::OpenStreamedClip(audio);
+  if (!opened) return AudioFailure(opened.error);
+  if (const std::string tooLong = SongLengthProblem(*opened.clip, audio); !tooLong.empty()) return ImportFailure(tooLong);
+  return WriteRoadChart(chart, *opened.clip, audio, outDir, source, options.road);
 }
 
 }  // namespace music::import

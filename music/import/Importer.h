@@ -22,6 +22,8 @@ struct ImportOptions {
 struct ImportResult {
   bool ok = false;
   std::string error;  // one line naming the file
+  // The audio itself was refused (cut off, damaged, not audio): the same bytes always will be.
+  bool audioRefused = false;
   std::filesystem::path chart;
   std::string title;
   std::vector<std::string> notices;  // what the reader chose and what the road's rules changed
@@ -46,5 +48,7 @@ ImportResult ImportChart(const std::filesystem::path& file, const std::filesyste
 ImportResult WriteRoadChart(const ImportedChart& chart, const engine::AudioClip& clip, const std::filesystem::path& audio,
                             const std::filesystem::path& outDir, const ChartSource& source, const RoadSettings& road);
 ImportResult ImportFailure(std::string error);
+// The audio named in `error` was refused (ImportResult::audioRefused).
+ImportResult AudioFailure(std::string error);
 
 }  // namespace music::import

@@ -136,20 +136,38 @@ Problem ReadTracks(Cursor& c, const MidiHeader& header, const std::string& name,
   return {};
 }
 
-// Ticks to seconds: by the SMPTE rate, or through the tempo changes at the division's ticks per quarter.
-double SecondsAt(uint64_t tick, const MidiHeader& header, const TempoChanges& tempo) {
-  if (header.smpteTicksPerSecond > 0) return static_cast<double>(tick) / header.smpteTicksPerSecond;
-  double seconds = 0;
-  uint64_t from = 0;
-  uint32_t perQuarter = 500000;
-  for (const auto& [t, v] : tempo) {
-    if (t > tick) break;
-    seconds += static_cast<double>(t - from) / header.division * perQuarter / 1e6;
-    from = t;
-    perQuarter = v;
+// Ticks to seconds: by the SMPTE rate, or through the tempo changes at the division's ticks per
+// quarter. The seconds at each change are summed once, so a tick's time is a binary search and a
+// file of many tempo events costs time in proportion to its size.
+class TickClock {
+ public:
+  // `tempo` sorted by tick.
+  TickClock(const MidiHeader& header, const TempoChanges& tempo) : header_(header), tempo_(tempo), secondsAtChange_(tempo.size()) {
+    double seconds = 0;
+    uint64_t from = 0;
+    uint32_t perQuarter = 500000;
+    for (size_t i = 0; i < tempo_.size(); ++i) {
+      seconds += static_cast<double>(tempo_[i].first - from) / header_.division * perQuarter / 1e6;
+      secondsAtChange_[i] = seconds;
+      from = tempo_[i].first;
+      perQuarter = tempo_[i].second;
+    }
   }
-  return seconds + static_cast<double>(tick - from) / header.division * perQuarter / 1e6;
-}
+
+  double SecondsAt(uint64_t tick) const {
+    if (header_.smpteTicksPerSecond > 0) return static_cast<double>(tick) / header_.smpteTicksPerSecond;
+    // The last change at or before `tick`.
+    const auto after = std::upper_bound(tempo_.begin(), tempo_.end(), tick, [](uint64_t t, const auto& change) { return t < change.first; });
+    if (after == tempo_.begin()) return static_cast<double>(tick) / header_.division * 500000 / 1e6;
+    const size_t i = static_cast<size_t>(after - tempo_.begin()) - 1;
+    return secondsAtChange_[i] + static_cast<double>(tick - tempo_[i].first) / header_.division * tempo_[i].second / 1e6;
+  }
+
+ private:
+  const MidiHeader& header_;
+  const TempoChanges& tempo_;
+  std::vector<double> secondsAtChange_;
+};
 
 }  // namespace
 
@@ -178,14 +196,15 @@ ReadResult ReadMidi(std::span<const uint8_t> bytes, const std::string& name, con
   chart.notices.push_back("took track " + (picked->name.empty() ? std::string("(unnamed)") : "\"" + picked->name + "\"") + " of " +
                           std::to_string(tracks.size()));
   std::stable_sort(tempo.begin(), tempo.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const TickClock clock(header, tempo);
   chart.tempo.push_back({0, 120});
   for (const auto& [tick, perQuarter] : tempo) {
     if (perQuarter == 0) continue;
-    const double seconds = SecondsAt(tick, header, tempo);
+    const double seconds = clock.SecondsAt(tick);
     if (seconds <= 0) chart.tempo.front().bpm = 60e6 / perQuarter;
     else chart.tempo.push_back({seconds, 60e6 / perQuarter});
   }
-  for (const auto& [tick, pitch] : picked->notes) chart.notes.push_back({SecondsAt(tick, header, tempo), 0, pitch, Note::tap});
+  for (const auto& [tick, pitch] : picked->notes) chart.notes.push_back({clock.SecondsAt(tick), 0, pitch, Note::tap});
   return {true, std::move(chart), {}};
 }
 

@@ -32,10 +32,10 @@ std::vector<Tag> Tags(std::string_view text) {
     if (clean[i] != '#') continue;
     const size_t colon = clean.find(':', i);
     if (colon == std::string::npos) break;
-    size_t end = clean.find(';', colon);
-    // A missing ';' ends the value at the next tag.
-    const size_t nextTag = clean.find("\n#", colon);
-    if (end == std::string::npos || (nextTag != std::string::npos && nextTag < end)) end = nextTag == std::string::npos ? clean.size() : nextTag;
+    // The value ends at ';', or where a missing ';' lets the next tag begin: one scan forward, so
+    // a file of tags that all lack ';' costs time in proportion to its size.
+    size_t end = colon;
+    while (end < clean.size() && clean[end] != ';' && !(clean[end] == '\n' && end + 1 < clean.size() && clean[end + 1] == '#')) ++end;
     std::string key = clean.substr(i + 1, colon - i - 1);
     for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     tags.push_back({key, clean.substr(colon + 1, end - colon - 1), line});

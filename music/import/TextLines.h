@@ -15,6 +15,9 @@ std::optional<long long> ParseInteger(std::string_view text);
 std::optional<double> ParseNumber(std::string_view text);
 // Lines of a text, with "\r\n" or "\n" endings and a leading UTF-8 byte-order mark removed.
 std::vector<std::string_view> Lines(std::string_view text);
+// Text of a chart file as UTF-8: valid UTF-8 stays as it is; anything else is taken as Windows-1252
+// (Latin-1 with its printable 0x80-0x9f), what the editors of such files wrote before UTF-8.
+std::string TextAsUtf8(std::string_view text);
 // Lower-case ASCII copy.
 std::string Lower(std::string_view text);
 

@@ -1,5 +1,10 @@
 #include "sdk/record/JsonLinesRecorder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -7,8 +12,27 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/BackgroundWriter.h"
+#include "engine/storage/FileIo.h"
 
 namespace sdk {
+
+namespace {
+
+// The length of the file up to and including its last '\n' (0 when it has none).
+off_t WholeLinesLength(int fd, off_t size) {
+  char buffer[4096];
+  for (off_t end = size; end > 0;) {
+    const off_t start = end > static_cast<off_t>(sizeof buffer) ? end - static_cast<off_t>(sizeof buffer) : 0;
+    const ssize_t got = ::pread(fd, buffer, static_cast<size_t>(end - start), start);
+    if (got <= 0) return size;  // unreadable: leave the file as it is
+    for (ssize_t i = got; i > 0; --i)
+      if (buffer[i - 1] == '\n') return start + i;
+    end = start;
+  }
+  return 0;
+}
+
+}  // namespace
 
 JsonLinesRecorder::JsonLinesRecorder() = default;
 
@@ -26,11 +50,19 @@ void JsonLinesRecorder::Open(const std::filesystem::path& file, RecordWriting wr
                          error.message() + "; records are not written. Check the data folder's permissions.");
     return;
   }
-  out_.open(file, std::ios::out | std::ios::app | std::ios::binary);
-  if (!out_) {
+  // Read as well as written: a torn last line (a crash or a full disk in an older run) is found and cut.
+  fd_ = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) fd_ = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
     engine::Log::Warning("service records: cannot open " + file.string() +
                          " for appending; records are not written. Check the data folder's permissions.");
     return;
+  }
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    const off_t whole = WholeLinesLength(fd_, st.st_size);
+    if (whole < st.st_size && ::ftruncate(fd_, whole) != 0)
+      engine::Log::Warning("service records: " + file.string() + " ends in a torn line that cannot be cut off; the next record follows it");
   }
   open_ = true;
   if (writing == RecordWriting::InBackground) {
@@ -56,15 +88,21 @@ void JsonLinesRecorder::Close() {
     writer_.reset();
     if (writeFailed_) ReportWriteFailure();
   }
-  if (out_.is_open()) out_.close();
-  out_.clear();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
   open_ = false;
 }
 
 bool JsonLinesRecorder::Append(const std::string& lines) {
-  out_ << lines;
-  out_.flush();
-  return static_cast<bool>(out_);
+  if (fd_ < 0) return false;
+  struct stat before {};
+  const bool sized = ::fstat(fd_, &before) == 0 && S_ISREG(before.st_mode);
+  if (engine::WriteAllBytes(fd_, lines)) return true;
+  // Part of a line may have reached the file: take it back, so the next line starts a line.
+  if (sized && ::ftruncate(fd_, before.st_size) != 0) {
+    // The torn tail stays; the next Open cuts it.
+  }
+  return false;
 }
 
 void JsonLinesRecorder::ReportWriteFailure() {

@@ -1,5 +1,7 @@
 // Writes what a local service stand-in receives as JSON lines: one object per line, flushed as
-// written, so a developer can follow what the game reports while it runs (tail -f works).
+// written, so a developer can follow what the game reports while it runs (tail -f works). A line
+// is in the file whole or not at all: a write cut short (a full disk) is taken back, and a torn
+// last line left by a crash is cut off when the file is next opened.
 //
 // The game records in the background (RecordWriting::InBackground): a record is handed to a
 // writer thread that appends it within kBackgroundDelay, so the frame thread makes no write call;
@@ -9,7 +11,6 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,7 +52,7 @@ class JsonLinesRecorder {
   void ReportWriteFailure();
 
   std::filesystem::path file_;
-  std::ofstream out_;  // written by the writer thread while one runs
+  int fd_ = -1;  // appended to by the writer thread while one runs
   bool open_ = false;
   bool writeFailureReported_ = false;
   std::atomic<bool> writeFailed_{false};

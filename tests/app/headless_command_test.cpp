@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -198,4 +201,73 @@ TEST(HeadlessCommand, InformationReachesTheTerminalOnlyWhenVerbose) {
   ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
   EXPECT_GT(CountLines(verbose.err, "[info]"), 0) << verbose.err;
   EXPECT_EQ(CountLines(verbose.err, "[info] Assets from "), 1) << "the game says where its assets are";
+}
+
+// Song folders named with bytes from anywhere, and folders that cannot be read: one escaped line
+// each, the right cause, and the game's own songs still play.
+TEST(HeadlessCommand, EverySongFolderProblemIsOneEscapedLineWithItsCause) {
+  testing_support::TempFolder data;
+  const struct {
+    std::string name;
+    const char* cause;
+  } folders[] = {
+      {"esc\x1b[31mred", "no audio file"},
+      {"bell\x07", "no audio file"},
+      {"new\nline", "no audio file"},
+      {"bad\xff\xfe", "no audio file"},
+      {std::string(250, 'n'), "no audio file"},
+      {"mode000", "cannot be read"},
+      {"mode111", "cannot be read"},
+  };
+  for (const auto& f : folders) std::filesystem::create_directories(data / "Songs" / f.name / "empty");
+  ::chmod((data / "Songs/mode000").c_str(), 0000);
+  ::chmod((data / "Songs/mode111").c_str(), 0111);
+  // Root reads every folder whatever its bits: run as nobody then, in folders nobody may use.
+  std::string asUser;
+  if (::geteuid() == 0) {
+    asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    for (const auto& p : {data.Path(), data / "Songs"}) ::chmod(p.c_str(), 0777);
+  }
+  const RunResult run = Velmora(data, "--headless --autoplay --song 0 --prefs '" + (data / "prefs.json").string() + "'", asUser);
+  ::chmod((data / "Songs/mode000").c_str(), 0755);
+  ::chmod((data / "Songs/mode111").c_str(), 0755);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.report.value("resultScreen", false), true) << run.out;
+  std::vector<std::string> songLines;
+  for (size_t at = 0, end; (end = run.err.find('\n', at)) != std::string::npos; at = end + 1)
+    if (run.err.compare(at, 14, "[error] songs:") == 0) songLines.push_back(run.err.substr(at, end - at));
+  ASSERT_EQ(songLines.size(), std::size(folders)) << run.err;
+  for (const auto& f : folders) {
+    const std::string shown = f.name.substr(0, 3) == "esc" ? "esc\\x1b[31mred" : f.name.substr(0, 4) == "bell" ? "bell\\x07"
+                              : f.name.substr(0, 3) == "new" ? "new\\x0aline" : f.name.substr(0, 3) == "bad" ? "bad\\xff\\xfe" : f.name;
+    const auto line = std::find_if(songLines.begin(), songLines.end(), [&](const std::string& l) { return l.find("/" + shown + ":") != std::string::npos; });
+    ASSERT_NE(line, songLines.end()) << shown << "\n" << run.err;
+    EXPECT_NE(line->find(f.cause), std::string::npos) << *line;
+    EXPECT_LE(line->size(), 1100u);
+    for (const char c : *line) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) << *line;
+  }
+}
+
+TEST(HeadlessCommand, AnUnknownSongIsAShortLineHoweverManySongsThereAre) {
+  testing_support::TempFolder data;
+  // Twenty of the player's own songs: a demo song's chart under other titles, its audio linked.
+  const std::filesystem::path demo = std::filesystem::path(VELMORA_GENERATED_ASSETS) / "Songs/first-light";
+  std::ifstream in(demo / "chart.json");
+  const std::string chart((std::istreambuf_iterator<char>(in)), {});
+  const size_t title = chart.find('"', chart.find(':', chart.find("\"title\""))) + 1;
+  for (int i = 0; i < 20; ++i) {
+    const std::filesystem::path folder = data / "Songs" / ("song-" + std::to_string(i));
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_hard_link(demo / "music.ogg", folder / "music.ogg");
+    std::string mine = chart;
+    mine.replace(title, chart.find('"', title) - title, "A rather long title of song number " + std::to_string(i));
+    std::ofstream(folder / "chart.json") << mine;
+  }
+  const RunResult run = Velmora(data, "--headless --autoplay --song 99999 --prefs '" + (data / "prefs.json").string() + "'");
+  EXPECT_NE(run.exitCode, 0);
+  const size_t at = run.err.find("unknown song 99999");
+  ASSERT_NE(at, std::string::npos) << run.err;
+  const std::string line = run.err.substr(at, run.err.find('\n', at) - at);
+  EXPECT_NE(line.find("songs 0 to 24"), std::string::npos) << line;
+  EXPECT_LE(line.size(), 600u) << line;
 }

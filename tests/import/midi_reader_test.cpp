@@ -63,6 +63,13 @@ TEST(MidiReader, ReadsTheTableOfFiles) {
       {"a data byte with no status", Join({Header(1), Track({0, 60, 100})}), "", "a data byte without a status", {}},
       {"a delta time that never ends", Join({Header(1), Track({0xff, 0xff, 0xff, 0xff, 0x7f})}), "", "a delta time runs past", {}},
       {"no notes anywhere", Join({Header(1), kTempo}), "", "no track has notes", {}},
+      // Two changes at one tick: the last holds from there (0.5 s at 240 BPM: 1440 is at 1.0 s).
+      {"two tempo changes at one tick",
+       Join({Header(2),
+             Track({0, 0xff, 0x51, 3, 0x07, 0xa1, 0x20, 0x83, 0x60, 0xff, 0x51, 3, 0x0f, 0x42, 0x40, 0, 0xff, 0x51, 3, 0x03, 0xd0, 0x90, 0,
+                    0xff, 0x2f, 0}),
+             kLead}),
+       "", "", {{0, 0.5, 1.0}, {}, {{0, 120}, {0.5, 60}, {0.5, 240}}}},
   };
   for (const auto& c : cases) {
     const ReaderCase row{c.label, "", c.error, c.expected};

@@ -66,8 +66,8 @@ class SongRecordsAcrossRuns : public ::testing::Test {
   // A song played: its stars and score under the key its ID and title give.
   void Play(const std::string& title, int id, int stars) {
     engine::Preferences prefs(PrefsFile());
-    prefs.SetInt("Stars" + std::to_string(id) + title, stars);
-    prefs.SetInt("HighScore" + std::to_string(id) + title, stars * 1000);
+    prefs.SetInt(StoredKeys::PlayerSongKey("Stars", id, title), stars);
+    prefs.SetInt(StoredKeys::PlayerSongKey("HighScore", id, title), stars * 1000);
     ASSERT_TRUE(prefs.Save());
   }
   // From nothing: the player's X, Y and Z after the catalogue's A and B, each played once.
@@ -84,7 +84,7 @@ class SongRecordsAcrossRuns : public ::testing::Test {
     return nlohmann::json::parse(in).get<Records>();
   }
   static Records StarsAndScore(const std::string& title, int id, int stars) {
-    return {{"Stars" + std::to_string(id) + title, stars}, {"HighScore" + std::to_string(id) + title, stars * 1000}};
+    return {{StoredKeys::PlayerSongKey("Stars", id, title), stars}, {StoredKeys::PlayerSongKey("HighScore", id, title), stars * 1000}};
   }
   fs::path PrefsFile() const { return scratch_.path() / "prefs.json"; }
   fs::path RegistryFile() const { return SongRegistry::FileIn(scratch_.path()); }
@@ -234,6 +234,42 @@ TEST_F(SongRecordsAcrossRuns, AFileOfTheOlderFormatKeepsItsOrderAndItsRecordsWhe
   EXPECT_EQ(Stored(), StarsAndScore("X", 2, 2)) << "from now on its records move with it";
 }
 
+// A registry of version 2 knew the records under keys without separators; the first start that
+// reads it moves them to the separated keys, once.
+TEST_F(SongRecordsAcrossRuns, KeysWithoutSeparatorsMoveToSeparatedKeysOnce) {
+  const std::string registry = R"({"version": 2, "songs": [
+      {"title": "1Beat", "chartTitle": "1Beat", "folder": "/songs/one", "id": 5},
+      {"title": "Beat", "chartTitle": "Beat", "folder": "/songs/beat", "id": 51},
+      {"title": "Z", "chartTitle": "Z", "folder": "/songs/z", "id": 6, "movedFrom": {"id": 7, "title": "Z"}}]})";
+  const struct {
+    const char* name;
+    Records before;
+    Records after;
+  } cases[] = {
+      {"a song's own key", {{"HighScore51Beat", 900}, {"Stars6Z", 2}}, {{"HighScore:5:1Beat", 900}, {"Stars:6:Z", 2}}},
+      {"a pending move's old place", {{"Stars7Z", 3}}, {{"Stars:6:Z", 3}}},
+      {"a catalogue song's key stays", {{"HighScore0A", 10}}, {{"HighScore0A", 10}}},
+      {"nothing stored", {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(PrefsFile());
+    std::ofstream(RegistryFile()) << registry;
+    {
+      engine::Preferences prefs(PrefsFile());
+      for (const auto& [key, value] : c.before) prefs.SetInt(key, value);
+      ASSERT_TRUE(prefs.Save());
+    }
+    for (int start = 0; start < 2; ++start) {
+      engine::Preferences prefs(PrefsFile());
+      const SettledRecords settled = SettleSongRecords(prefs, RegistryFile(), {"A", "B"});
+      EXPECT_TRUE(settled.problems.empty());
+      EXPECT_EQ(settled.registry.version, kSongRegistryVersion);
+      EXPECT_EQ(Stored(), c.after) << "start " << start;
+    }
+  }
+}
+
 TEST_F(SongRecordsAcrossRuns, PreferencesThatCannotBeSavedLeaveTheRegistryAsItWas) {
   Run({{"A", "B"}, {"x:X", "y:Y"}});
   Play("Y", 3, 2);
@@ -250,18 +286,47 @@ TEST_F(SongRecordsAcrossRuns, PreferencesThatCannotBeSavedLeaveTheRegistryAsItWa
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), pending) << "the move stays pending for a start that can save";
 }
 
+TEST(SongRecordKeys, PlayerSongsNeverShareAKeyAndCatalogueKeysStayAsStored) {
+  // Pairs whose keys without separators are equal.
+  const std::pair<std::pair<int, const char*>, std::pair<int, const char*>> pairs[] = {
+      {{5, "1Beat"}, {51, "Beat"}}, {{1, "23"}, {12, "3"}}, {{10, "0:x"}, {100, ":x"}}};
+  for (const auto& [a, b] : pairs) {
+    ASSERT_EQ(StoredKeys::SongKey("HighScore", a.first, a.second), StoredKeys::SongKey("HighScore", b.first, b.second));
+    EXPECT_NE(StoredKeys::PlayerSongKey("HighScore", a.first, a.second), StoredKeys::PlayerSongKey("HighScore", b.first, b.second))
+        << a.second << " / " << b.second;
+    // No catalogue key (a digit after the prefix) can be a player song's.
+    EXPECT_NE(StoredKeys::SongKey("HighScore", a.first, a.second), StoredKeys::PlayerSongKey("HighScore", b.first, b.second));
+  }
+  EXPECT_EQ(StoredKeys::SongKey("HighScore", 3, "Night Drive"), "HighScore3Night Drive");
+  EXPECT_EQ(StoredKeys::PlayerSongKey("HighScore", 51, "Beat"), "HighScore:51:Beat");
+  TrackScriptableObject catalogue, mine;
+  catalogue.ID = mine.ID = 7;
+  catalogue.Title = mine.Title = "Beat";
+  mine.ChartFile = "/songs/beat/chart.json";
+  audio_test::ScratchFolder scratch("song-record-keys");
+  engine::Preferences prefs(scratch.path() / "prefs.json");
+  engine::Resources resources({VELMORA_SOURCE_ASSETS, VELMORA_GENERATED_ASSETS});
+  ProgressStore::Bind(prefs, resources, "Velmora");
+  catalogue.SetHighScore(100);
+  mine.SetHighScore(200);
+  ProgressStore::Unbind();
+  EXPECT_EQ(prefs.GetInt("HighScore7Beat"), 100);
+  EXPECT_EQ(prefs.GetInt("HighScore:7:Beat"), 200);
+}
+
 TEST(SongRecordMoves, EveryValueIsReadBeforeAnyIsWritten) {
   audio_test::ScratchFolder scratch("song-record-moves");
   engine::Preferences prefs(scratch.path() / "prefs.json");
-  // Keys that overlap: "Stars1" + "2x" is "Stars12" + "x".
-  prefs.SetInt("Stars12x", 5);
-  prefs.SetInt("Stars3y", 7);
-  prefs.SetInt("IsPurchased3y", 1);
-  MoveSongRecords(prefs, {{{{12, "x"}}, {3, "y"}}, {{{3, "y"}}, {1, "2x"}}});
-  EXPECT_EQ(prefs.GetInt("Stars3y"), 5);
-  EXPECT_EQ(prefs.GetInt("Stars12x"), 7) << "y's stars, read before x's were written over them";
-  EXPECT_EQ(prefs.GetInt("IsPurchased12x"), 1);
-  EXPECT_FALSE(prefs.HasKey("IsPurchased3y")) << "x had no purchase to bring";
+  const auto key = [](const char* prefix, int id, const char* title) { return StoredKeys::PlayerSongKey(prefix, id, title); };
+  // x and y swap places.
+  prefs.SetInt(key("Stars", 12, "x"), 5);
+  prefs.SetInt(key("Stars", 3, "y"), 7);
+  prefs.SetInt(key("IsPurchased", 3, "y"), 1);
+  MoveSongRecords(prefs, {{{{12, "x"}}, {3, "y"}}, {{{3, "y"}}, {12, "x"}}});
+  EXPECT_EQ(prefs.GetInt(key("Stars", 3, "y")), 5);
+  EXPECT_EQ(prefs.GetInt(key("Stars", 12, "x")), 7) << "y's stars, read before x's were written over them";
+  EXPECT_EQ(prefs.GetInt(key("IsPurchased", 12, "x")), 1);
+  EXPECT_FALSE(prefs.HasKey(key("IsPurchased", 3, "y"))) << "x had no purchase to bring";
 }
 
 TEST(SongRecordMoves, TheSongToPlayNextStaysWhenChosenSinceTheMovesWereWorkedOut) {
@@ -329,7 +394,7 @@ TEST(SongRecordsAtStart, ASongAfterARemovedOneKeepsItsStars) {
   ASSERT_TRUE(mineTwo());
   EXPECT_EQ(mineTwo()->ID, twoWas - 1);
   EXPECT_EQ(mineTwo()->GetStars(), 3);
-  EXPECT_FALSE(second.HasKey("Stars" + std::to_string(twoWas) + "Mine two"));
+  EXPECT_FALSE(second.HasKey(StoredKeys::PlayerSongKey("Stars", twoWas, "Mine two")));
   ProgressStore::Unbind();
 }
 

@@ -206,7 +206,8 @@ TEST_F(UserSongFolders, ADamagedSongRegistryIsKeptAsideAndRebuilt) {
     ASSERT_EQ(scan.problems.size(), 1u);
     const std::string& line = scan.problems[0];
     EXPECT_EQ(line.find('\n'), std::string::npos);
-    EXPECT_EQ(line.rfind(registry.string() + ": not a JSON object; kept it as user-songs.json.corrupt-", 0), 0u) << line;
+    EXPECT_EQ(line.rfind(registry.string() + ": not a JSON object", 0), 0u) << line;
+    EXPECT_NE(line.find("; kept it as user-songs.json.corrupt-"), std::string::npos) << line;
     std::ifstream rebuilt(registry);
     EXPECT_NE(std::string((std::istreambuf_iterator<char>(rebuilt)), {}).find("\"First Light (mine)\""), std::string::npos);
     kept.clear();
@@ -221,6 +222,36 @@ TEST_F(UserSongFolders, ADamagedSongRegistryIsKeptAsideAndRebuilt) {
   }
   EXPECT_EQ(contents, (std::set<std::string>{"{\"version\": 2, \"songs\": [", "[1, 2]"}));
   EXPECT_TRUE(ScanUserSongs(Options()).problems.empty()) << "the rebuilt file reads";
+}
+
+TEST_F(UserSongFolders, AudioFoundDamagedIsNotDecodedAgainUntilTheFileChanges) {
+  // A FLAC file cut in half: its headers promise more than it holds.
+  const fs::path flac = Songs() / "cut/music.flac";
+  fs::create_directories(flac.parent_path());
+  ASSERT_TRUE(audio_test::WriteSndfile(flac, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, audio_test::StereoTones(44100 * 30, 44100), 2, 44100));
+  fs::resize_file(flac, fs::file_size(flac) / 2);
+  const fs::path verdicts = scratch_.path() / "data/RefusedAudio";
+  const auto verdictFiles = [&] {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(verdicts)) files.push_back(entry.path());
+    return files;
+  };
+  const auto first = ScanUserSongs(Options());
+  ASSERT_EQ(first.problems.size(), 1u);
+  EXPECT_NE(first.problems[0].find("truncated"), std::string::npos) << first.problems[0];
+  ASSERT_EQ(verdictFiles().size(), 1u);
+  // The next scan takes the remembered verdict and does not open the audio: a verdict changed by
+  // hand shows.
+  std::ofstream(verdictFiles()[0], std::ios::trunc) << "remembered\n";
+  const auto second = ScanUserSongs(Options());
+  ASSERT_EQ(second.problems.size(), 1u);
+  EXPECT_NE(second.problems[0].find("remembered"), std::string::npos) << second.problems[0];
+  // Any change to the file is a new try, and the old verdict goes.
+  fs::last_write_time(flac, fs::last_write_time(flac) + std::chrono::seconds(5));
+  const auto third = ScanUserSongs(Options());
+  ASSERT_EQ(third.problems.size(), 1u);
+  EXPECT_NE(third.problems[0].find("truncated"), std::string::npos) << third.problems[0];
+  EXPECT_EQ(verdictFiles().size(), 1u);
 }
 
 TEST_F(UserSongFolders, AReadOnlySongFolderKeepsItsMadeChartInTheDataFolder) {

@@ -17,7 +17,7 @@ std::string ChartJson(const std::string& title, const std::string& audioFile, in
 }
 
 bool WriteTextFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
-  return engine::WriteFileAtomically(path, text, error);
+  return engine::WriteFileAtomically(path, text, error, engine::NewFileAccess::likeAnyNewFile);
 }
 
 }  // namespace songgen
