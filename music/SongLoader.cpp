@@ -376,7 +376,8 @@ SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongL
     const std::string audioRef = ReadString(Require(chart, "", "audio"), "audio");
     fs::path audioPath;
     std::string problem;
-    if (!ResolveInsideFolder(folder, audioRef, audioPath, problem)) Fail("audio", problem);
+    if (!ResolveInsideFolder(options.audioFolder.empty() ? folder : options.audioFolder, audioRef, audioPath, problem))
+      Fail("audio", problem);
 
     TempoMap tempo = ReadTempo(chart, sampleRate, version);
     Problems problems(options.allProblems);

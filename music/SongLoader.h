@@ -47,6 +47,9 @@ struct SongLoadOptions {
   // here, at a cost that does not grow with the song. false: decoded whole into memory (tools,
   // tests), which also proves every byte decodes.
   bool streamAudio = false;
+  // The folder the chart's audio is named in, when not the chart's own: a chart the game made and
+  // keeps in its cache names the audio in the song's folder. Empty: the chart's folder.
+  std::filesystem::path audioFolder{};
 };
 
 // `path` is a song folder (its chart.json is read) or a chart file.

@@ -1,10 +1,10 @@
 #include "game/songs/UserSongs.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
 
+#include "game/songs/SongCache.h"
 #include "game/songs/SongRegistry.h"
 #include "music/ChartWriter.h"
 #include "music/SongLoader.h"
@@ -16,11 +16,6 @@ namespace Orvane::Velmora {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool StillMatches(const fs::path& folder, const music::ChartSource& source) {
-  long long size = 0, mtime = 0;
-  return music::StampOf(folder / source.file, size, mtime) && size == source.size && mtime == source.mtime;
-}
 
 // What a song folder holds: its own chart, the chart of another game, its audio.
 struct Contents {
@@ -49,65 +44,32 @@ Contents Look(const fs::path& folder) {
   return c;
 }
 
-// Where a made chart goes: beside the song, or in the cache when the folder is read-only.
-fs::path ChartFolderFor(const fs::path& folder, const UserSongOptions& options) {
-  const fs::path& dataFolder = options.dataFolder;
-  if (options.writable ? options.writable(folder) : ::access(folder.c_str(), W_OK) == 0) return folder;
-  const std::string name = folder.filename().string();
-  return dataFolder / "SongCache" / (name + "-" + std::to_string(std::hash<std::string>{}(fs::absolute(folder).string()) % 1000000007));
-}
-
 // The chart as the level will load it: the audio's headers and both ends are checked too (a cost
 // that does not grow with the song), so a chart made for other audio is skipped by the scan, not
 // found out when its level builds.
-music::SongLoadResult Load(const fs::path& chart) {
+music::SongLoadResult Load(const fs::path& chart, const fs::path& audioFolder = {}) {
   music::SongLoadOptions load;
   load.streamAudio = true;
+  load.audioFolder = audioFolder;
   return music::LoadSong(chart, load);
 }
 
 // Makes or finds the chart of one song folder and loads it (`loaded`, which may have failed);
-// false with `problem` when the folder gives no chart.
+// false with `problem` when the folder gives no chart. Nothing in the folder is written: a
+// chart.json there is the song's chart, whatever it records it was made from, and the charts the
+// game makes go to its cache.
 bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& song, music::SongLoadResult& loaded, bool& made,
              std::string& problem) {
   const Contents c = Look(folder);
   made = false;
-  const fs::path target = ChartFolderFor(folder, options);
-  // A chart the player wrote (no source) is theirs and is never replaced.
   if (!c.chart.empty()) {
     loaded = Load(c.chart);
     const music::ChartSource& source = loaded.source;
-    if (!source.Known() || StillMatches(folder, source)) {
-      song.chart = c.chart;
-      song.how = source.Known() ? source.how + " from " + source.file : "own chart";
-      return true;
-    }
+    song.chart = c.chart;
+    song.how = source.Known() ? source.how + " from " + source.file : "own chart";
+    return true;
   }
-  const fs::path cached = target / music::kChartFileName;
-  if (target != folder && fs::exists(cached)) {
-    loaded = Load(cached);
-    const music::ChartSource& source = loaded.source;
-    if (source.Known() && StillMatches(folder, source)) {
-      song.chart = cached;
-      song.how = source.how + " from " + source.file + " (cached)";
-      return true;
-    }
-  }
-  music::import::RoadSettings road;
-  road.rules = options.rules;
-  music::import::ImportResult result;
-  if (!c.foreign.empty()) {
-    music::import::ImportOptions importOptions;
-    importOptions.road = road;
-    result = music::import::ImportChart(c.foreign, target, importOptions);
-    song.how = "imported from " + c.foreign.filename().string();
-  } else if (!c.audio.empty()) {
-    music::autochart::AutoChartOptions chartOptions;
-    chartOptions.road = road;
-    chartOptions.title = folder.filename().string();
-    result = music::autochart::AutoChart(c.audio, target, chartOptions);
-    song.how = "charted from " + c.audio.filename().string();
-  } else {
+  if (c.foreign.empty() && c.audio.empty()) {
     problem = c.audioProblem + "; a song folder holds its audio and, if you have one, its chart (see docs/songs.md)";
     if (!c.subfolders.empty()) {
       problem += "; it holds folders (\"" + c.subfolders.front() + "\"" + (c.subfolders.size() > 1 ? ", ..." : "") +
@@ -115,13 +77,52 @@ bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& s
     }
     return false;
   }
+  // The imported chart's audio is the one beside it unless it names another; either way a change
+  // to the audio makes the chart again, as its rate and length are in it.
+  std::vector<fs::path> sources;
+  if (!c.foreign.empty()) sources.push_back(c.foreign);
+  if (!c.audio.empty()) sources.push_back(c.audio);
+  const std::string how = c.foreign.empty() ? "autochart normal" : "import normal";
+  const fs::path target = MadeChartFolder(options.dataFolder, how, sources, problem);
+  if (target.empty()) return false;
+  const fs::path cached = target / music::kChartFileName;
+  const std::string from = (c.foreign.empty() ? c.audio : c.foreign).filename().string();
+  std::error_code ec;
+  if (fs::exists(cached, ec)) {
+    // A cached chart that no longer loads is the game's own, and is made again.
+    loaded = Load(cached, folder);
+    if (loaded) {
+      song.chart = cached;
+      song.how = std::string(c.foreign.empty() ? "charted" : "imported") + " from " + from + " (cached)";
+      return true;
+    }
+  }
+  music::import::RoadSettings road;
+  road.rules = options.rules;
+  music::import::ChartPlacement placement;
+  placement.audioFolder = folder;
+  music::import::ImportResult result;
+  if (!c.foreign.empty()) {
+    music::import::ImportOptions importOptions;
+    importOptions.road = road;
+    importOptions.placement = placement;
+    result = music::import::ImportChart(c.foreign, target, importOptions);
+    song.how = "imported from " + from;
+  } else {
+    music::autochart::AutoChartOptions chartOptions;
+    chartOptions.road = road;
+    chartOptions.placement = placement;
+    chartOptions.title = folder.filename().string();
+    result = music::autochart::AutoChart(c.audio, target, chartOptions);
+    song.how = "charted from " + from;
+  }
   if (!result.ok) {
     problem = result.error;
     return false;
   }
   made = true;
   song.chart = result.chart;
-  loaded = Load(song.chart);
+  loaded = Load(song.chart, folder);
   return true;
 }
 
@@ -204,6 +205,7 @@ Settings::TrackList AsTracks(const std::vector<UserSong>& songs) {
     track->AudioClip = song.audio.string();
     track->AudioFile = song.audio.string();
     track->ChartFile = song.chart.string();
+    track->SongFolder = song.folder.string();
     track->Cost = 0;
     tracks.push_back(track);
   }

@@ -142,7 +142,7 @@ import::ImportResult AutoChart(const std::filesystem::path& audio, const std::fi
   source.file = audio.filename().string();
   source.how = std::string("autochart ") + NameOf(options.difficulty);
   StampOf(audio, source.size, source.mtime);
-  return import::WriteRoadChart(chart, *decoded.clip, audio, outDir, source, options.road);
+  return import::WriteRoadChart(chart, *decoded.clip, audio, outDir, source, options.road, options.placement);
 }
 
 }  // namespace music::autochart

@@ -15,6 +15,7 @@ struct AutoChartOptions {
   import::Difficulty difficulty = import::Difficulty::normal;
   std::string title;  // empty: the audio file's name
   import::RoadSettings road;
+  import::ChartPlacement placement;
 };
 
 // The notes of a chart for `analysis` of a clip `seconds` long; false with `error` when the audio
