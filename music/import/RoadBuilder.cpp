@@ -134,10 +134,11 @@ RoadBuild BuildRoad(const ImportedChart& chart, int rate, int frames, const Road
     red = red || e.payload == chartcheck::kRedChip;
     blue = blue || e.payload == chartcheck::kBlueChip;
   }
-  const int need = std::max(rules.chipsOnScreen, 1);
-  if (chips < need) {
-    build.error = std::to_string(chips) + " chips are left after the road's rules, fewer than the " + std::to_string(need) +
-                  " the level keeps on screen; the chart has too few notes that can be played";
+  // The level plays a chart of any number of chips (it shows all of a short one); only a road
+  // without one has nothing to play.
+  if (chips == 0) {
+    build.error = "no chip is left after the road's rules (notes in the first " + std::to_string(static_cast<int>(rules.introSeconds)) +
+                  " s, too close together or after the audio are left out); the chart has no notes that can be played";
     return build;
   }
   // Both colours must appear: with one only, every other chip changes.

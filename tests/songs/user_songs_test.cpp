@@ -225,10 +225,19 @@ TEST_F(UserSongFolders, ADamagedSongRegistryIsKeptAsideAndRebuilt) {
   EXPECT_TRUE(ScanUserSongs(Options()).problems.empty()) << "the rebuilt file reads";
 }
 
-// Charts from other games, a chart the importer wrote, a chart songtool made from audio, audio
+// Charts from other games (a simfile naming no audio among them), a chart the importer wrote, a chart songtool made from audio, audio
 // alone: the scans list them all and leave every byte of the song folders as it was.
 TEST_F(UserSongFolders, TheSongFoldersAreLeftByteForByteAsTheyWere) {
   WriteForeignSongs(Songs());
+  {  // A simfile without #MUSIC takes the one audio file beside it.
+    std::ifstream in(Songs() / "sm/song.sm");
+    std::string sm((std::istreambuf_iterator<char>(in)), {});
+    const size_t music = sm.find("#MUSIC:");
+    ASSERT_NE(music, std::string::npos);
+    sm.erase(music, sm.find('\n', music) + 1 - music);
+    in.close();
+    Write(Songs() / "sm/song.sm", sm);
+  }
   fs::create_directories(Songs() / "audio alone");
   fs::copy_file(kDemoAudio, Songs() / "audio alone/music.ogg");
   chartfixtures::Beats beats;
