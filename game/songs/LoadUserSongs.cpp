@@ -62,7 +62,7 @@ class ScanJob {
 
  private:
   std::atomic<bool> stop_{false};
-  bool shown_ = false;  // touched by the worker only
+  bool shown_ = false;  // touched by the scan's threads only, one at a time
   std::future<UserSongScan> result_;
 };
 

@@ -2,9 +2,13 @@
 
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "game/songs/SongCache.h"
+#include "game/songs/SongFacts.h"
 #include "game/songs/SongRegistry.h"
 #include "music/ChartWriter.h"
 #include "music/SongLoader.h"
@@ -16,6 +20,9 @@ namespace Orvane::Velmora {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Scanning is mostly waiting for the disk and parsing charts: more threads than this gain nothing.
+constexpr size_t kMostScanThreads = 8;
 
 // What a song folder holds: its own chart, the chart of another game, its audio.
 struct Contents {
@@ -59,7 +66,7 @@ music::SongLoadResult Load(const fs::path& chart, const fs::path& audioFolder = 
 // chart.json there is the song's chart, whatever it records it was made from, and the charts the
 // game makes go to its cache.
 bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& song, music::SongLoadResult& loaded, bool& made,
-             std::string& problem) {
+             std::string& problem, std::mutex& charting) {
   const Contents c = Look(folder);
   made = false;
   if (!c.chart.empty()) {
@@ -113,6 +120,8 @@ bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& s
     chartOptions.road = road;
     chartOptions.placement = placement;
     chartOptions.title = folder.filename().string();
+    // The beat tracker's FFT plans are made through a library that allows one thread at a time.
+    const std::lock_guard lock(charting);
     result = music::autochart::AutoChart(c.audio, target, chartOptions);
     song.how = "charted from " + from;
   }
@@ -124,6 +133,43 @@ bool ChartOf(const fs::path& folder, const UserSongOptions& options, UserSong& s
   song.chart = result.chart;
   loaded = Load(song.chart, folder);
   return true;
+}
+
+// What one song folder gave: a song, or the one line saying why it is skipped.
+struct FolderScan {
+  UserSong song;
+  std::string chartTitle;
+  std::string problem;
+  bool made = false;
+};
+
+FolderScan ScanFolder(const fs::path& folder, const UserSongOptions& options, std::mutex& charting) {
+  FolderScan out;
+  UserSong& song = out.song;
+  song.folder = folder;
+  std::string problem;
+  music::SongLoadResult loaded;
+  if (!ChartOf(folder, options, song, loaded, out.made, problem, charting)) {
+    // Most problems already start with the folder or a file in it; name the folder only once.
+    const bool namesFolder = problem.rfind(folder.string(), 0) == 0;
+    out.problem = (namesFolder ? problem : folder.string() + ": " + problem) + "; song skipped";
+    return out;
+  }
+  if (!loaded) {
+    out.problem = loaded.error + "; song skipped";
+    return out;
+  }
+  const auto roadProblems = chartcheck::CheckRoad(*loaded.song, options.rules);
+  if (!roadProblems.empty()) {
+    out.problem = song.chart.string() + ": " + roadProblems.front().where + ": " + roadProblems.front().message +
+                  (roadProblems.size() > 1 ? " (and " + std::to_string(roadProblems.size() - 1) + " more; run songtool check)" : "") +
+                  "; song skipped";
+    return out;
+  }
+  song.audio = loaded.audioFile;
+  song.facts = FactsOf(*loaded.song, options.rules);
+  out.chartTitle = loaded.song->Title();
+  return out;
 }
 
 }  // namespace
@@ -140,38 +186,41 @@ UserSongScan ScanUserSongs(const UserSongOptions& options) {
     std::sort(inRoot.begin(), inRoot.end());
     folders.insert(folders.end(), inRoot.begin(), inRoot.end());
   }
+  // Each folder is scanned on its own, spread over the cores; the results keep the folders' order.
+  std::vector<FolderScan> results(folders.size());
+  std::atomic<size_t> next{0}, done{0};
+  std::atomic<bool> stopped{false};
+  std::mutex progressOrder, charting;
+  const auto work = [&] {
+    for (size_t i = next++; i < folders.size(); i = next++) {
+      if (options.cancelled && options.cancelled()) {
+        stopped = true;
+        return;
+      }
+      if (options.progress) {
+        const std::lock_guard lock(progressOrder);
+        options.progress(done.load(), folders.size(), folders[i].string());
+      }
+      results[i] = ScanFolder(folders[i], options, charting);
+      ++done;
+    }
+  };
+  const size_t workers = std::min<size_t>(folders.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMostScanThreads));
+  std::vector<std::thread> threads;
+  for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  if (stopped) return scan;
   std::vector<UserSong> usable;
   std::vector<FoundSong> found;
-  for (size_t i = 0; i < folders.size(); ++i) {
-    const fs::path& folder = folders[i];
-    if (options.cancelled && options.cancelled()) return scan;
-    if (options.progress) options.progress(i, folders.size(), folder.string());
-    UserSong song;
-    song.folder = folder;
-    bool made = false;
-    std::string problem;
-    music::SongLoadResult loaded;
-    if (!ChartOf(folder, options, song, loaded, made, problem)) {
-      // Most problems already start with the folder or a file in it; name the folder only once.
-      const bool namesFolder = problem.rfind(folder.string(), 0) == 0;
-      scan.problems.push_back((namesFolder ? problem : folder.string() + ": " + problem) + "; song skipped");
+  for (FolderScan& r : results) {
+    scan.made += r.made;
+    if (!r.problem.empty()) {
+      scan.problems.push_back(std::move(r.problem));
       continue;
     }
-    scan.made += made;
-    if (!loaded) {
-      scan.problems.push_back(loaded.error + "; song skipped");
-      continue;
-    }
-    const auto roadProblems = chartcheck::CheckRoad(*loaded.song, options.rules);
-    if (!roadProblems.empty()) {
-      scan.problems.push_back(song.chart.string() + ": " + roadProblems.front().where + ": " + roadProblems.front().message +
-                              (roadProblems.size() > 1 ? " (and " + std::to_string(roadProblems.size() - 1) + " more; run songtool check)" : "") +
-                              "; song skipped");
-      continue;
-    }
-    song.audio = loaded.audioFile;
-    found.push_back({loaded.song->Title(), folder});
-    usable.push_back(std::move(song));
+    found.push_back({r.chartTitle, r.song.folder});
+    usable.push_back(std::move(r.song));
   }
   if (options.progress) options.progress(folders.size(), folders.size(), {});
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/progress/Settings.h"
+#include "game/songs/SongFacts.h"
 #include "game/songs/SongRegistry.h"
 #include "music/check/ChartRules.h"
 
@@ -24,6 +25,7 @@ struct UserSong {
   std::filesystem::path audio;
   std::string how;  // "own chart", "imported from X", "charted from X"
   int id = -1;      // the catalogue's count, then the song's place among the songs present
+  SongFacts facts;  // length, tempo, difficulty, from the chart
 };
 
 struct UserSongScan {
@@ -43,9 +45,10 @@ struct UserSongOptions {
   std::optional<SongRegistry> registry;
   bool recordsFrozen = false;  // the preferences cannot be saved: write no registry, move no records
   chartcheck::RoadRules rules;                 // what the level needs of a chart
-  // Called before each song with the count done and the total; `what` names the song's folder.
+  // Called before each song with the count done and the total; `what` names the song's folder. The
+  // folders are scanned on several threads: the calls come from any of them, one at a time.
   std::function<void(size_t done, size_t total, const std::string& what)> progress;
-  // Asked before each song; true stops the scan there (the game is closing).
+  // Asked before each song, from any scanning thread; true stops the scan there (the game is closing).
   std::function<bool()> cancelled;
 };
 

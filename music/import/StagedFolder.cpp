@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +33,7 @@ void RemoveAbandoned(const fs::path& where, const std::string& prefix) {
     const std::string pidText = name.substr(prefix.size());
     char* end = nullptr;
     const long pid = std::strtol(pidText.c_str(), &end, 10);
-    if (pidText.empty() || *end != '\0' || pid <= 0) continue;
+    if (pidText.empty() || (*end != '\0' && *end != '-') || pid <= 0) continue;
     if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
     std::error_code ignored;
     fs::remove_all(entry.path(), ignored);
@@ -54,7 +55,9 @@ bool StagedFolder::Open(const fs::path& target, std::string& error) {
   }
   const std::string prefix = exists ? std::string(".velmora") + kPartialTag : StagingPrefix(target_);
   RemoveAbandoned(where, prefix);
-  staging_ = where / (prefix + std::to_string(::getpid()));
+  // The process and a count of its own: two songs of one scan may be written at once.
+  static std::atomic<unsigned> made{0};
+  staging_ = where / (prefix + std::to_string(::getpid()) + "-" + std::to_string(made++));
   fs::remove_all(staging_, ec);
   if (!fs::create_directory(staging_, ec) || ec) {
     error = staging_.string() + ": cannot make a staging folder: " + (ec ? ec.message() : "it is there already");
@@ -68,12 +71,15 @@ bool StagedFolder::Commit(const std::string& lastFile, std::string& error) {
   std::error_code ec;
   if (!fs::exists(target_, ec)) {
     fs::rename(staging_, target_, ec);
-    if (ec) {
+    if (!ec) {
+      committed_ = true;
+      return true;
+    }
+    // Another writer put the same folder in place first: the files then move in one by one.
+    if (!fs::is_directory(target_)) {
       error = target_.string() + ": cannot move the finished folder into place: " + ec.message();
       return false;
     }
-    committed_ = true;
-    return true;
   }
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(staging_, ec)) files.push_back(entry.path());

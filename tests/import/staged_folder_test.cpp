@@ -48,7 +48,7 @@ TEST(StagedFolder, IntoAnExistingFolderTheFilesMoveInAndWhatAKilledRunLeftIsClea
   const pid_t child = fork();
   if (child == 0) _exit(0);
   waitpid(child, nullptr, 0);
-  const fs::path left = song / (".velmora.partial-" + std::to_string(child));
+  const fs::path left = song / (".velmora.partial-" + std::to_string(child) + "-0");
   fs::create_directories(left);
   Write(left / "music.ogg", "cut");
   StagedFolder staged;
