@@ -230,9 +230,15 @@ void UiSystem::Layout() {
 }
 
 void UiSystem::LayoutNode(GameObject& object, const NodeParts& parts, const UiFrame& frame, const Canvas& canvas,
-                          UiRect clip) {
+                          UiRect clip, bool masked) {
   if (parts.mask) clip = clip.Intersect(frame.rect);
-  for (int i = 0; i < parts.graphicCount; ++i)
+  masked = masked || parts.mask;
+  // Under a mask, a graphic that lies wholly outside it can be neither seen nor pressed: it is not
+  // drawn. (A turned one is kept: its rectangle is the one before the turn.)
+  const UiRect& r = frame.rect;
+  const bool hidden = masked && frame.rotationDegrees == 0 &&
+                      (r.max.x < clip.min.x || r.min.x > clip.max.x || r.max.y < clip.min.y || r.min.y > clip.max.y);
+  for (int i = 0; i < parts.graphicCount && !hidden; ++i)
     drawList_.push_back(UiDrawItem{&object, parts.graphics[i], &canvas, frame.rect, clip, frame.pivot,
                                    frame.rotationDegrees, frame.unitsToPixels});
   if (parts.group && parts.rect) parts.group->Arrange(*parts.rect, frame.size);
@@ -247,7 +253,7 @@ void UiSystem::LayoutNode(GameObject& object, const NodeParts& parts, const UiFr
       if (childParts.group->fitWidth) rt.sizeDelta.x = wanted.x - (rt.anchorMax.x - rt.anchorMin.x) * frame.size.x;
       if (childParts.group->fitHeight) rt.sizeDelta.y = wanted.y - (rt.anchorMax.y - rt.anchorMin.y) * frame.size.y;
     }
-    LayoutNode(o, childParts, ChildFrame(frame, o, childParts.rect), canvas, clip);
+    LayoutNode(o, childParts, ChildFrame(frame, o, childParts.rect), canvas, clip, masked);
   }
 }
 
