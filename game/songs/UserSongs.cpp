@@ -255,6 +255,9 @@ Settings::TrackList AsTracks(const std::vector<UserSong>& songs) {
     track->AudioFile = song.audio.string();
     track->ChartFile = song.chart.string();
     track->SongFolder = song.folder.string();
+    track->Seconds = song.facts.seconds;
+    track->Bpm = song.facts.bpm;
+    track->Difficulty = song.facts.difficulty;
     track->Cost = 0;
     tracks.push_back(track);
   }
