@@ -233,12 +233,15 @@ void UiSystem::LayoutNode(GameObject& object, const NodeParts& parts, const UiFr
                           UiRect clip, bool masked) {
   if (parts.mask) clip = clip.Intersect(frame.rect);
   masked = masked || parts.mask;
-  // Under a mask, a graphic that lies wholly outside it can be neither seen nor pressed: it is not
+  // Under a mask, a widget that lies wholly outside it can be neither seen nor pressed: it is not
   // drawn. (A turned one is kept: its rectangle is the one before the turn.)
   const UiRect& r = frame.rect;
   const bool hidden = masked && frame.rotationDegrees == 0 &&
                       (r.max.x < clip.min.x || r.min.x > clip.max.x || r.max.y < clip.min.y || r.min.y > clip.max.y);
-  for (int i = 0; i < parts.graphicCount && !hidden; ++i)
+  // What lies below it lies within it (a list row's parts are in the row): a row scrolled out of
+  // view is passed over whole, so a list of thousands costs the rows in view.
+  if (hidden) return;
+  for (int i = 0; i < parts.graphicCount; ++i)
     drawList_.push_back(UiDrawItem{&object, parts.graphics[i], &canvas, frame.rect, clip, frame.pivot,
                                    frame.rotationDegrees, frame.unitsToPixels});
   if (parts.group && parts.rect) parts.group->Arrange(*parts.rect, frame.size);

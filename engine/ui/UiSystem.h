@@ -80,8 +80,8 @@ class UiSystem : public WorldService {
 
  private:
   struct NodeParts;
-  // `masked`: under a RectMask, where a graphic wholly outside `clip` is left out of the draw list
-  // (a long list draws only the rows in its viewport).
+  // `masked`: under a RectMask, where a widget wholly outside `clip` is left out of the draw list
+  // with everything below it (a long list lays out and draws only the rows in its viewport).
   void LayoutNode(GameObject& object, const NodeParts& parts, const UiFrame& frame, const Canvas& canvas, UiRect clip,
                   bool masked = false);
   void HandlePress(Vec2 point);
