@@ -32,6 +32,9 @@ std::string ChartJson(const ChartText& chart) {
   out += "  \"format\": \"velmora-song\",\n";
   out += "  \"version\": " + std::to_string(kSongFormatVersion) + ",\n";
   out += "  \"title\": " + nlohmann::json(chart.title).dump() + ",\n";
+  if (!chart.artist.empty()) out += "  \"artist\": " + nlohmann::json(chart.artist).dump() + ",\n";
+  if (!chart.difficulty.empty()) out += "  \"difficulty\": " + nlohmann::json(chart.difficulty).dump() + ",\n";
+  if (chart.previewSeconds >= 0) out += "  \"preview\": " + nlohmann::json(chart.previewSeconds).dump() + ",\n";
   out += "  \"audio\": " + nlohmann::json(chart.audioFile).dump() + ",\n";
   out += "  \"sampleRate\": " + std::to_string(chart.sampleRate) + ",\n";
   if (chart.source.Known()) {

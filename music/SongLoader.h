@@ -33,6 +33,10 @@ struct SongLoadResult {
   // What a made chart records it was made from; read whenever the chart is a JSON object, so a
   // made chart that fails to load can still be known as stale and made again.
   ChartSource source;
+  // What the song list shows beside the title (format version 2; empty or -1 when not given).
+  std::string artist;
+  std::string difficulty;
+  double previewSeconds = -1;
   explicit operator bool() const { return song != nullptr; }
 };
 

@@ -31,6 +31,7 @@ class TrackScriptableObject {
   double Seconds = 0;
   double Bpm = 0;
   double Difficulty = 0;
+  std::string Artist;  // a player's song: as its chart gives it
   // The music's file on disk, for whoever plays it: the catalogue's songs find AudioClip in the
   // asset folders when the catalogue loads (empty when it is in none), the player's songs have
   // the file their chart names. Not stored.

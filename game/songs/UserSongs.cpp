@@ -168,6 +168,9 @@ FolderScan ScanFolder(const fs::path& folder, const UserSongOptions& options, st
   }
   song.audio = loaded.audioFile;
   song.facts = FactsOf(*loaded.song, options.rules);
+  song.artist = loaded.artist;
+  song.difficultyName = loaded.difficulty;
+  song.previewSeconds = loaded.previewSeconds;
   out.chartTitle = loaded.song->Title();
   return out;
 }
@@ -258,6 +261,7 @@ Settings::TrackList AsTracks(const std::vector<UserSong>& songs) {
     track->Seconds = song.facts.seconds;
     track->Bpm = song.facts.bpm;
     track->Difficulty = song.facts.difficulty;
+    track->Artist = song.artist;
     track->Cost = 0;
     tracks.push_back(track);
   }

@@ -26,6 +26,9 @@ struct UserSong {
   std::string how;  // "own chart", "imported from X", "charted from X"
   int id = -1;      // the catalogue's count, then the song's place among the songs present
   SongFacts facts;  // length, tempo, difficulty, from the chart
+  std::string artist;          // as the chart gives them (an imported chart keeps its source's)
+  std::string difficultyName;
+  double previewSeconds = -1;
 };
 
 struct UserSongScan {

@@ -112,6 +112,9 @@ ImportResult WriteRoadChart(const ImportedChart& chart, const engine::AudioClip&
   }
   ChartText text;
   text.title = chart.title.empty() ? fs::absolute(outDir).filename().string() : chart.title;
+  text.artist = chart.artist;
+  text.difficulty = chart.difficultyName;
+  text.previewSeconds = chart.previewSeconds;
   text.audioFile = audioReference.generic_string();
   text.sampleRate = clip.Frequency();
   text.tempo = build.tempo;

@@ -100,6 +100,10 @@ ReadResult ReadStepMania(std::string_view text, const std::string& name, Difficu
       if (f.size() < 6) return ReadFailure(name + ": line " + std::to_string(t.line) + ": #NOTES needs six fields separated by ':'");
       charts.push_back({Lower(Trim(f[0])), std::string(Trim(f[2])), std::string(f[5]), {}, {}, {}, false, t.line});
     } else if (t.key == "TITLE") chart.title = std::string(Trim(t.value));
+    else if (t.key == "ARTIST") chart.artist = std::string(Trim(t.value));
+    else if (t.key == "SAMPLESTART") {
+      if (const auto at = ParseNumber(Trim(t.value)); at && *at >= 0) chart.previewSeconds = *at;
+    }
     else if (t.key == "MUSIC") chart.audioFile = std::string(Trim(t.value));
     else if (t.key == "OFFSET") offset = t.value;
     else if (t.key == "BPMS") bpms = t.value;
@@ -115,6 +119,7 @@ ReadResult ReadStepMania(std::string_view text, const std::string& name, Difficu
   std::vector<int> ranks;
   for (size_t i : candidates) ranks.push_back(RankOfName(charts[i].difficulty));
   const StepChart& picked = charts[candidates[static_cast<size_t>(Nearest(ranks, difficulty))]];
+  chart.difficultyName = picked.difficulty;
   chart.notices.push_back("took the " + (picked.type.empty() ? std::string("?") : picked.type) + " chart \"" + picked.difficulty +
                           "\" (line " + std::to_string(picked.line) + ") of " + std::to_string(charts.size()));
   const std::string at = name + ": line " + std::to_string(picked.line) + ": ";

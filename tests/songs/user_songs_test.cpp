@@ -264,6 +264,13 @@ TEST_F(UserSongFolders, TheSongFoldersAreLeftByteForByteAsTheyWere) {
   std::map<std::string, std::string> howByTitle;
   for (const auto& song : scan.songs) howByTitle[song.title] = song.how;
   EXPECT_EQ(howByTitle["Imported Title"], "import from song.sm");
+  for (const auto& song : scan.songs)
+    if (song.title == "Imported Title") {
+      EXPECT_EQ(song.artist, "Velmora fixtures") << "the importer keeps the simfile's artist";
+      EXPECT_FALSE(song.difficultyName.empty());
+      EXPECT_NEAR(song.facts.bpm, 94, 0.01);
+      EXPECT_GT(song.facts.difficulty, 1);
+    }
   EXPECT_EQ(howByTitle["Charted Hard"], "autochart hard from music.ogg");
   EXPECT_EQ(ScanUserSongs(Options()).made, 0);
   EXPECT_EQ(testing_support::SnapshotOf(Songs()), before);
