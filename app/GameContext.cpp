@@ -15,7 +15,13 @@
 GameContext::GameContext(const std::optional<std::string>& prefsOverride, std::vector<std::filesystem::path> assetRoots,
                          const std::vector<std::string>& songFolders, bool waitForSongs)
     : app_(engine::AppInfo::Default()), roots_(std::move(assetRoots)) {
-  prefs_ = std::make_unique<engine::Preferences>(engine::ResolvePreferencesPath(app_, prefsOverride));
+  const std::filesystem::path prefsFile = engine::ResolvePreferencesPath(app_, prefsOverride);
+  // Taken before the preferences are read, so a second game never writes over the first's saves.
+  std::string lockMessage;
+  profileLock_ = engine::ProfileLock::Take(prefsFile, sharedProfile_, lockMessage);
+  if (!lockMessage.empty()) engine::Log::Error(lockMessage);
+  prefs_ = std::make_unique<engine::Preferences>(prefsFile);
+  if (sharedProfile_) prefs_->WriteNothing();
   // The frame never waits for the disk: progress is written by the preferences' own thread.
   prefs_->StartBackgroundSaving();
   resources_ = std::make_unique<engine::Resources>(roots_);
@@ -71,6 +77,7 @@ bool GameContext::Shutdown() {
   if (shutDown_) return saved_;
   shutDown_ = true;
   world_->Quit();
-  saved_ = prefs_->Save();  // waits for the writer: the process may end right after
+  // A game that shares its profile saved nothing on purpose and said so at start.
+  saved_ = prefs_->Save() || sharedProfile_;  // waits for the writer: the process may end right after
   return saved_;
 }

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/storage/AppInfo.h"
 #include "engine/storage/Preferences.h"
+#include "engine/storage/ProfileLock.h"
 #include "engine/storage/Resources.h"
 
 class GameContext {
@@ -29,6 +30,8 @@ class GameContext {
   engine::Preferences& Prefs() { return *prefs_; }
   const engine::Resources& Resources() const { return *resources_; }
   const engine::AppInfo& App() const { return app_; }
+  // Another game holds this profile: this one runs without saving (it said so at start).
+  bool SharesProfile() const { return sharedProfile_; }
   const std::vector<std::filesystem::path>& AssetRoots() const { return roots_; }
 
   // Checks a song ID against the catalogue and a colour-set ID against the level's styles;
@@ -43,6 +46,9 @@ class GameContext {
  private:
   engine::AppInfo app_;
   std::vector<std::filesystem::path> roots_;
+  // Held for the whole run; null when another game holds the profile (sharedProfile_).
+  std::unique_ptr<engine::ProfileLock> profileLock_;
+  bool sharedProfile_ = false;
   std::unique_ptr<engine::Preferences> prefs_;
   std::unique_ptr<engine::Resources> resources_;
   std::unique_ptr<engine::World> world_;

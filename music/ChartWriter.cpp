@@ -35,6 +35,9 @@ std::string ChartJson(const ChartText& chart) {
   // Titles and file names are bytes from outside: as Printable text they are valid UTF-8, so the
   // writer cannot throw; the loader turns the audio's name back into its bytes.
   out += "  \"title\": " + nlohmann::json(engine::Printable(chart.title)).dump() + ",\n";
+  if (!chart.artist.empty()) out += "  \"artist\": " + nlohmann::json(engine::Printable(chart.artist)).dump() + ",\n";
+  if (!chart.difficulty.empty()) out += "  \"difficulty\": " + nlohmann::json(engine::Printable(chart.difficulty)).dump() + ",\n";
+  if (chart.previewSeconds >= 0) out += "  \"preview\": " + nlohmann::json(chart.previewSeconds).dump() + ",\n";
   out += "  \"audio\": " + nlohmann::json(engine::Printable(chart.audioFile)).dump() + ",\n";
   out += "  \"sampleRate\": " + std::to_string(chart.sampleRate) + ",\n";
   if (chart.source.Known()) {

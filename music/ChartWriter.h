@@ -13,6 +13,9 @@ namespace music {
 
 struct ChartText {
   std::string title;
+  std::string artist;          // written when not empty
+  std::string difficulty;      // the chart's own difficulty name; written when not empty
+  double previewSeconds = -1;  // written when 0 or more
   std::string audioFile;  // relative to the chart's folder
   int sampleRate = 44100;
   std::vector<TempoSection> tempo{{0, 120}};

@@ -369,7 +369,9 @@ SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongL
       Fail("version", versionValue.dump() + " is not a version this game reads (it reads 1 to " +
                           std::to_string(kSongFormatVersion) + "); regenerate or convert the chart");
     const int version = versionValue.get<int>();
-    if (version >= 2) OnlyKnownKeys(chart, "", {"format", "version", "title", "audio", "sampleRate", "tempo", "tracks", "source"});
+    if (version >= 2)
+      OnlyKnownKeys(chart, "", {"format", "version", "title", "artist", "difficulty", "preview", "audio", "sampleRate", "tempo", "tracks",
+                                "source"});
     else OnlyKnownKeys(chart, "", {"format", "version", "title", "audio", "sampleRate", "tempo", "tracks"});
     if (chart.contains("source") && !chart["source"].is_object())
       Fail("source", std::string("must be an object (what the chart was made from), not ") + KindOf(chart["source"]));
@@ -378,6 +380,9 @@ SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongL
 
     const fs::path folder = chartPath.parent_path().empty() ? fs::path(".") : chartPath.parent_path();
     std::string title = chart.contains("title") ? ReadString(chart["title"], "title") : fs::absolute(folder).filename().string();
+    const std::string artist = chart.contains("artist") ? ReadString(chart["artist"], "artist") : std::string();
+    const std::string difficulty = chart.contains("difficulty") ? ReadString(chart["difficulty"], "difficulty") : std::string();
+    const double preview = chart.contains("preview") ? ReadNumber(chart["preview"], "preview") : -1;
 
     const json& rateValue = Require(chart, "", "sampleRate");
     if (!rateValue.is_number_integer() || rateValue.get<int64_t>() < 8000 || rateValue.get<int64_t>() > 192000)
@@ -387,7 +392,8 @@ SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongL
     const std::string audioRef = ReadString(Require(chart, "", "audio"), "audio");
     fs::path audioPath;
     std::string problem;
-    if (!ResolveInsideFolder(folder, audioRef, audioPath, problem)) Fail("audio", problem);
+    if (!ResolveInsideFolder(options.audioFolder.empty() ? folder : options.audioFolder, audioRef, audioPath, problem))
+      Fail("audio", problem);
 
     TempoMap tempo = ReadTempo(chart, sampleRate, version);
     Problems problems(options.allProblems);
@@ -426,6 +432,9 @@ SongLoadResult ParseSong(std::string_view text, const fs::path& chartPath, SongL
     loaded.song = std::make_shared<Song>(std::move(title), file, std::move(clip), std::move(tempo), std::move(tracks));
     loaded.audioFile = std::move(audioPath);
     loaded.source = std::move(source);
+    loaded.artist = artist;
+    loaded.difficulty = difficulty;
+    loaded.previewSeconds = preview;
     return loaded;
   } catch (const ChartError& e) {
     // Ids and field names come from the chart: the message stays one line whatever they hold.

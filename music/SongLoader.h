@@ -36,6 +36,10 @@ struct SongLoadResult {
   // What a made chart records it was made from; read whenever the chart is a JSON object, so a
   // made chart that fails to load can still be known as stale and made again.
   ChartSource source;
+  // What the song list shows beside the title (format version 2; empty or -1 when not given).
+  std::string artist;
+  std::string difficulty;
+  double previewSeconds = -1;
   explicit operator bool() const { return song != nullptr; }
 };
 
@@ -50,6 +54,9 @@ struct SongLoadOptions {
   // here, at a cost that does not grow with the song. false: decoded whole into memory (tools,
   // tests), which also proves every byte decodes.
   bool streamAudio = false;
+  // The folder the chart's audio is named in, when not the chart's own: a chart the game made and
+  // keeps in its cache names the audio in the song's folder. Empty: the chart's folder.
+  std::filesystem::path audioFolder{};
 };
 
 // Empty when `clip` is no longer than kLongestSongSeconds; else a line naming `audio` and both lengths.

@@ -80,7 +80,7 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
 Preferences::~Preferences() { StopBackgroundSaving(); }
 
 void Preferences::StartBackgroundSaving(std::chrono::milliseconds delay) {
-  if (writer_ || keepDamagedFile_) return;  // a kept damaged file is never written over
+  if (writer_ || keepDamagedFile_ || writeNothing_) return;  // a kept damaged file is never written over
   writer_ = std::make_unique<BackgroundWriter>(
       [this](std::string& error) {
         Values snapshot;
@@ -235,7 +235,7 @@ bool Preferences::WriteValues(const Values& values, std::string& error) const {
 
 bool Preferences::Save() {
   // The opening said, once, that this file is never written over; a message per save would repeat it.
-  if (keepDamagedFile_) return false;
+  if (keepDamagedFile_ || writeNothing_) return false;
   if (writer_) {
     const bool written = writer_->FlushAndWait();
     ReportBackgroundFailures();

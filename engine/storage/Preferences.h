@@ -74,6 +74,11 @@ class Preferences {
   void StartBackgroundSaving(std::chrono::milliseconds delay = kBackgroundSaveDelay);
   void StopBackgroundSaving();
   bool SavesInBackground() const { return writer_ != nullptr; }
+  // Another game holds this profile (ProfileLock): from now on nothing is written, so that game's
+  // saves are not overwritten; changes stay in memory and Save() returns false without a message
+  // (the one who called this says why, once). Call before StartBackgroundSaving.
+  void WriteNothing() { writeNothing_ = true; }
+  bool WritesNothing() const { return writeNothing_ || keepDamagedFile_; }
 
   // Preferences are a few hundred keys; a file this large is not one the game wrote.
   static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
@@ -101,6 +106,7 @@ class Preferences {
   std::unique_ptr<BackgroundWriter> writer_;
   // Set when a damaged file could not be moved aside: saving would destroy it, so Save refuses.
   bool keepDamagedFile_ = false;
+  bool writeNothing_ = false;
 };
 
 }  // namespace engine

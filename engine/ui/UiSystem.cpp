@@ -230,8 +230,17 @@ void UiSystem::Layout() {
 }
 
 void UiSystem::LayoutNode(GameObject& object, const NodeParts& parts, const UiFrame& frame, const Canvas& canvas,
-                          UiRect clip) {
+                          UiRect clip, bool masked) {
   if (parts.mask) clip = clip.Intersect(frame.rect);
+  masked = masked || parts.mask;
+  // Under a mask, a widget that lies wholly outside it can be neither seen nor pressed: it is not
+  // drawn. (A turned one is kept: its rectangle is the one before the turn.)
+  const UiRect& r = frame.rect;
+  const bool hidden = masked && frame.rotationDegrees == 0 &&
+                      (r.max.x < clip.min.x || r.min.x > clip.max.x || r.max.y < clip.min.y || r.min.y > clip.max.y);
+  // What lies below it lies within it (a list row's parts are in the row): a row scrolled out of
+  // view is passed over whole, so a list of thousands costs the rows in view.
+  if (hidden) return;
   for (int i = 0; i < parts.graphicCount; ++i)
     drawList_.push_back(UiDrawItem{&object, parts.graphics[i], &canvas, frame.rect, clip, frame.pivot,
                                    frame.rotationDegrees, frame.unitsToPixels});
@@ -247,7 +256,7 @@ void UiSystem::LayoutNode(GameObject& object, const NodeParts& parts, const UiFr
       if (childParts.group->fitWidth) rt.sizeDelta.x = wanted.x - (rt.anchorMax.x - rt.anchorMin.x) * frame.size.x;
       if (childParts.group->fitHeight) rt.sizeDelta.y = wanted.y - (rt.anchorMax.y - rt.anchorMin.y) * frame.size.y;
     }
-    LayoutNode(o, childParts, ChildFrame(frame, o, childParts.rect), canvas, clip);
+    LayoutNode(o, childParts, ChildFrame(frame, o, childParts.rect), canvas, clip, masked);
   }
 }
 

@@ -80,7 +80,10 @@ class UiSystem : public WorldService {
 
  private:
   struct NodeParts;
-  void LayoutNode(GameObject& object, const NodeParts& parts, const UiFrame& frame, const Canvas& canvas, UiRect clip);
+  // `masked`: under a RectMask, where a widget wholly outside `clip` is left out of the draw list
+  // with everything below it (a long list lays out and draws only the rows in its viewport).
+  void LayoutNode(GameObject& object, const NodeParts& parts, const UiFrame& frame, const Canvas& canvas, UiRect clip,
+                  bool masked = false);
   void HandlePress(Vec2 point);
   void HandleHeld(Vec2 point, float dt);
   void HandleRelease(Vec2 point);

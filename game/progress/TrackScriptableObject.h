@@ -24,6 +24,15 @@ class TrackScriptableObject {
   // A song from the player's song folders: its chart on disk (AudioClip is then a path on disk
   // too). Empty for the catalogue's songs, whose chart sits beside AudioClip in the assets.
   std::string ChartFile;
+  // The song's folder, in which its chart names the audio (a chart the game made is kept in its
+  // cache, away from the song). Empty: the chart's own folder.
+  std::string SongFolder;
+  // A player's song: its length in seconds, tempo and difficulty figure (SongFacts), for the list's
+  // sorts. 0 for the catalogue's songs.
+  double Seconds = 0;
+  double Bpm = 0;
+  double Difficulty = 0;
+  std::string Artist;  // a player's song: as its chart gives it
   // The music's file on disk, for whoever plays it: the catalogue's songs find AudioClip in the
   // asset folders when the catalogue loads (empty when it is in none), the player's songs have
   // the file their chart names. Not stored.

@@ -63,7 +63,7 @@ class ScanJob {
 
  private:
   std::atomic<bool> stop_{false};
-  bool shown_ = false;  // touched by the worker only
+  bool shown_ = false;  // touched by the scan's threads only, one at a time
   std::future<UserSongScan> result_;
 };
 
@@ -111,7 +111,8 @@ void LoadUserSongs(const std::filesystem::path& dataFolder, const std::vector<st
   SettledRecords settled = SettleSongRecords(ProgressStore::Preferences(), registryFile, options.takenTitles);
   Report(settled.problems);
   options.registry = std::move(settled.registry);
-  options.recordsFrozen = settled.frozen;
+  // A game that writes no preferences (another holds the profile) writes no song order either.
+  options.recordsFrozen = settled.frozen || ProgressStore::Preferences().WritesNothing();
   // The level's rules, so every listed song can be played.
   if (const auto tuning = resources.Find("level/tuning.json")) {
     std::string error;

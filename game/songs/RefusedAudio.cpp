@@ -27,7 +27,10 @@ std::optional<std::string> RefusedAudio::Identity(const fs::path& audio) const {
 std::optional<std::string> RefusedAudio::Verdict(const fs::path& audio) {
   const auto identity = Identity(audio);
   if (!identity) return std::nullopt;
-  asked_.insert(*identity);
+  {
+    const std::lock_guard lock(askedLock_);
+    asked_.insert(*identity);
+  }
   const fs::path file = folder_ / *identity;
   std::error_code ec;
   if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) > kLargestVerdictBytes) return std::nullopt;
@@ -40,12 +43,16 @@ std::optional<std::string> RefusedAudio::Verdict(const fs::path& audio) {
 void RefusedAudio::Remember(const fs::path& audio, const std::string& message) {
   const auto identity = Identity(audio);
   if (!identity) return;
-  asked_.insert(*identity);
+  {
+    const std::lock_guard lock(askedLock_);
+    asked_.insert(*identity);
+  }
   std::string error;
   engine::WriteFileAtomically(folder_ / *identity, engine::PrintableLine(message) + "\n", error);
 }
 
-void RefusedAudio::ForgetUnasked() const {
+void RefusedAudio::ForgetUnasked() {
+  const std::lock_guard lock(askedLock_);
   std::error_code ec;
   for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();

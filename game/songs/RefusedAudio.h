@@ -5,9 +5,11 @@
 //
 // Kept as one small file per verdict in "<data folder>/RefusedAudio/", named by the identity and
 // holding the one-line message; a verdict no scan has asked for is removed at the end of a scan.
+// The scan's threads share one.
 #pragma once
 
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,12 +26,13 @@ class RefusedAudio {
   // tried again at the next start.
   void Remember(const std::filesystem::path& audio, const std::string& message);
   // Removes the verdicts this scan did not ask for (their files changed or are gone).
-  void ForgetUnasked() const;
+  void ForgetUnasked();
 
  private:
   std::optional<std::string> Identity(const std::filesystem::path& audio) const;
 
   std::filesystem::path folder_;
+  std::mutex askedLock_;
   std::set<std::string> asked_;
 };
 

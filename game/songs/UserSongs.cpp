@@ -1,12 +1,16 @@
 #include "game/songs/UserSongs.h"
 
-#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/Printable.h"
 #include "game/songs/RefusedAudio.h"
+#include "game/songs/SongCache.h"
+#include "game/songs/SongFacts.h"
 #include "game/songs/SongRegistry.h"
 #include "music/ChartWriter.h"
 #include "music/SongLoader.h"
@@ -19,13 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool StillMatches(const fs::path& folder, const music::ChartSource& source) {
-  long long size = 0, mtime = 0;
-  // The chart holds the file's name as Printable text; the name on disk may be other bytes.
-  const bool found = music::StampOf(folder / source.file, size, mtime) ||
-                     music::StampOf(folder / engine::BytesFromPrintable(source.file), size, mtime);
-  return found && size == source.size && mtime == source.mtime;
-}
+// Scanning is mostly waiting for the disk and parsing charts: more threads than this gain nothing.
+constexpr size_t kMostScanThreads = 8;
 
 // What a song folder holds: its own chart, the chart of another game, its audio.
 struct Contents {
@@ -54,27 +53,22 @@ Contents Look(const fs::path& folder) {
   return c;
 }
 
-// Where a made chart goes: beside the song, or in the cache when the folder is read-only.
-fs::path ChartFolderFor(const fs::path& folder, const UserSongOptions& options) {
-  const fs::path& dataFolder = options.dataFolder;
-  if (options.writable ? options.writable(folder) : ::access(folder.c_str(), W_OK) == 0) return folder;
-  const std::string name = folder.filename().string();
-  return dataFolder / "SongCache" / (name + "-" + std::to_string(std::hash<std::string>{}(fs::absolute(folder).string()) % 1000000007));
-}
-
 // The chart as the level will load it: the audio's headers and both ends are checked too (a cost
 // that does not grow with the song), so a chart made for other audio is skipped by the scan, not
 // found out when its level builds.
-music::SongLoadResult Load(const fs::path& chart) {
+music::SongLoadResult Load(const fs::path& chart, const fs::path& audioFolder = {}) {
   music::SongLoadOptions load;
   load.streamAudio = true;
+  load.audioFolder = audioFolder;
   return music::LoadSong(chart, load);
 }
 
 // Makes or finds the chart of one song folder and loads it (`loaded`, which may have failed);
-// false with `problem` when the folder gives no chart.
+// false with `problem` when the folder gives no chart. Nothing in the folder is written: a
+// chart.json there is the song's chart, whatever it records it was made from, and the charts the
+// game makes go to its cache.
 bool ChartOf(const fs::path& folder, const UserSongOptions& options, RefusedAudio& refused, UserSong& song, music::SongLoadResult& loaded,
-             bool& made, std::string& problem) {
+             bool& made, std::string& problem, std::mutex& charting) {
   made = false;
   // A folder that cannot be listed (mode 000, or 111: enter but not read) is not one without audio.
   {
@@ -86,48 +80,14 @@ bool ChartOf(const fs::path& folder, const UserSongOptions& options, RefusedAudi
     }
   }
   const Contents c = Look(folder);
-  const fs::path target = ChartFolderFor(folder, options);
-  // A chart the player wrote (no source) is theirs and is never replaced.
   if (!c.chart.empty()) {
     loaded = Load(c.chart);
     const music::ChartSource& source = loaded.source;
-    if (!source.Known() || StillMatches(folder, source)) {
-      song.chart = c.chart;
-      song.how = source.Known() ? source.how + " from " + source.file : "own chart";
-      return true;
-    }
+    song.chart = c.chart;
+    song.how = source.Known() ? source.how + " from " + source.file : "own chart";
+    return true;
   }
-  const fs::path cached = target / music::kChartFileName;
-  if (target != folder && fs::exists(cached)) {
-    loaded = Load(cached);
-    const music::ChartSource& source = loaded.source;
-    if (source.Known() && StillMatches(folder, source)) {
-      song.chart = cached;
-      song.how = source.how + " from " + source.file + " (cached)";
-      return true;
-    }
-  }
-  music::import::RoadSettings road;
-  road.rules = options.rules;
-  music::import::ImportResult result;
-  if (!c.foreign.empty()) {
-    music::import::ImportOptions importOptions;
-    importOptions.road = road;
-    result = music::import::ImportChart(c.foreign, target, importOptions);
-    song.how = "imported from " + c.foreign.filename().string();
-  } else if (!c.audio.empty()) {
-    // Audio found damaged at an earlier start is not decoded again while it stays the same file.
-    if (const auto verdict = refused.Verdict(c.audio)) {
-      problem = *verdict;
-      return false;
-    }
-    music::autochart::AutoChartOptions chartOptions;
-    chartOptions.road = road;
-    chartOptions.cancelled = options.cancelled;
-    chartOptions.title = engine::Printable(folder.filename().string());
-    result = music::autochart::AutoChart(c.audio, target, chartOptions);
-    song.how = "charted from " + c.audio.filename().string();
-  } else {
+  if (c.foreign.empty() && c.audio.empty()) {
     problem = c.audioProblem + "; a song folder holds its audio and, if you have one, its chart (see docs/songs.md)";
     if (!c.subfolders.empty()) {
       problem += "; it holds folders (\"" + c.subfolders.front() + "\"" + (c.subfolders.size() > 1 ? ", ..." : "") +
@@ -135,15 +95,102 @@ bool ChartOf(const fs::path& folder, const UserSongOptions& options, RefusedAudi
     }
     return false;
   }
+  // The imported chart's audio is the one beside it unless it names another; either way a change
+  // to the audio makes the chart again, as its rate and length are in it.
+  std::vector<fs::path> sources;
+  if (!c.foreign.empty()) sources.push_back(c.foreign);
+  if (!c.audio.empty()) sources.push_back(c.audio);
+  const std::string how = c.foreign.empty() ? "autochart normal" : "import normal";
+  const fs::path target = MadeChartFolder(options.dataFolder, how, sources, problem);
+  if (target.empty()) return false;
+  const fs::path cached = target / music::kChartFileName;
+  const std::string from = (c.foreign.empty() ? c.audio : c.foreign).filename().string();
+  std::error_code ec;
+  if (fs::exists(cached, ec)) {
+    // A cached chart that no longer loads is the game's own, and is made again.
+    loaded = Load(cached, folder);
+    if (loaded) {
+      song.chart = cached;
+      song.how = std::string(c.foreign.empty() ? "charted" : "imported") + " from " + from + " (cached)";
+      return true;
+    }
+  }
+  music::import::RoadSettings road;
+  road.rules = options.rules;
+  music::import::ChartPlacement placement;
+  placement.audioFolder = folder;
+  music::import::ImportResult result;
+  if (!c.foreign.empty()) {
+    music::import::ImportOptions importOptions;
+    importOptions.road = road;
+    importOptions.placement = placement;
+    result = music::import::ImportChart(c.foreign, target, importOptions);
+    song.how = "imported from " + from;
+  } else {
+    // Audio found damaged at an earlier start is not decoded again while it stays the same file.
+    if (const auto verdict = refused.Verdict(c.audio)) {
+      problem = *verdict;
+      return false;
+    }
+    music::autochart::AutoChartOptions chartOptions;
+    chartOptions.road = road;
+    chartOptions.placement = placement;
+    chartOptions.cancelled = options.cancelled;
+    chartOptions.title = engine::Printable(folder.filename().string());
+    // The beat tracker's FFT plans are made through a library that allows one thread at a time.
+    const std::lock_guard lock(charting);
+    result = music::autochart::AutoChart(c.audio, target, chartOptions);
+    song.how = "charted from " + from;
+  }
   if (!result.ok) {
-    if (result.audioRefused && c.foreign.empty()) refused.Remember(c.audio, result.error);
     problem = result.error;
+    if (result.audioRefused && c.foreign.empty()) refused.Remember(c.audio, result.error);
     return false;
   }
   made = true;
   song.chart = result.chart;
-  loaded = Load(song.chart);
+  loaded = Load(song.chart, folder);
   return true;
+}
+
+// What one song folder gave: a song, or the one line saying why it is skipped.
+struct FolderScan {
+  UserSong song;
+  std::string chartTitle;
+  std::string problem;
+  bool made = false;
+};
+
+FolderScan ScanFolder(const fs::path& folder, const UserSongOptions& options, RefusedAudio& refused, std::mutex& charting) {
+  FolderScan out;
+  UserSong& song = out.song;
+  song.folder = folder;
+  std::string problem;
+  music::SongLoadResult loaded;
+  if (!ChartOf(folder, options, refused, song, loaded, out.made, problem, charting)) {
+    // Most problems already start with the folder or a file in it; name the folder only once.
+    const bool namesFolder = problem.rfind(folder.string(), 0) == 0;
+    out.problem = (namesFolder ? problem : folder.string() + ": " + problem) + "; song skipped";
+    return out;
+  }
+  if (!loaded) {
+    out.problem = loaded.error + "; song skipped";
+    return out;
+  }
+  const auto roadProblems = chartcheck::CheckRoad(*loaded.song, options.rules);
+  if (!roadProblems.empty()) {
+    out.problem = song.chart.string() + ": " + roadProblems.front().where + ": " + roadProblems.front().message +
+                  (roadProblems.size() > 1 ? " (and " + std::to_string(roadProblems.size() - 1) + " more; run songtool check)" : "") +
+                  "; song skipped";
+    return out;
+  }
+  song.audio = loaded.audioFile;
+  song.facts = FactsOf(*loaded.song, options.rules);
+  song.artist = loaded.artist;
+  song.difficultyName = loaded.difficulty;
+  song.previewSeconds = loaded.previewSeconds;
+  out.chartTitle = loaded.song->Title();
+  return out;
 }
 
 }  // namespace
@@ -160,42 +207,45 @@ UserSongScan ScanUserSongs(const UserSongOptions& options) {
     std::sort(inRoot.begin(), inRoot.end());
     folders.insert(folders.end(), inRoot.begin(), inRoot.end());
   }
+  // Each folder is scanned on its own, spread over the cores; the results keep the folders' order.
+  std::vector<FolderScan> results(folders.size());
+  std::atomic<size_t> next{0}, done{0};
+  std::atomic<bool> stopped{false};
+  std::mutex progressOrder, charting;
+  RefusedAudio refused(options.dataFolder);
+  const auto work = [&] {
+    for (size_t i = next++; i < folders.size(); i = next++) {
+      if (options.cancelled && options.cancelled()) {
+        stopped = true;
+        return;
+      }
+      if (options.progress) {
+        const std::lock_guard lock(progressOrder);
+        options.progress(done.load(), folders.size(), folders[i].string());
+      }
+      results[i] = ScanFolder(folders[i], options, refused, charting);
+      ++done;
+    }
+  };
+  const size_t workers = std::min<size_t>(folders.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMostScanThreads));
+  std::vector<std::thread> threads;
+  for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  if (stopped) return scan;
+  refused.ForgetUnasked();
   std::vector<UserSong> usable;
   std::vector<FoundSong> found;
-  RefusedAudio refused(options.dataFolder);
-  for (size_t i = 0; i < folders.size(); ++i) {
-    const fs::path& folder = folders[i];
-    if (options.cancelled && options.cancelled()) return scan;
-    if (options.progress) options.progress(i, folders.size(), folder.string());
-    UserSong song;
-    song.folder = folder;
-    bool made = false;
-    std::string problem;
-    music::SongLoadResult loaded;
-    if (!ChartOf(folder, options, refused, song, loaded, made, problem)) {
-      // Most problems already start with the folder or a file in it; name the folder only once.
-      const bool namesFolder = problem.rfind(folder.string(), 0) == 0;
-      scan.problems.push_back((namesFolder ? problem : folder.string() + ": " + problem) + "; song skipped");
+  for (FolderScan& r : results) {
+    scan.made += r.made;
+    if (!r.problem.empty()) {
+      scan.problems.push_back(std::move(r.problem));
       continue;
     }
-    scan.made += made;
-    if (!loaded) {
-      scan.problems.push_back(loaded.error + "; song skipped");
-      continue;
-    }
-    const auto roadProblems = chartcheck::CheckRoad(*loaded.song, options.rules);
-    if (!roadProblems.empty()) {
-      scan.problems.push_back(song.chart.string() + ": " + roadProblems.front().where + ": " + roadProblems.front().message +
-                              (roadProblems.size() > 1 ? " (and " + std::to_string(roadProblems.size() - 1) + " more; run songtool check)" : "") +
-                              "; song skipped");
-      continue;
-    }
-    song.audio = loaded.audioFile;
-    found.push_back({loaded.song->Title(), folder});
-    usable.push_back(std::move(song));
+    found.push_back({r.chartTitle, r.song.folder});
+    usable.push_back(std::move(r.song));
   }
   if (options.progress) options.progress(folders.size(), folders.size(), {});
-  refused.ForgetUnasked();
 
   const fs::path registryFile = SongRegistry::FileIn(options.dataFolder);
   std::string problem;
@@ -227,6 +277,11 @@ Settings::TrackList AsTracks(const std::vector<UserSong>& songs) {
     track->AudioClip = song.audio.string();
     track->AudioFile = song.audio.string();
     track->ChartFile = song.chart.string();
+    track->SongFolder = song.folder.string();
+    track->Seconds = song.facts.seconds;
+    track->Bpm = song.facts.bpm;
+    track->Difficulty = song.facts.difficulty;
+    track->Artist = song.artist;
     track->Cost = 0;
     tracks.push_back(track);
   }

@@ -1,8 +1,8 @@
 // The player's own songs: every subfolder of the song folders (<data folder>/Songs and each
 // --song-dir) is one song, with its own chart.json, or a chart of another game to import, or audio
-// alone to chart by beat tracking. Made charts are kept beside the song (or in the data folder's
-// SongCache when the song's folder is read-only) with the size and time of what they were made
-// from, so a song is imported or charted again only when that file changes.
+// alone to chart by beat tracking. A song's folder is never written to: the charts the game makes
+// are kept in the data folder's SongCache (SongCache.h), keyed by what they were made from, so a
+// song is imported or charted again only when that file changes.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/progress/Settings.h"
+#include "game/songs/SongFacts.h"
 #include "game/songs/SongRegistry.h"
 #include "music/check/ChartRules.h"
 
@@ -24,6 +25,10 @@ struct UserSong {
   std::filesystem::path audio;
   std::string how;  // "own chart", "imported from X", "charted from X"
   int id = -1;      // the catalogue's count, then the song's place among the songs present
+  SongFacts facts;  // length, tempo, difficulty, from the chart
+  std::string artist;          // as the chart gives them (an imported chart keeps its source's)
+  std::string difficultyName;
+  double previewSeconds = -1;
 };
 
 struct UserSongScan {
@@ -43,11 +48,10 @@ struct UserSongOptions {
   std::optional<SongRegistry> registry;
   bool recordsFrozen = false;  // the preferences cannot be saved: write no registry, move no records
   chartcheck::RoadRules rules;                 // what the level needs of a chart
-  // Whether a song's folder can take a made chart (default: the folder is writable for this user).
-  std::function<bool(const std::filesystem::path& folder)> writable;
-  // Called before each song with the count done and the total; `what` names the song's folder.
+  // Called before each song with the count done and the total; `what` names the song's folder. The
+  // folders are scanned on several threads: the calls come from any of them, one at a time.
   std::function<void(size_t done, size_t total, const std::string& what)> progress;
-  // Asked before each song; true stops the scan there (the game is closing).
+  // Asked before each song, from any scanning thread; true stops the scan there (the game is closing).
   std::function<bool()> cancelled;
 };
 

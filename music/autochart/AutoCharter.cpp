@@ -105,6 +105,12 @@ bool ChartFromAnalysis(const BeatAnalysis& a, double seconds, Difficulty difficu
     for (size_t i = 0; i < list.size() && i < perBar; ++i) kept.push_back(list[i].second);
   }
   std::sort(kept.begin(), kept.end());
+  // A lone onset is the sound starting: a tone, a hum or noise holds nothing to catch.
+  if (kept.size() < 2) {
+    error = "no distinct notes found (" + std::to_string(kept.size()) + " of " + std::to_string(a.onsets.size()) +
+            " onsets near the beat grid): a steady tone, silence or noise has nothing to catch; chart it by hand or import a chart";
+    return false;
+  }
 
   // Spin zones on whole beats inside each stretch, a beat clear of its edges.
   std::vector<std::pair<double, double>> zones;
@@ -165,7 +171,7 @@ import::ImportResult AutoChart(const std::filesystem::path& audio, const std::fi
   source.file = audio.filename().string();
   source.how = std::string("autochart ") + NameOf(options.difficulty);
   StampOf(audio, source.size, source.mtime);
-  return import::WriteRoadChart(chart, *opened.clip, audio, outDir, source, options.road);
+  return import::WriteRoadChart(chart, *opened.clip, audio, outDir, source, options.road, options.placement);
 }
 
 }  // namespace music::autochart

@@ -18,6 +18,7 @@ struct AutoChartOptions {
   import::RoadSettings road;
   // Asked between blocks of the decode; true stops the charting (the game is closing).
   std::function<bool()> cancelled;
+  import::ChartPlacement placement;
 };
 
 // The notes of a chart for `analysis` of a clip `seconds` long; false with `error` when the audio

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace music::autochart {
@@ -36,6 +37,16 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// Whether the sound was above the silence level (-70 dB, the detector's own) anywhere from two
+// hops before `seconds` to the latest hop measured.
+bool LoudNear(const std::vector<float>& loudness, double seconds, double hopSeconds) {
+  constexpr float kSilence = 3.16e-4f;  // -70 dB
+  const long from = std::max(0L, static_cast<long>(seconds / hopSeconds) - 2);
+  for (size_t i = static_cast<size_t>(from); i < loudness.size(); ++i)
+    if (loudness[i] > kSilence) return true;
+  return false;
+}
+
 // The tracker's beats are whole hops apart at best: a straight line through all of them gives the
 // tempo to a small fraction of a percent, where one interval alone is off by a hop.
 void FitGrid(const std::vector<double>& beats, BeatAnalysis& out) {
@@ -66,27 +77,64 @@ void FitGrid(const std::vector<double>& beats, BeatAnalysis& out) {
   out.trackedBeats = static_cast<int>(beats.size());
 }
 
+// How well the onsets line up on a grid of `period` seconds: the length of the mean of their
+// phases on it, 1 when every onset sits on a grid line, near 0 when they fall anywhere. `phase`
+// gets the mean's angle.
+double Coherence(const std::vector<Onset>& onsets, double period, double& phase) {
+  double re = 0, im = 0;
+  for (const Onset& o : onsets) {
+    const double angle = 2 * M_PI * o.seconds / period;
+    re += std::cos(angle);
+    im += std::sin(angle);
+  }
+  phase = std::atan2(im, re);
+  return std::sqrt(re * re + im * im) / static_cast<double>(onsets.size());
+}
+
+// The best-aligned period within `span` (a fraction) of `rough`, in `steps` each way.
+double BestPeriodNear(const std::vector<Onset>& onsets, double rough, double span, int steps, double& coherence, double& phase) {
+  double best = rough;
+  coherence = -1;
+  for (int i = -steps; i <= steps; ++i) {
+    const double period = rough * (1 + span * i / steps);
+    double p = 0;
+    const double c = Coherence(onsets, period, p);
+    if (c > coherence) coherence = c, best = period, phase = p;
+  }
+  return best;
+}
+
 // The tracker keeps its beat period in whole detection frames, which leaves its tempo a percent or
-// so off. The onsets settle it: the period near the tracker's at which they line up best (the
-// largest sum of their phases on the grid) is the song's, and that sum's angle gives the grid's phase.
+// so off. The onsets settle it: the period near the tracker's at which they line up best is the
+// song's, and their mean phase gives the grid's. A coarse search and then a fine one around its
+// best: over a long song the peak is narrower than the coarse steps (an hour at 120 BPM is 7,200
+// beats, a peak about 0.014 % wide).
+//
+// Over a plain track (a click) the tracker also loses its lock and settles on every second, third
+// or fourth beat, or near it: below the usual range (70 to 180 BPM) the onsets are searched over
+// that whole range, and a period there on which they line up about as well is the tempo.
 void RefineWithOnsets(const std::vector<Onset>& onsets, BeatAnalysis& out) {
   if (!(out.bpm > 0) || onsets.size() < 16) return;
-  const double rough = 60.0 / out.bpm;
-  double bestPeriod = rough, bestMagnitude = -1, bestPhase = 0;
-  for (int i = -400; i <= 400; ++i) {
-    const double period = rough * (1 + i * 0.0001);
-    double re = 0, im = 0;
-    for (const Onset& o : onsets) {
-      const double angle = 2 * M_PI * o.seconds / period;
-      re += std::cos(angle);
-      im += std::sin(angle);
+  double coherence = 0, phase = 0;
+  double period = BestPeriodNear(onsets, 60.0 / out.bpm, 0.04, 400, coherence, phase);
+  period = BestPeriodNear(onsets, period, 0.0002, 100, coherence, phase);
+  constexpr double kSlowestUsualBpm = 70, kFastestUsualBpm = 180;
+  if (60.0 / period < kSlowestUsualBpm) {
+    // The whole usual range, in steps finer than a one-minute peak, then finely around the best.
+    constexpr double kStep = 0.0005;
+    double best = 0, bestCoherence = -1;
+    for (double p = 60.0 / kFastestUsualBpm; p <= 60.0 / kSlowestUsualBpm; p *= 1 + kStep) {
+      double unused = 0;
+      const double c = Coherence(onsets, p, unused);
+      if (c > bestCoherence) bestCoherence = c, best = p;
     }
-    const double magnitude = re * re + im * im;
-    if (magnitude > bestMagnitude) bestMagnitude = magnitude, bestPeriod = period, bestPhase = std::atan2(im, re);
+    double c = 0, p = 0;
+    best = BestPeriodNear(onsets, best, kStep, 50, c, p);
+    if (c >= 0.8 * coherence) period = best, phase = p;
   }
-  out.bpm = 60.0 / bestPeriod;
-  double first = bestPhase / (2 * M_PI) * bestPeriod;
-  while (first < 0) first += bestPeriod;
+  out.bpm = 60.0 / period;
+  double first = phase / (2 * M_PI) * period;
+  while (first < 0) first += period;
   out.firstBeatSeconds = first;
 }
 
@@ -100,14 +148,26 @@ struct BeatTracker::Detectors {
   Owned<fvec_t> in, beat, hit;
   uint_t filled = 0;  // frames of the current hop in `in`
   double energy = 0;
+  uint32_t dither = 1;
   std::vector<double> beats;
+
+  // A dither far below hearing keeps digital silence off minus infinity decibels, which the
+  // detector's own silence gate would take as silent whatever its threshold.
+  void Put(float v) {
+    dither = dither * 1664525u + 1013904223u;
+    in->data[filled++] = v + static_cast<float>(static_cast<int32_t>(dither)) * (1e-7f / 2147483648.0f);
+    energy += static_cast<double>(v) * v;
+  }
 
   void Hop() {
     out.loudness.push_back(static_cast<float>(std::sqrt(energy / hop)));
     aubio_tempo_do(tempo.get(), in.get(), beat.get());
     if (beat->data[0] != 0) beats.push_back(aubio_tempo_get_last_s(tempo.get()));
     aubio_onset_do(onset.get(), in.get(), hit.get());
-    if (hit->data[0] != 0) out.onsets.push_back({aubio_onset_get_last_s(onset.get()), aubio_onset_get_descriptor(onset.get())});
+    if (hit->data[0] != 0) {
+      const double at = aubio_onset_get_last_s(onset.get());
+      if (LoudNear(out.loudness, at, out.hopSeconds)) out.onsets.push_back({at, aubio_onset_get_descriptor(onset.get())});
+    }
     filled = 0;
     energy = 0;
   }
@@ -124,7 +184,13 @@ BeatTracker::BeatTracker(int frequency) : detectors_(std::make_unique<Detectors>
   d.in.reset(new_fvec(d.hop));
   d.beat.reset(new_fvec(1));
   d.hit.reset(new_fvec(1));
-  if (d.onset) aubio_onset_set_minioi_ms(d.onset.get(), 60);
+  if (d.onset) {
+    aubio_onset_set_minioi_ms(d.onset.get(), 60);
+    // The detector gates on the hop it reports from, some hops after the onset itself: a click
+    // shorter than that, followed by silence, was gated away (a generated click track gave one
+    // onset a minute). The gate is applied in Hop instead, to the loudness at the onset.
+    aubio_onset_set_silence(d.onset.get(), -1000);
+  }
 }
 
 BeatTracker::~BeatTracker() = default;
@@ -137,8 +203,7 @@ void BeatTracker::Feed(std::span<const float> interleaved, int channels) {
     float v = 0;
     for (int c = 0; c < channels; ++c) v += interleaved[f * static_cast<size_t>(channels) + static_cast<size_t>(c)];
     v /= static_cast<float>(channels);
-    d.in->data[d.filled++] = v;
-    d.energy += static_cast<double>(v) * v;
+    d.Put(v);
     if (d.filled == d.hop) d.Hop();
   }
 }
@@ -146,7 +211,7 @@ void BeatTracker::Feed(std::span<const float> interleaved, int channels) {
 BeatAnalysis BeatTracker::Finish() {
   Detectors& d = *detectors_;
   if (d.filled > 0) {
-    for (uint_t i = d.filled; i < d.hop; ++i) d.in->data[i] = 0;
+    while (d.filled < d.hop) d.Put(0);
     d.Hop();
   }
   FitGrid(d.beats, d.out);

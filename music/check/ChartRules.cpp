@@ -163,10 +163,9 @@ std::vector<Problem> CheckRoad(const music::Song& song, const RoadRules& rules) 
       out.push_back({where, std::to_string(inWindow) + " chips within one second up to here; at most " +
                                 Beats(maxPerWindow) + " per second can be caught"});
   }
-  if (rules.chipsOnScreen > 0 && static_cast<int>(chips.size()) < rules.chipsOnScreen)
-    out.push_back({TrackIndexOf(song, *road), std::to_string(chips.size()) + " chips; the level keeps " +
-                                                  std::to_string(rules.chipsOnScreen) +
-                                                  " on screen (chipsOnScreen), so give the road at least that many"});
+  // The level shows as many chips as a chart has, however few; with none there is nothing to play.
+  if (rules.chipsOnScreen > 0 && chips.empty())
+    out.push_back({TrackIndexOf(song, *road), "no chips: the level has nothing to catch, so give the road at least one"});
   if (rules.endAfterLastSpinZone && !events.empty() && IsSpinZone(events.back().payload))
     out.push_back({Where(song, *road, events.size() - 1),
                    "the chart ends in a spin zone: the run's progress must reach an object after it, or the result "

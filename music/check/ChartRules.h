@@ -46,8 +46,9 @@ struct RoadRules {
   double maxChipsPerSecond = 6;   // in any one-second window
   double clearanceBeats = 0.5;    // free road before and after a road line or scenery
   double gapAfterSpinBeats = 1.0; // free road after a spin zone ends
-  // Chips the level keeps on screen at once; a chart with fewer shows none of them until the level
-  // mends it. 0: not checked (the checking tools set it from assets/level/tuning.json).
+  // Chips the level keeps on screen at once (from assets/level/tuning.json); a chart with fewer
+  // shows all it has, so only a road without chips is refused. 0: not checked (the checking tools
+  // set it).
   int chipsOnScreen = 0;
   // The result screen comes when progress reaches the last object; a chart that ends in a spin zone
   // is refused when set, so the zone is always followed by an object the run reaches after it.

@@ -6,10 +6,11 @@
 
 namespace chartcheck {
 
-SongCheck CheckSongAt(const std::filesystem::path& songOrChart, const RoadRules& rules) {
+SongCheck CheckSongAt(const std::filesystem::path& songOrChart, const RoadRules& rules, bool streamAudio) {
   SongCheck check;
   music::SongLoadOptions options;
   options.allProblems = true;
+  options.streamAudio = streamAudio;
   music::SongLoadResult loaded = music::LoadSong(songOrChart, options);
   if (!loaded) {
     check.lines = loaded.problems;

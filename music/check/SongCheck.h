@@ -19,6 +19,9 @@ struct SongCheck {
   std::string Summary(const RoadRules& rules) const;
 };
 
-SongCheck CheckSongAt(const std::filesystem::path& songOrChart, const RoadRules& rules);
+// `streamAudio`: the audio's headers and both ends are checked, as the game does before it plays a
+// song, at a cost that does not grow with its length; else it is decoded whole, which proves
+// every byte decodes.
+SongCheck CheckSongAt(const std::filesystem::path& songOrChart, const RoadRules& rules, bool streamAudio = false);
 
 }  // namespace chartcheck

@@ -149,6 +149,8 @@ ReadResult ReadGuitarChart(std::string_view text, const std::string& name, Diffi
 
   ImportedChart chart;
   chart.title = song["Name"];
+  chart.artist = song["Artist"];
+  if (const auto at = ParseNumber(song.count("PreviewStart") ? song["PreviewStart"] : ""); at && *at > 0) chart.previewSeconds = *at;
   chart.audioFile = song.count("MusicStream") ? song["MusicStream"] : song["GuitarStream"];
   const auto resolution = ParseInteger(song.count("Resolution") ? song["Resolution"] : "192");
   if (!resolution || *resolution < 1 || *resolution > 1000000)

@@ -26,7 +26,10 @@ struct TempoPoint {
 };
 
 struct ImportedChart {
-  std::string title;
+  std::string title;                // the source's unicode form where it has one
+  std::string artist;               // likewise; may be empty
+  std::string difficultyName;       // the chosen chart's own name ("Hard", "Insane"); may be empty
+  double previewSeconds = -1;       // where the song's preview starts; -1: not given
   std::string audioFile;            // as the chart names it, relative to the chart's folder; may be empty
   std::vector<TempoPoint> tempo;    // in time order; the first one holds from the start
   std::vector<Note> notes;          // in any order

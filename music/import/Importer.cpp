@@ -7,6 +7,7 @@
 #include "engine/storage/FileIo.h"
 #include "music/SongLoader.h"
 #include "music/import/Readers.h"
+#include "music/import/StagedFolder.h"
 #include "music/import/TextLines.h"
 
 namespace music::import {
@@ -99,29 +100,36 @@ ReadResult ReadChartFile(const fs::path& file, const ImportOptions& options) {
 }
 
 ImportResult WriteRoadChart(const ImportedChart& chart, const engine::AudioClip& clip, const fs::path& audio, const fs::path& outDir,
-                            const ChartSource& source, const RoadSettings& road) {
+                            const ChartSource& source, const RoadSettings& road, const ChartPlacement& placement) {
   const RoadBuild build = BuildRoad(chart, clip.Frequency(), clip.FrameCount(), road);
   if (!build.ok) return ImportFailure(source.file + ": " + build.error);
+  StagedFolder staged;
+  std::string error;
+  if (!staged.Open(outDir, error)) return ImportFailure(error);
   std::error_code ec;
-  fs::create_directories(outDir, ec);
-  if (ec) return ImportFailure(outDir.string() + ": cannot make the folder: " + ec.message());
-  // The chart names its audio inside its own folder: audio from elsewhere is copied in.
-  fs::path audioInFolder = audio.filename();
-  if (fs::weakly_canonical(audio.parent_path(), ec) != fs::weakly_canonical(outDir, ec)) {
-    fs::copy_file(audio, outDir / audioInFolder, fs::copy_options::overwrite_existing, ec);
-    if (ec) return ImportFailure((outDir / audioInFolder).string() + ": cannot copy the audio here: " + ec.message());
+  // The chart names its audio inside the folder it is read with: audio from elsewhere is copied in.
+  fs::path audioReference = audio.filename();
+  if (!placement.audioFolder.empty()) {
+    audioReference = fs::weakly_canonical(audio, ec).lexically_relative(fs::weakly_canonical(placement.audioFolder, ec));
+  } else if (fs::weakly_canonical(audio.parent_path(), ec) != fs::weakly_canonical(outDir, ec)) {
+    if (!CopyFileInBlocks(audio, staged.Path() / audioReference, placement.copyProgress, error))
+      return ImportFailure(error + "; the audio was not copied to " + outDir.string());
   }
   ChartText text;
   text.title = engine::Printable(chart.title.empty() ? fs::absolute(outDir).filename().string() : chart.title);
-  text.audioFile = audioInFolder.generic_string();
+  text.artist = chart.artist;
+  text.difficulty = chart.difficultyName;
+  text.previewSeconds = chart.previewSeconds;
+  text.audioFile = audioReference.generic_string();
   text.sampleRate = clip.Frequency();
   text.tempo = build.tempo;
   text.tracks = build.tracks;
   text.source = source;
   ImportResult result;
   result.chart = outDir / kChartFileName;
-  std::string error;
-  if (!engine::WriteFileAtomically(result.chart, ChartJson(text), error, engine::NewFileAccess::likeAnyNewFile)) return ImportFailure(error);
+  if (!engine::WriteFileAtomically(staged.Path() / kChartFileName, ChartJson(text), error, engine::NewFileAccess::likeAnyNewFile))
+    return ImportFailure(error);
+  if (!staged.Commit(kChartFileName, error)) return ImportFailure(error);
   result.ok = true;
   result.title = text.title;
   result.notices = chart.notices;
@@ -152,11 +160,14 @@ ImportResult ImportChart(const fs::path& file, const fs::path& outDir, const Imp
   ImportedChart chart = read.chart;
   // A title is text to show; older simfiles and MIDI names are often Latin-1 rather than UTF-8.
   chart.title = chart.title.empty() ? engine::Printable(file.stem().string()) : TextAsUtf8(chart.title);
-  // The road needs the audio's rate and length only: its checked headers give them without a decode.
+  chart.artist = TextAsUtf8(chart.artist);
+  chart.difficultyName = TextAsUtf8(chart.difficultyName);
+  // The road needs the audio's rate and length only, which its checked headers give at the same
+  // cost for any length of song.
   const engine::AudioLoadResult opened = engine::OpenStreamedClip(audio);
   if (!opened) return AudioFailure(opened.error);
   if (const std::string tooLong = SongLengthProblem(*opened.clip, audio); !tooLong.empty()) return ImportFailure(tooLong);
-  return WriteRoadChart(chart, *opened.clip, audio, outDir, source, options.road);
+  return WriteRoadChart(chart, *opened.clip, audio, outDir, source, options.road, options.placement);
 }
 
 }  // namespace music::import

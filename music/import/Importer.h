@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,22 @@
 
 namespace music::import {
 
+// Where a made chart finds its audio, and the progress of copying it.
+struct ChartPlacement {
+  // The folder the chart names its audio in when that is not the chart's own (a chart the game
+  // keeps in its cache names the audio in the song's folder, which is never written to); empty:
+  // audio from elsewhere is copied beside the chart.
+  std::filesystem::path audioFolder;
+  // Bytes of the audio copied so far, and the total.
+  std::function<void(unsigned long long done, unsigned long long total)> copyProgress;
+};
+
 struct ImportOptions {
   Difficulty difficulty = Difficulty::normal;
   std::string midiTrack;          // MIDI: the track to take by name (empty: the first with notes)
   std::filesystem::path audio;    // the audio to use instead of the one the chart names
   RoadSettings road;
+  ChartPlacement placement;
 };
 
 struct ImportResult {
@@ -40,13 +52,16 @@ std::filesystem::path SoleAudioIn(const std::filesystem::path& folder, std::stri
 // Reads one file into an ImportedChart by its extension (the reader for each format in Readers.h).
 ReadResult ReadChartFile(const std::filesystem::path& file, const ImportOptions& options);
 
-// Writes `outDir`/chart.json (the audio is copied into `outDir` when it lies elsewhere).
+// Writes `outDir`/chart.json (the audio is copied into `outDir` when it lies elsewhere). The folder
+// is written whole or not at all (StagedFolder). The audio's rate and length come from its
+// headers: nothing is decoded.
 ImportResult ImportChart(const std::filesystem::path& file, const std::filesystem::path& outDir, const ImportOptions& options);
 
-// Builds the road from `chart` over `clip` (decoded from `audio`) and writes `outDir`/chart.json
-// with `source` recorded; shared by the importer and the auto-charter.
+// Builds the road from `chart` over `clip` (from `audio`; only its rate and length are used) and
+// writes `outDir`/chart.json with `source` recorded; shared by the importer and the auto-charter.
 ImportResult WriteRoadChart(const ImportedChart& chart, const engine::AudioClip& clip, const std::filesystem::path& audio,
-                            const std::filesystem::path& outDir, const ChartSource& source, const RoadSettings& road);
+                            const std::filesystem::path& outDir, const ChartSource& source, const RoadSettings& road,
+                            const ChartPlacement& placement = {});
 ImportResult ImportFailure(std::string error);
 // The audio named in `error` was refused (ImportResult::audioRefused).
 ImportResult AudioFailure(std::string error);

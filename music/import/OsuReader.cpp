@@ -48,7 +48,12 @@ LineProblem ReadSetting(std::string_view line, const std::string& at, Beatmap& m
   if (key == "AudioFilename") chart.audioFile = std::string(value);
   else if (key == "Title" && chart.title.empty()) chart.title = std::string(value);
   else if (key == "TitleUnicode" && !value.empty()) chart.title = std::string(value);
-  else if (key == "Mode") map.mode = static_cast<int>(ParseInteger(value).value_or(0));
+  else if (key == "Artist" && chart.artist.empty()) chart.artist = std::string(value);
+  else if (key == "ArtistUnicode" && !value.empty()) chart.artist = std::string(value);
+  else if (key == "Version") chart.difficultyName = std::string(value);
+  else if (key == "PreviewTime") {
+    if (const auto ms = ParseNumber(value); ms && *ms >= 0) chart.previewSeconds = *ms / 1000;
+  } else if (key == "Mode") map.mode = static_cast<int>(ParseInteger(value).value_or(0));
   else if (key == "CircleSize") map.keys = static_cast<int>(std::lround(ParseNumber(value).value_or(4)));
   else if (key == "SliderMultiplier") {
     const auto v = ParseNumber(value);

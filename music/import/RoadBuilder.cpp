@@ -165,8 +165,7 @@ class RoadDraft {
   std::vector<int> window_;  // starts of recent chips, for the density rule
 };
 
-// The level shows `chipsOnScreen` chips at once, and both colours must appear: with one only,
-// every other chip changes.
+// A road needs a chip, and both colours must appear: with one only, every other chip changes.
 bool KeepPlayableChips(std::vector<Event>& road, const chartcheck::RoadRules& rules, RoadBuild& build) {
   int chips = 0;
   bool red = false, blue = false;
@@ -175,10 +174,11 @@ bool KeepPlayableChips(std::vector<Event>& road, const chartcheck::RoadRules& ru
     red = red || e.payload == chartcheck::kRedChip;
     blue = blue || e.payload == chartcheck::kBlueChip;
   }
-  const int need = std::max(rules.chipsOnScreen, 1);
-  if (chips < need) {
-    build.error = std::to_string(chips) + " chips are left after the road's rules, fewer than the " + std::to_string(need) +
-                  " the level keeps on screen; the chart has too few notes that can be played";
+  // The level plays a chart of any number of chips (it shows all of a short one); only a road
+  // without one has nothing to play.
+  if (chips == 0) {
+    build.error = "no chip is left after the road's rules (notes in the first " + std::to_string(static_cast<int>(rules.introSeconds)) +
+                  " s, too close together or after the audio are left out); the chart has no notes that can be played";
     return false;
   }
   if (!red || !blue) {

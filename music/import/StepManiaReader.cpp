@@ -104,6 +104,10 @@ Problem ReadTags(const std::vector<Tag>& tags, const std::string& name, Simfile&
       if (f.size() < 6) return name + ": line " + std::to_string(t.line) + ": #NOTES needs six fields separated by ':'";
       charts.push_back({Lower(Trim(f[0])), std::string(Trim(f[2])), std::string(f[5]), {}, {}, {}, false, t.line});
     } else if (t.key == "TITLE") chart.title = std::string(Trim(t.value));
+    else if (t.key == "ARTIST") chart.artist = std::string(Trim(t.value));
+    else if (t.key == "SAMPLESTART") {
+      if (const auto at = ParseNumber(Trim(t.value)); at && *at >= 0) chart.previewSeconds = *at;
+    }
     else if (t.key == "MUSIC") chart.audioFile = std::string(Trim(t.value));
     else if (t.key == "OFFSET") file.offset = t.value;
     else if (t.key == "BPMS") file.bpms = t.value;
@@ -190,6 +194,7 @@ ReadResult ReadStepMania(std::string_view text, const std::string& name, Difficu
   if (Problem problem = ReadTags(Tags(text), name, file, chart); !problem.empty()) return ReadFailure(problem);
   if (file.charts.empty()) return ReadFailure(name + ": no chart (#NOTES) in the file");
   const StepChart& picked = PickChart(file.charts, difficulty);
+  chart.difficultyName = picked.difficulty;
   chart.notices.push_back("took the " + (picked.type.empty() ? std::string("?") : picked.type) + " chart \"" + picked.difficulty +
                           "\" (line " + std::to_string(picked.line) + ") of " + std::to_string(file.charts.size()));
   const std::string at = name + ": line " + std::to_string(picked.line) + ": ";

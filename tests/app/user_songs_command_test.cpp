@@ -10,19 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "storage/TempFolder.h"
+#include "support/RunCapture.h"
 
 namespace {
 
-std::string RunCapture(const std::string& command, int& exitCode) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-  const int status = pclose(pipe);
-  exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
+using testing_support::RunCapture;
 
 class PlayerSongFolder : public ::testing::TestWithParam<int> {
  public:

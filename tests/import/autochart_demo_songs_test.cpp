@@ -135,4 +135,25 @@ TEST(AutoChart, DensityGrowsWithDifficultyAndSilenceHasNoBeat) {
   EXPECT_NE(tooShort.error.find("blip.wav: only 5 s long"), std::string::npos) << tooShort.error;
 }
 
+// What sox writes by default: 32-bit PCM WAV. Music in it is charted; a steady tone in it is
+// refused with what is wrong with the audio, not with what the road's rules left.
+TEST(AutoChart, A32BitPcmWavIsChartedAndASteadyToneIsSaidToHaveNoNotes) {
+  audio_test::ScratchFolder scratch("autochart-wav32");
+  const auto decoded = engine::LoadAudioClip(std::filesystem::path(VELMORA_GENERATED_ASSETS) / "Songs/first-light/music.ogg");
+  ASSERT_TRUE(decoded) << decoded.error;
+  const auto& clip = *decoded.clip;
+  ASSERT_TRUE(audio_test::WriteSndfile(scratch.path() / "music.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32,
+                                       std::vector<float>(clip.Samples().begin(), clip.Samples().end()), clip.Channels(), clip.Frequency()));
+  music::autochart::AutoChartOptions options;
+  options.road.rules = LevelRules();
+  const auto music = music::autochart::AutoChart(scratch.path() / "music.wav", scratch.path() / "music", options);
+  EXPECT_TRUE(music.ok) << music.error;
+  ASSERT_TRUE(audio_test::WriteSndfile(scratch.path() / "tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32,
+                                       audio_test::Sine(440, 44100 * 30, 44100, 1), 1, 44100));
+  const auto tone = music::autochart::AutoChart(scratch.path() / "tone.wav", scratch.path() / "tone", options);
+  EXPECT_FALSE(tone.ok);
+  EXPECT_EQ(tone.error.rfind((scratch.path() / "tone.wav").string() + ": no ", 0), 0u) << tone.error;
+  EXPECT_EQ(tone.error.find("chips are left"), std::string::npos) << tone.error;
+}
+
 }  // namespace

@@ -48,6 +48,18 @@ TEST(OsuReader, KeepsTheTitleAndTheAudioName) {
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.chart.title, "T");
   EXPECT_EQ(r.chart.audioFile, "a.ogg");
+  EXPECT_EQ(r.chart.previewSeconds, -1);
+
+  // The unicode forms win over the romanised ones, whichever comes first; the beatmap's own
+  // difficulty name and preview point are kept.
+  const std::string head = "osu file format v14\n[General]\nAudioFilename: a.ogg\nPreviewTime: 41250\n[Metadata]\n"
+                           "TitleUnicode:夜明け\nTitle:Yoake\nArtist:Hoshi\nArtistUnicode:星\nVersion:Insane\n[Difficulty]\nSliderMultiplier:1.4\n";
+  const auto u = music::import::ReadOsu(head + "[TimingPoints]\n0,500,4,1,0,70,1,0\n[HitObjects]\n64,192,1000,1,0\n", "u.osu");
+  ASSERT_TRUE(u.ok) << u.error;
+  EXPECT_EQ(u.chart.title, "夜明け");
+  EXPECT_EQ(u.chart.artist, "星");
+  EXPECT_EQ(u.chart.difficultyName, "Insane");
+  EXPECT_DOUBLE_EQ(u.chart.previewSeconds, 41.25);
 }
 
 }  // namespace

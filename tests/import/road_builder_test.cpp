@@ -129,13 +129,16 @@ TEST(RoadBuilder, ColoursFollowTheLanesAndBothAlwaysAppear) {
   EXPECT_EQ(colours({Tap(10, 5), Tap(11, 5), Tap(12, 5), Tap(13, 5)}), "rbrb") << "one lane: they alternate";
 }
 
-TEST(RoadBuilder, TooFewNotesLeftIsAnErrorAndTempoIsKeptInSamples) {
+TEST(RoadBuilder, NoNoteLeftIsAnErrorAndTempoIsKeptInSamples) {
   music::import::RoadSettings settings;
   settings.rules.chipsOnScreen = 8;
   auto chart = Notes({Tap(10), Tap(11), Tap(12)});
   auto build = music::import::BuildRoad(chart, kRate, 60 * kRate, settings);
+  EXPECT_TRUE(build.ok) << "three chips are fewer than the screen holds, and the level plays them: " << build.error;
+  chart = Notes({Tap(0.5), Tap(1), Tap(70)});
+  build = music::import::BuildRoad(chart, kRate, 60 * kRate, settings);
   EXPECT_FALSE(build.ok);
-  EXPECT_NE(build.error.find("3 chips are left"), std::string::npos) << build.error;
+  EXPECT_NE(build.error.find("no chip is left"), std::string::npos) << build.error;
   chart.tempo = {{0, 60}, {20, 120}, {20, 120}, {30, 5000}};
   chart.notes = Steady();
   build = music::import::BuildRoad(chart, kRate, 60 * kRate, settings);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "audio/AudioTestFiles.h"
+#include "storage/FolderSnapshot.h"
 #include "engine/audio/AudioDecoder.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
@@ -17,6 +18,8 @@
 #include "game/progress/Settings.h"
 #include "game/songs/LoadUserSongs.h"
 #include "game/songs/UserSongs.h"
+#include "music/autochart/AutoCharter.h"
+#include "music/import/Importer.h"
 #include "tools/chartfixtures/ForeignCharts.h"
 
 namespace {
@@ -125,26 +128,25 @@ TEST_F(UserSongFolders, OrderLastsAcrossRunsAndAdditionsAndMadeChartsAreKept) {
   EXPECT_EQ(third.songs.size(), 5u);
 }
 
-// A made chart that no longer loads is still known by what it was made from: it is reported while
-// that is unchanged, and made again once it changes.
-TEST_F(UserSongFolders, AMadeChartThatNoLongerLoadsIsMadeAgainWhenItsAudioChanges) {
+// A made chart lives in the game's cache: one that no longer loads is made again, and so is one
+// whose audio changed.
+TEST_F(UserSongFolders, AMadeChartIsKeptInTheCacheAndMadeAgainWhenDamagedOrItsAudioChanges) {
   fs::create_directories(Songs() / "song");
   fs::copy_file(kDemoAudio, Songs() / "song/music.ogg");
-  ASSERT_EQ(ScanUserSongs(Options()).made, 1);
-  std::ifstream in(Songs() / "song/chart.json");
-  std::string chart((std::istreambuf_iterator<char>(in)), {});
-  in.close();
-  const size_t tracks = chart.find("\"tracks\"");
-  ASSERT_NE(tracks, std::string::npos);
-  Write(Songs() / "song/chart.json", chart.substr(0, tracks) + "\"tracks\": 7}");
-  const auto broken = ScanUserSongs(Options());
-  EXPECT_TRUE(broken.songs.empty());
-  ASSERT_EQ(broken.problems.size(), 1u);
-  EXPECT_NE(broken.problems[0].find("chart.json: tracks: must be an array"), std::string::npos) << broken.problems[0];
+  const auto first = ScanUserSongs(Options());
+  ASSERT_EQ(first.made, 1);
+  const fs::path cached = first.songs.at(0).chart;
+  EXPECT_EQ(cached.string().rfind((scratch_.path() / "data/SongCache").string(), 0), 0u) << cached;
+  EXPECT_EQ(ScanUserSongs(Options()).made, 0) << "the cached chart is found again";
+  Write(cached, "{\"tracks\": 7}");
+  const auto damaged = ScanUserSongs(Options());
+  EXPECT_EQ(damaged.made, 1);
+  ASSERT_EQ(damaged.songs.size(), 1u) << (damaged.problems.empty() ? "" : damaged.problems.front());
   fs::last_write_time(Songs() / "song/music.ogg", fs::last_write_time(Songs() / "song/music.ogg") + std::chrono::seconds(5));
   const auto again = ScanUserSongs(Options());
   EXPECT_EQ(again.made, 1);
   ASSERT_EQ(again.songs.size(), 1u) << (again.problems.empty() ? "" : again.problems.front());
+  EXPECT_FALSE(fs::exists(Songs() / "song/chart.json"));
 }
 
 TEST_F(UserSongFolders, APlayersOwnChartIsUsedAsItIsAndTitlesNeverRepeat) {
@@ -254,18 +256,55 @@ TEST_F(UserSongFolders, AudioFoundDamagedIsNotDecodedAgainUntilTheFileChanges) {
   EXPECT_EQ(verdictFiles().size(), 1u);
 }
 
-TEST_F(UserSongFolders, AReadOnlySongFolderKeepsItsMadeChartInTheDataFolder) {
-  fs::create_directories(Songs() / "locked");
-  fs::copy_file(kDemoAudio, Songs() / "locked/music.ogg");
-  UserSongOptions options = Options();
-  options.writable = [](const fs::path&) { return false; };  // as for a user without write access
-  const auto scan = ScanUserSongs(options);
-  ASSERT_EQ(scan.songs.size(), 1u) << (scan.problems.empty() ? "" : scan.problems.front());
-  EXPECT_EQ(scan.songs[0].chart.string().rfind((scratch_.path() / "data/SongCache").string(), 0), 0u) << scan.songs[0].chart;
-  EXPECT_FALSE(fs::exists(Songs() / "locked/chart.json"));
-  const auto again = ScanUserSongs(options);
-  EXPECT_EQ(again.made, 0) << "the cached chart is found again";
-  EXPECT_EQ(again.songs.at(0).chart, scan.songs[0].chart);
+// Charts from other games (a simfile naming no audio among them), a chart the importer wrote, a chart songtool made from audio, audio
+// alone: the scans list them all and leave every byte of the song folders as it was.
+TEST_F(UserSongFolders, TheSongFoldersAreLeftByteForByteAsTheyWere) {
+  WriteForeignSongs(Songs());
+  {  // A simfile without #MUSIC takes the one audio file beside it.
+    std::ifstream in(Songs() / "sm/song.sm");
+    std::string sm((std::istreambuf_iterator<char>(in)), {});
+    const size_t music = sm.find("#MUSIC:");
+    ASSERT_NE(music, std::string::npos);
+    sm.erase(music, sm.find('\n', music) + 1 - music);
+    in.close();
+    Write(Songs() / "sm/song.sm", sm);
+  }
+  fs::create_directories(Songs() / "audio alone");
+  fs::copy_file(kDemoAudio, Songs() / "audio alone/music.ogg");
+  chartfixtures::Beats beats;
+  beats.bpm = 94;
+  beats.seconds = 90;
+  beats.title = "Imported Title";
+  Write(scratch_.path() / "elsewhere/song.sm", chartfixtures::StepManiaChart(beats));
+  fs::copy_file(kDemoAudio, scratch_.path() / "elsewhere/music.ogg");
+  music::import::ImportOptions import;
+  import.road.rules = Options().rules;
+  const auto imported = music::import::ImportChart(scratch_.path() / "elsewhere/song.sm", Songs() / "imported", import);
+  ASSERT_TRUE(imported.ok) << imported.error;
+  music::autochart::AutoChartOptions chart;
+  chart.road.rules = Options().rules;
+  chart.difficulty = music::import::Difficulty::hard;
+  chart.title = "Charted Hard";
+  const auto charted = music::autochart::AutoChart(kDemoAudio, Songs() / "charted", chart);
+  ASSERT_TRUE(charted.ok) << charted.error;
+  const auto before = testing_support::SnapshotOf(Songs());
+
+  const auto scan = ScanUserSongs(Options());
+  ASSERT_EQ(scan.songs.size(), 7u) << (scan.problems.empty() ? "" : scan.problems.front());
+  EXPECT_EQ(scan.made, 5) << "the two charts in their folders are the songs' charts";
+  std::map<std::string, std::string> howByTitle;
+  for (const auto& song : scan.songs) howByTitle[song.title] = song.how;
+  EXPECT_EQ(howByTitle["Imported Title"], "import from song.sm");
+  for (const auto& song : scan.songs)
+    if (song.title == "Imported Title") {
+      EXPECT_EQ(song.artist, "Velmora fixtures") << "the importer keeps the simfile's artist";
+      EXPECT_FALSE(song.difficultyName.empty());
+      EXPECT_NEAR(song.facts.bpm, 94, 0.01);
+      EXPECT_GT(song.facts.difficulty, 1);
+    }
+  EXPECT_EQ(howByTitle["Charted Hard"], "autochart hard from music.ogg");
+  EXPECT_EQ(ScanUserSongs(Options()).made, 0);
+  EXPECT_EQ(testing_support::SnapshotOf(Songs()), before);
 }
 
 TEST(UserTracks, JoinTheSongListAfterTheCatalogueWithIdsContinuingFromIt) {

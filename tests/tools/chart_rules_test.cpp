@@ -88,9 +88,11 @@ TEST(ChartRulesTest, WhatTheLevelCannotPlayIsRefusedWhenAsked) {
   RoadRules strict;
   strict.chipsOnScreen = 3;
   strict.endAfterLastSpinZone = true;
-  const auto few = CheckRoad(RoadSong({At(8, kRedChip), At(9, kBlueChip)}), strict);
-  ASSERT_EQ(few.size(), 1u);
-  EXPECT_NE(few[0].message.find("2 chips; the level keeps 3 on screen"), std::string::npos) << few[0].message;
+  EXPECT_TRUE(CheckRoad(RoadSong({At(8, kRedChip), At(9, kBlueChip)}), strict).empty())
+      << "fewer chips than the screen holds: the level shows them all";
+  const auto none = CheckRoad(RoadSong({Zone(8, 14)}), strict);
+  ASSERT_EQ(none.size(), 2u);
+  EXPECT_NE(none[0].message.find("no chips: the level has nothing to catch"), std::string::npos) << none[0].message;
 
   const auto endsInZone = CheckRoad(RoadSong({At(8, 0), At(9, 1), At(10, 0), Zone(12, 20)}), strict);
   ASSERT_EQ(endsInZone.size(), 1u);

@@ -69,13 +69,13 @@ TEST(Songtool, CheckReportsEveryProblemOfAChartInOneRunAsChartcheckDoes) {
                                  "tracks[1].id: \"Chips\" is used by an earlier track", "1 of 1 songs have problems"})
       EXPECT_NE(run.out.find(expected), std::string::npos) << tool << ": " << expected << "\n" << run.out;
   }
-  // Too few chips and a closing spin zone: the format is fine, the level cannot play it.
+  // Few chips and a closing spin zone: the format is fine, the level cannot play the zone at the end.
   std::ofstream(song / "chart.json", std::ios::trunc) << R"({"version": 2, "audio": "music.ogg", "sampleRate": 44100, "tempo": [{"start": 0, "bpm": 112}],
     "tracks": [{"id": "Chips", "events": [{"time": 3}, {"time": 4, "payload": 1}, {"time": 6, "endTime": 12, "payload": 10}]},
                {"id": "SpecialEffect", "events": [{"time": 3}]}]})";
   const ShellRun unplayable = Shell(kSongtool + " check " + song.string());
   EXPECT_EQ(unplayable.code, 1);
-  EXPECT_NE(unplayable.out.find("2 chips; the level keeps 8 on screen (chipsOnScreen)"), std::string::npos) << unplayable.out;
+  EXPECT_EQ(unplayable.out.find("chips;"), std::string::npos) << "two chips are fewer than the screen holds, and play\n" << unplayable.out;
   EXPECT_NE(unplayable.out.find("the chart ends in a spin zone"), std::string::npos) << unplayable.out;
   EXPECT_EQ(Shell(kSongtool + " check --chips-on-screen 2 " + song.string()).code, 1) << "still ends in a zone";
 }

@@ -213,6 +213,14 @@ TEST_F(UiFixture, DraggingAListScrollsItAndCancelsTheRowClick) {
   // The last row now sits at the bottom of the viewport and takes a plain tap.
   Tap({540, 960 - 200});
   EXPECT_EQ(clicks[9], 1);
+
+  // Only the rows in the viewport are drawn: a list of thousands costs a screenful.
+  auto& ui = world.Service<ui::UiSystem>();
+  ui.Layout();
+  std::vector<std::string> drawn;
+  for (const ui::UiDrawItem& item : ui.DrawList())
+    if (item.object->Name().rfind("row", 0) == 0) drawn.push_back(item.object->Name());
+  EXPECT_EQ(drawn, (std::vector<std::string>{"row6", "row7", "row8", "row9"})) << "row 6 touches the viewport's top edge";
 }
 
 TEST_F(UiFixture, ReleasedListKeepsCoastingAndSlowsDown) {

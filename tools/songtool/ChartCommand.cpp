@@ -50,6 +50,7 @@ void AddChartCommand(CLI::App& app, Action& run) {
       options.difficulty = s->difficulty;
       options.title = title;
       options.road.rules = LevelRules();
+      options.placement.copyProgress = CopyProgress("chart");
       std::printf("chart: analysing %s...\n", audio.string().c_str());
       std::fflush(stdout);
       return ReportMadeChart(music::autochart::AutoChart(audio, out, options), "charted");

@@ -36,6 +36,10 @@ chartcheck::RoadRules LevelRules();
 // Prints what import or chart made (or why not) and checks it; the exit status.
 int ReportMadeChart(const music::import::ImportResult& result, const char* verb);
 
+// Shows the progress of copying a song's audio on stderr: redrawn in place on a terminal, else a
+// line at each quarter of a large file (a log of a short copy gets nothing).
+std::function<void(unsigned long long done, unsigned long long total)> CopyProgress(const char* verb);
+
 // "easy", "normal", "hard" for --difficulty.
 const std::map<std::string, music::import::Difficulty>& DifficultyNames();
 

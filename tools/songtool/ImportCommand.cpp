@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -40,11 +42,30 @@ int ReportMadeChart(const music::import::ImportResult& result, const char* verb)
   for (const std::string& notice : result.notices) std::printf("  %s\n", notice.c_str());
   // What was written must pass the checker; anything else is a fault here, not the player's.
   const chartcheck::RoadRules rules = LevelRules();
-  const chartcheck::SongCheck check = chartcheck::CheckSongAt(result.chart, rules);
+  // The audio was just read through (copied) or came from the player's folder: its headers and
+  // ends are checked as the game checks them, without decoding an hour of it into memory.
+  const chartcheck::SongCheck check = chartcheck::CheckSongAt(result.chart, rules, /*streamAudio=*/true);
   for (const std::string& line : check.lines) std::printf("%s\n", line.c_str());
   if (!check.Clean()) return 1;
   std::printf("%s\n", check.Summary(rules).c_str());
   return 0;
+}
+
+std::function<void(unsigned long long done, unsigned long long total)> CopyProgress(const char* verb) {
+  const bool terminal = isatty(fileno(stderr)) != 0;
+  auto shown = std::make_shared<int>(-1);
+  return [verb, terminal, shown](unsigned long long done, unsigned long long total) {
+    constexpr unsigned long long kLargeBytes = 64ull << 20;
+    if (total == 0 || (!terminal && total < kLargeBytes)) return;
+    const int percent = static_cast<int>(100 * done / total);
+    const int step = terminal ? percent : percent / 25 * 25;
+    if (step == *shown) return;
+    *shown = step;
+    std::fprintf(stderr, terminal ? "\r%s: copying the audio, %d %% of %llu MB" : "%s: copying the audio, %d %% of %llu MB\n", verb, step,
+                 total >> 20);
+    if (terminal && done == total) std::fputc('\n', stderr);
+    std::fflush(stderr);
+  };
 }
 
 void AddImportCommand(CLI::App& app, Action& run) {
@@ -65,6 +86,7 @@ void AddImportCommand(CLI::App& app, Action& run) {
       options.midiTrack = s->track;
       options.audio = s->audio;
       options.road.rules = LevelRules();
+      options.placement.copyProgress = CopyProgress("import");
       return ReportMadeChart(music::import::ImportChart(s->file, s->out, options), "imported");
     };
   });

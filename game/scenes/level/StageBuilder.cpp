@@ -56,6 +56,7 @@ music::SongHandle LoadStageSong(const engine::Resources& resources, const StageD
   options.streamAudio = true;
   if (!track.ChartFile.empty()) {
     // A song from the player's song folders: its chart is a file on disk.
+    options.audioFolder = track.SongFolder;
     music::SongLoadResult loaded = music::LoadSong(track.ChartFile, options);
     if (!loaded) throw std::runtime_error("song " + std::to_string(stage.song) + " \"" + track.Title + "\" failed to load: " + loaded.error);
     return loaded.song;

@@ -1,0 +1,64 @@
+// Two games on one profile: while one holds it, a second plays but saves nothing (and says so),
+// so the first one's records are never overwritten; once the first has gone, saving is back.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
+
+#include "engine/storage/ProfileLock.h"
+#include "storage/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+  int code = -1;
+  std::string err;
+};
+
+GameRun PlayOnce(const testing_support::TempFolder& data) {
+  const fs::path errFile = data / "stderr.txt";
+  const std::string command = "VELMORA_DATA_DIR='" + data.Path().string() + "' '" VELMORA_BINARY_DIR
+                              "/app/velmora' --headless --autoplay --song 0 --prefs '" + (data / "prefs.json").string() +
+                              "' >/dev/null 2>'" + errFile.string() + "'";
+  const int status = std::system(command.c_str());
+  GameRun run;
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(errFile);
+  run.err.assign(std::istreambuf_iterator<char>(in), {});
+  return run;
+}
+
+TEST(ProfileLock, ASecondGameOnTheProfilePlaysWithoutSavingAndTheFirstKeepsItsRecords) {
+  testing_support::TempFolder data;
+  {
+    bool heldElsewhere = true;
+    std::string message;
+    const auto first = engine::ProfileLock::Take(data / "prefs.json", heldElsewhere, message);
+    ASSERT_TRUE(first) << message;
+    EXPECT_FALSE(heldElsewhere);
+    std::ofstream(data / "prefs.json") << "{\n  \"first game's record\": 7\n}\n";
+    const GameRun second = PlayOnce(data);
+    EXPECT_EQ(second.code, 0) << second.err;
+    EXPECT_NE(second.err.find("another game is running on this profile (" + (data / "prefs.json").string() + "): this one runs without saving"),
+              std::string::npos)
+        << second.err;
+    EXPECT_NE(second.err.find("runs without saving"), std::string::npos) << second.err;
+    std::ifstream prefs(data / "prefs.json");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(prefs)), {}), "{\n  \"first game's record\": 7\n}\n");
+    EXPECT_FALSE(fs::exists(data / "user-songs.json"));
+  }
+  const GameRun alone = PlayOnce(data);
+  EXPECT_EQ(alone.code, 0) << alone.err;
+  EXPECT_EQ(alone.err.find("another game"), std::string::npos) << alone.err;
+  std::ifstream prefs(data / "prefs.json");
+  const std::string saved((std::istreambuf_iterator<char>(prefs)), {});
+  EXPECT_NE(saved.find("first game's record"), std::string::npos) << saved;
+  EXPECT_GT(saved.size(), 40u) << "the game alone on the profile saves what it played: " << saved;
+}
+
+}  // namespace
