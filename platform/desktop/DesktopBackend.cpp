@@ -13,10 +13,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/storage/Resources.h"
-#include "platform/desktop/DriverLeakScope.h"
-#include "platform/desktop/GlApi.h"
-#include "platform/desktop/GlRenderer.h"
-#include "platform/desktop/Screenshot.h"
+#include "platform/gl/DriverLeakScope.h"
+#include "platform/gl/GlApi.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/Screenshot.h"
 #include "sdk/ads/AdNetwork.h"
 
 namespace desktop {

@@ -1,9 +1,9 @@
-#include "platform/desktop/Screenshot.h"
+#include "platform/gl/Screenshot.h"
 
 #include <cstring>
 #include <vector>
 
-#include "platform/desktop/GlApi.h"
+#include "platform/gl/GlApi.h"
 
 namespace desktop {
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/AdOverlay.h"
+#include "platform/gl/AdOverlay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/render/SpriteRenderer.h"
-#include "platform/desktop/UiRenderer.h"
+#include "platform/gl/UiRenderer.h"
 
 namespace desktop {
 

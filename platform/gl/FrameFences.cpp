@@ -1,8 +1,8 @@
-#include "platform/desktop/FrameFences.h"
+#include "platform/gl/FrameFences.h"
 
 #include <chrono>
 
-#include "platform/desktop/GlApi.h"
+#include "platform/gl/GlApi.h"
 
 namespace desktop {
 

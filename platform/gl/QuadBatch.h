@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "platform/desktop/GlApi.h"
+#include "platform/gl/GlApi.h"
 
 namespace desktop {
 

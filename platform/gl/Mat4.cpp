@@ -1,4 +1,4 @@
-#include "platform/desktop/Mat4.h"
+#include "platform/gl/Mat4.h"
 
 #include <cmath>
 

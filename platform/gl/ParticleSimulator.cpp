@@ -1,4 +1,4 @@
-#include "platform/desktop/ParticleSimulator.h"
+#include "platform/gl/ParticleSimulator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "platform/desktop/Mat4.h"
+#include "platform/gl/Mat4.h"
 
 namespace engine {
 class Component;

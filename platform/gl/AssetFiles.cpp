@@ -1,4 +1,4 @@
-#include "platform/desktop/AssetFiles.h"
+#include "platform/gl/AssetFiles.h"
 
 #include <filesystem>
 

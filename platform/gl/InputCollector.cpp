@@ -1,4 +1,4 @@
-#include "platform/desktop/InputCollector.h"
+#include "platform/gl/InputCollector.h"
 
 #include <algorithm>
 

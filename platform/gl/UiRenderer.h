@@ -12,9 +12,9 @@
 #include "engine/core/Math.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "platform/desktop/Font.h"
-#include "platform/desktop/GlResources.h"
-#include "platform/desktop/QuadBatch.h"
+#include "platform/gl/Font.h"
+#include "platform/gl/GlResources.h"
+#include "platform/gl/QuadBatch.h"
 
 namespace engine {
 class World;

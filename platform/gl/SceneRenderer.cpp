@@ -1,4 +1,4 @@
-#include "platform/desktop/SceneRenderer.h"
+#include "platform/gl/SceneRenderer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,9 +14,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
-#include "platform/desktop/ParticleSimulator.h"
-#include "platform/desktop/Shaders.h"
-#include "platform/desktop/TextureCache.h"
+#include "platform/gl/ParticleSimulator.h"
+#include "platform/gl/Shaders.h"
+#include "platform/gl/TextureCache.h"
 
 namespace desktop {
 

@@ -1,5 +1,5 @@
 // The stb implementations live here, with internal linkage (the *_STATIC switches).
-#include "platform/desktop/StbCodecs.h"
+#include "platform/gl/StbCodecs.h"
 
 #include <cerrno>
 #include <cstring>

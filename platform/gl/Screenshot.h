@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/desktop/StbCodecs.h"
+#include "platform/gl/StbCodecs.h"
 
 namespace desktop {
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/MeshGeometry.h"
+#include "platform/gl/MeshGeometry.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/UiRenderer.h"
+#include "platform/gl/UiRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +13,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
-#include "platform/desktop/AssetFiles.h"
-#include "platform/desktop/Mat4.h"
-#include "platform/desktop/SpriteShapes.h"
-#include "platform/desktop/TextureCache.h"
+#include "platform/gl/AssetFiles.h"
+#include "platform/gl/Mat4.h"
+#include "platform/gl/SpriteShapes.h"
+#include "platform/gl/TextureCache.h"
 
 namespace desktop {
 

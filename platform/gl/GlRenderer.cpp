@@ -1,10 +1,10 @@
-#include "platform/desktop/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
 
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "platform/desktop/Shaders.h"
+#include "platform/gl/Shaders.h"
 
 namespace desktop {
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/SpriteShapes.h"
+#include "platform/gl/SpriteShapes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/desktop/QuadBatch.h"
+#include "platform/gl/QuadBatch.h"
 
 #include <cmath>
 #include <cstddef>

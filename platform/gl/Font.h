@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/desktop/StbCodecs.h"
+#include "platform/gl/StbCodecs.h"
 
 namespace desktop {
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/ChildWindows.h"
+#include "platform/gl/ChildWindows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "platform/desktop/Mat4.h"
+#include "platform/gl/Mat4.h"
 
 namespace desktop {
 

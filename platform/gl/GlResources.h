@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/desktop/GlApi.h"
-#include "platform/desktop/MeshGeometry.h"
-#include "platform/desktop/StbCodecs.h"
+#include "platform/gl/GlApi.h"
+#include "platform/gl/MeshGeometry.h"
+#include "platform/gl/StbCodecs.h"
 
 namespace desktop {
 

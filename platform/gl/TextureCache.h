@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/desktop/GlResources.h"
+#include "platform/gl/GlResources.h"
 
 namespace desktop {
 

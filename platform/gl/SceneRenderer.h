@@ -11,10 +11,10 @@
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshShape.h"
-#include "platform/desktop/ChildWindows.h"
-#include "platform/desktop/GlResources.h"
-#include "platform/desktop/Mat4.h"
-#include "platform/desktop/QuadBatch.h"
+#include "platform/gl/ChildWindows.h"
+#include "platform/gl/GlResources.h"
+#include "platform/gl/Mat4.h"
+#include "platform/gl/QuadBatch.h"
 
 namespace engine {
 class Camera;

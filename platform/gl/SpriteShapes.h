@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/desktop/StbCodecs.h"
+#include "platform/gl/StbCodecs.h"
 
 namespace desktop {
 

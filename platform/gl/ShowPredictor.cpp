@@ -1,4 +1,4 @@
-#include "platform/desktop/ShowPredictor.h"
+#include "platform/gl/ShowPredictor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "platform/desktop/TextureCache.h"
+#include "platform/gl/TextureCache.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
-#include "platform/desktop/AssetFiles.h"
-#include "platform/desktop/SpriteShapes.h"
+#include "platform/gl/AssetFiles.h"
+#include "platform/gl/SpriteShapes.h"
 
 namespace desktop {
 

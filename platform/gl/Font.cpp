@@ -1,4 +1,4 @@
-#include "platform/desktop/Font.h"
+#include "platform/gl/Font.h"
 
 #include <fstream>
 #include <iterator>

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/GlResources.h"
-#include "platform/desktop/ParticleSimulator.h"
-#include "platform/desktop/QuadBatch.h"
-#include "platform/desktop/SceneRenderer.h"
-#include "platform/desktop/TextureCache.h"
-#include "platform/desktop/UiRenderer.h"
+#include "platform/gl/GlResources.h"
+#include "platform/gl/ParticleSimulator.h"
+#include "platform/gl/QuadBatch.h"
+#include "platform/gl/SceneRenderer.h"
+#include "platform/gl/TextureCache.h"
+#include "platform/gl/UiRenderer.h"
 
 namespace engine {
 class World;

@@ -1,9 +1,9 @@
-#include "platform/desktop/GlResources.h"
+#include "platform/gl/GlResources.h"
 
 #include <cstddef>
 #include <utility>
 
-#include "platform/desktop/DriverLeakScope.h"
+#include "platform/gl/DriverLeakScope.h"
 
 namespace desktop {
 
