@@ -10,9 +10,11 @@
 #include "game/services/BridgeSetup.h"
 
 GameContext::GameContext(const std::optional<std::string>& prefsOverride, std::vector<std::filesystem::path> assetRoots,
-                         const std::vector<std::string>& songFolders, bool waitForSongs)
+                         const std::vector<std::string>& songFolders, bool waitForSongs,
+                         std::function<void()> savedHook)
     : app_(engine::AppInfo::Default()), roots_(std::move(assetRoots)) {
   prefs_ = std::make_unique<engine::Preferences>(engine::ResolvePreferencesPath(app_, prefsOverride));
+  prefs_->SetWrittenHook(std::move(savedHook));
   // The frame never waits for the disk: progress is written by the preferences' own thread.
   prefs_->StartBackgroundSaving();
   resources_ = std::make_unique<engine::Resources>(roots_);

@@ -74,6 +74,10 @@ class Preferences {
   void StartBackgroundSaving(std::chrono::milliseconds delay = kBackgroundSaveDelay);
   void StopBackgroundSaving();
   bool SavesInBackground() const { return writer_ != nullptr; }
+  // Runs after every successful write of the file, on the thread that wrote it (the writer's, with
+  // background saving): a backend whose files live in memory copies them to lasting storage then.
+  // Set it before saving starts.
+  void SetWrittenHook(std::function<void()> hook) { writtenHook_ = std::move(hook); }
 
   // Preferences are a few hundred keys; a file this large is not one the game wrote.
   static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
@@ -99,6 +103,7 @@ class Preferences {
   std::unique_ptr<BackgroundWriter> writer_;
   // Set when a damaged file could not be moved aside: saving would destroy it, so Save refuses.
   bool keepDamagedFile_ = false;
+  std::function<void()> writtenHook_;
 };
 
 }  // namespace engine
