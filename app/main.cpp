@@ -94,6 +94,7 @@ int PlayInPage(GameContext& game, const Options& options) {
   if (Refused(setup)) return engine::cli::kUsageError;
   web::WebOptions page;
   for (const auto& root : game.AssetRoots()) page.assetRoots.push_back(root.string());
+  if (options.script) page.fixedFrameSeconds = 1.0 / options.fps;
   web::WebBackend backend(page);
   std::string error;
   if (!backend.Open(&error)) {

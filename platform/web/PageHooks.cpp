@@ -5,8 +5,8 @@
 
 namespace web {
 
-void PublishFrame(int64_t frames) {
-  EM_ASM({ if (Module.velmoraPage) Module.velmoraPage.frames = $0; }, static_cast<double>(frames));
+void PublishFrame(int64_t frames, bool inMenu) {
+  EM_ASM({ if (Module.velmoraPage) Module.velmoraPage.frame($0, $1); }, static_cast<double>(frames), inMenu ? 1 : 0);
 }
 
 void ReportExit(int code) {

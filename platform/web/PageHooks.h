@@ -6,8 +6,8 @@
 
 namespace web {
 
-// window.velmora.frames
-void PublishFrame(int64_t frames);
+// window.velmora.frames; `inMenu`: the menu shows (the page offers its song import there).
+void PublishFrame(int64_t frames, bool inMenu);
 // The game ended with `code`: window.velmora.exitCode and phase "exited".
 void ReportExit(int code);
 // Copies /data into IndexedDB once the browser's event loop gets to it (any thread may ask; asks

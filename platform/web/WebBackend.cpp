@@ -95,7 +95,7 @@ bool WebBackend::Open(std::string* error) {
   if (!MakeRenderer(error)) return false;
   events_.Listen(options_.canvas);
   UpdateViewport();
-  if (options_.audioEnabled) {
+  if (options_.audioEnabled && options_.fixedFrameSeconds <= 0) {
     std::string report;
     if (audio_.Open(&report))
       engine::Log::Info(report);
@@ -136,7 +136,7 @@ void WebBackend::Attach(engine::World& world) {
 }
 
 void WebBackend::Draw(engine::World& world) {
-  if (!renderer_) return;  // the context is lost: the frame runs, the picture waits
+  if (!renderer_ || !drawing_) return;  // the context is lost (the picture waits for it), or a catch-up step
   renderer_->Draw(world, drawableW_, drawableH_);
   if (ad_.Active()) {
     desktop::UiRenderer& ui = renderer_->Ui();
@@ -181,7 +181,7 @@ void WebBackend::FollowPageState(engine::World& world) {
 
 void WebBackend::Step(engine::World& world, double dt) {
   const double start = emscripten_get_now();
-  const double lead = show_.Lead();
+  const double lead = options_.fixedFrameSeconds > 0 ? 0 : show_.Lead();
   audio_.AimAt(lead);
   UpdateViewport();
   events_.Deliver(input_, ad_.Active() ? &ad_ : nullptr,
@@ -192,11 +192,17 @@ void WebBackend::Step(engine::World& world, double dt) {
   adWasActive_ = ad_.Active();
   input_.ApplyTo(world.input(), lead);
   if (beforeFrame_) beforeFrame_();
+  auto& mixer = world.Service<engine::AudioMixer>();
+  if (options_.fixedFrameSeconds > 0) {
+    // The headless order: the frame's audio first, so the music's position follows game time.
+    mixer.SetRendering(false);
+    mixer.AdvanceSeconds(dt);
+  }
   world.Frame(dt);
   seconds_ += dt;
-  if (options_.audioEnabled) audio_.Pump(world.Service<engine::AudioMixer>(), dt);
+  if (options_.fixedFrameSeconds <= 0) audio_.Pump(mixer, dt);
   ++frame_;
-  PublishFrame(frame_);
+  PublishFrame(frame_, world.ActiveScene() == options_.menuScene);
 }
 
 bool WebBackend::Screenshot(const std::string& path, std::string* error) {
@@ -205,6 +211,23 @@ bool WebBackend::Screenshot(const std::string& path, std::string* error) {
     return false;
   }
   return desktop::SaveFramebufferPng(path, drawableW_, drawableH_, error);
+}
+
+bool WebBackend::CatchUp(engine::World& world, const std::function<bool()>& done, int64_t lastFrame, double frameStart) {
+  // A slow machine (a software GPU) draws fewer frames than the game's clock asks for: the steps
+  // it cannot draw run undrawn within the animation frame's budget.
+  drawing_ = false;
+  bool finished = false;
+  while (!world.QuitRequested() && (lastFrame < 0 || frame_ < lastFrame) &&
+         emscripten_get_now() - frameStart < kCatchUpBudgetMs) {
+    Step(world, options_.fixedFrameSeconds);
+    if (done && done()) {
+      finished = true;
+      break;
+    }
+  }
+  drawing_ = true;
+  return finished;
 }
 
 int WebBackend::Run(engine::World& world) {
@@ -239,12 +262,14 @@ int64_t WebBackend::RunUntil(engine::World& world, const std::function<bool()>& 
     // The frame before this one went to the screen at this animation frame.
     if (lastStart > 0) show_.Shown(lastStart * 1e-3, lastLead, now * 1e-3);
     // A long gap (a hidden tab, a debugger) is not played as one huge step.
-    const double dt = std::clamp((now - last) * 1e-3, 0.0, 0.1);
+    const double dt =
+        options_.fixedFrameSeconds > 0 ? options_.fixedFrameSeconds : std::clamp((now - last) * 1e-3, 0.0, 0.1);
     last = now;
     lastStart = emscripten_get_now();
     lastLead = show_.Lead();
     Step(world, dt);
     if (done && done()) break;
+    if (options_.fixedFrameSeconds > 0 && CatchUp(world, done, maxFrames < 0 ? -1 : firstFrame + maxFrames, lastStart)) break;
   }
   return frame_ - firstFrame;
 }

@@ -37,6 +37,9 @@ struct WebOptions {
   std::vector<std::string> assetRoots;
   bool audioEnabled = true;
   int menuScene = 0;
+  // Above 0: every animation frame advances the game by exactly this much and the mix follows it,
+  // silent, as in headless runs, so a UI script does in the page exactly what it does headless.
+  double fixedFrameSeconds = 0;
 };
 
 class WebBackend final : public platform::Backend {
@@ -69,6 +72,10 @@ class WebBackend final : public platform::Backend {
   void Draw(engine::World& world);
   void UpdateViewport();
   void FollowPageState(engine::World& world);
+  // Fixed frame time: runs undrawn steps after the drawn one while the animation frame has time
+  // left; true when `done` said so.
+  bool CatchUp(engine::World& world, const std::function<bool()>& done, int64_t lastFrame, double frameStart);
+  static constexpr double kCatchUpBudgetMs = 12;
 
   WebOptions options_;
   int context_ = 0;
@@ -82,6 +89,7 @@ class WebBackend final : public platform::Backend {
   std::function<void()> beforeFrame_;
   int drawableW_ = 0, drawableH_ = 0;
   bool paused_ = false;
+  bool drawing_ = true;
   bool showStats_ = false;
   long glErrors_ = 0;
   int64_t frame_ = 0;

@@ -74,7 +74,6 @@
       tap.removeEventListener('click', start);
       tap.hidden = true;
       startAudio();
-      $('songs').hidden = false;
       page.phase = 'running';
       canvas.focus();
       try {
@@ -102,6 +101,38 @@
   }
 
 
+  // --- The player's songs (songs.js): the button and drag and drop.
+  function addSongs(files) {
+    var lines = [];
+    var report = function (line) {
+      if (/^velmora: /.test(line)) { lines.push(line); page.stderr.push(line); }
+      notice(lines.concat(/^velmora: /.test(line) ? [] : [line]).join('\n'));
+    };
+    window.velmoraSongs.importFiles(files, report).then(function (result) {
+      if (result.added) requestSync();
+      var summary = result.added
+        ? 'Added ' + result.added + ' file' + (result.added > 1 ? 's' : '') + ' to your songs; they join the list when the game starts again (reload the page).'
+        : '';
+      notice(lines.concat(summary ? [summary] : []).join('\n'));
+      page.songsImported = (page.songsImported || 0) + result.added;
+    });
+  }
+  $('songs').addEventListener('click', function () { $('song-files').click(); });
+  $('song-files').addEventListener('change', function (e) { addSongs(e.target.files); e.target.value = ''; });
+  document.addEventListener('dragover', function (e) {
+    if (page.phase !== 'running') return;
+    e.preventDefault();
+    document.body.classList.add('dropping');
+  });
+  document.addEventListener('dragleave', function () { document.body.classList.remove('dropping'); });
+  document.addEventListener('drop', function (e) {
+    document.body.classList.remove('dropping');
+    if (page.phase !== 'running') return;
+    e.preventDefault();
+    if (e.dataTransfer && e.dataTransfer.files.length) addSongs(e.dataTransfer.files);
+  });
+  $('notice').addEventListener('click', function () { notice(''); });
+
   var exitListeners = [];
   window.Module = {
     canvas: canvas,
@@ -115,8 +146,11 @@
     onRuntimeInitialized: function () { setProgress(1); showTapToStart(); },
     onAbort: function (what) { fail('velmora: the game stopped: ' + what); page.phase = 'exited'; },
     velmoraPage: {
-      set frames(n) { page.frames = n; },
-      get frames() { return page.frames; },
+      frame: function (n, inMenu) {
+        page.frames = n;
+        var button = $('songs');
+        if (button.hidden === !!inMenu) button.hidden = !inMenu;
+      },
       exited: function (code) {
         page.exitCode = code;
         page.phase = 'exited';
