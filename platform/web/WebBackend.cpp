@@ -144,8 +144,10 @@ void WebBackend::Draw(engine::World& world) {
     ad_.Draw(ui, drawableW_, drawableH_);
     ui.End();
   }
+  // A context going away reports itself as an error before its event arrives: not a drawing fault.
+  constexpr GLenum kContextLost = 0x9242;  // CONTEXT_LOST_WEBGL
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
-    if (++glErrors_ == 1) engine::Log::Warning("Web: GL error " + std::to_string(e) + " while drawing a frame");
+    if (e != kContextLost && ++glErrors_ == 1) engine::Log::Warning("Web: GL error " + std::to_string(e) + " while drawing a frame");
 }
 
 void WebBackend::FollowPageState(engine::World& world) {
@@ -159,8 +161,8 @@ void WebBackend::FollowPageState(engine::World& world) {
   if (state.contextLost) {
     state.contextLost = false;
     if (renderer_) engine::Log::Warning("Web: the WebGL context was lost; the game goes on and the picture comes back with it");
-    // Its GL objects went with the context: nothing of it may be deleted or used now.
-    static_cast<void>(renderer_.release());
+    // Its GL objects went with the context; deleting them now does nothing in WebGL.
+    renderer_.reset();
   }
   if (state.contextRestored) {
     state.contextRestored = false;

@@ -5,7 +5,8 @@
 #   2. the demo songs and artwork, made by the native generators of the release build (they are
 #      host tools: the page packs their output rather than running them);
 #   3. the wasm game and songtool (for node), with the `web` preset, and the site around them.
-# Options: --jobs N (default: up to 6 cores). The last line of the output is the site's path.
+# Options: --jobs N (default: up to 6 cores). VELMORA_WEB_DEPS=<prefix> takes libraries built
+# elsewhere instead of step 1. The last line of the output is the site's path.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
@@ -13,7 +14,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --jobs) jobs="$2"; shift 2 ;;
     --jobs=*) jobs="${1#--jobs=}"; shift ;;
-    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "build.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
 done
@@ -24,7 +25,11 @@ if ! command -v emcc >/dev/null; then
   exit 1
 fi
 
-deps=$(scripts/web/build-deps.sh | tail -n 1)
+if [ -n "${VELMORA_WEB_DEPS:-}" ]; then
+  deps="$VELMORA_WEB_DEPS"
+else
+  deps=$(scripts/web/build-deps.sh | tail -n 1)
+fi
 if [ ! -d "$deps/lib/pkgconfig" ]; then
   echo "build.sh: scripts/web/build-deps.sh did not give a library prefix (got '$deps')" >&2
   exit 1
