@@ -188,15 +188,7 @@ void DesktopBackend::Attach(engine::World& world) {
     return;
   }
   // Without folders of its own the backend looks where the world's resources are.
-  if (options_.assetRoots.empty()) {
-    try {
-      std::vector<std::string> roots;
-      for (const auto& root : world.GetResources().Roots()) roots.push_back(root.string());
-      renderer_->SetAssetRoots(roots);
-    } catch (const std::logic_error&) {
-      // No resources installed (tests, tools): only built-in shapes can be drawn.
-    }
-  }
+  if (options_.assetRoots.empty()) renderer_->UseWorldAssetRoots(world);
   world.SetRenderCallback([this](engine::World& w) { Draw(w); });
   // Rewarded videos show over the game in this window.
   world.Service<sdk::AdNetwork>().SetPresenter(&ad_);

@@ -1,9 +1,11 @@
 #include "platform/gl/GlRenderer.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/storage/Resources.h"
 #include "platform/gl/Shaders.h"
 
 namespace desktop {
@@ -21,6 +23,16 @@ bool GlRenderer::Init(const RendererOptions& options, std::string* error) {
   if (const GLenum glError = glGetError(); glError != GL_NO_ERROR)
     engine::Log::Warning("Desktop: GL error " + std::to_string(glError) + " while setting up the renderer");
   return true;
+}
+
+void GlRenderer::UseWorldAssetRoots(engine::World& world) {
+  try {
+    std::vector<std::string> roots;
+    for (const auto& root : world.GetResources().Roots()) roots.push_back(root.string());
+    SetAssetRoots(roots);
+  } catch (const std::logic_error&) {
+    // No resources installed: only built-in shapes can be drawn.
+  }
 }
 
 void GlRenderer::SetAssetRoots(const std::vector<std::string>& roots) {

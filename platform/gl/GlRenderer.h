@@ -31,6 +31,9 @@ class GlRenderer {
   void Draw(engine::World& world, int width, int height);
   // Where sprite images and fonts named by the scene are looked up.
   void SetAssetRoots(const std::vector<std::string>& roots);
+  // Looks where the world's resources are (for a backend given no folders of its own); without
+  // resources installed (tests, tools) only built-in shapes can be drawn.
+  void UseWorldAssetRoots(engine::World& world);
 
   UiRenderer& Ui() { return ui_; }
   QuadBatch& Batch() { return batch_; }

@@ -73,23 +73,22 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
   return EM_TRUE;  // arrows and space would scroll the page
 }
 
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
-  Of(self).State().hidden = e->hidden != 0;
-  if (e->hidden) {
-    PageEvent event;
-    event.kind = PageEvent::Kind::Cancel;
-    event.at = emscripten_get_now();
-    Of(self).Push(event);
-  }
-  return EM_FALSE;
-}
-
-EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self) {
-  // Keys and fingers held while the page lost focus would never be released.
+// Keys and fingers held while the page lost focus or went to the background would never be released.
+void CancelHeld(void* self) {
   PageEvent event;
   event.kind = PageEvent::Kind::Cancel;
   event.at = emscripten_get_now();
   Of(self).Push(event);
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+  Of(self).State().hidden = e->hidden != 0;
+  if (e->hidden) CancelHeld(self);
+  return EM_FALSE;
+}
+
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self) {
+  CancelHeld(self);
   return EM_FALSE;
 }
 

@@ -7,12 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <stdexcept>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/storage/Resources.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/Screenshot.h"
@@ -122,15 +120,7 @@ void WebBackend::UpdateViewport() {
 }
 
 void WebBackend::Attach(engine::World& world) {
-  if (options_.assetRoots.empty()) {
-    try {
-      std::vector<std::string> roots;
-      for (const auto& root : world.GetResources().Roots()) roots.push_back(root.string());
-      renderer_->SetAssetRoots(roots);
-    } catch (const std::logic_error&) {
-      // No resources installed: only built-in shapes can be drawn.
-    }
-  }
+  if (options_.assetRoots.empty()) renderer_->UseWorldAssetRoots(world);
   world.SetRenderCallback([this](engine::World& w) { Draw(w); });
   world.Service<sdk::AdNetwork>().SetPresenter(&ad_);
 }
