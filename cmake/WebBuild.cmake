@@ -49,3 +49,9 @@ set(CLI11_FOUND TRUE)
 # Its C++ library has coroutines only as the experimental ones: <coroutine> maps the C++20 names.
 add_compile_options(-fcoroutines-ts -Wno-deprecated-experimental-coroutine)
 include_directories(SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web-compat)
+
+# The engine, the game and CLI11 report errors with exceptions and catch them (a damaged save is
+# moved aside, a bad option gets its message): emscripten's default of not catching would end the
+# program at the first throw.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
