@@ -50,6 +50,9 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
 }
 
 EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* self) {
+  // The wheel scrolls what is under the pointer: a page that has seen no mouse move yet (the
+  // first thing after the tap) learns where the pointer is from the wheel's own event.
+  OnMouse(EMSCRIPTEN_EVENT_MOUSEMOVE, &e->mouse, self);
   PageEvent event;
   event.kind = PageEvent::Kind::Wheel;
   event.at = emscripten_get_now();

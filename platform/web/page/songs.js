@@ -12,10 +12,10 @@
   };
   var maxBytes = 200 * 1024 * 1024;
 
-  // A name that stays one folder entry: letters, digits, space, dot, dash and underscore; no
-  // leading dots (no "..", no hidden files); at most 80 characters.
+  // A name that stays one folder entry: the last part of a path only, then letters, digits, space,
+  // dot, dash and underscore; no leading dots (no "..", no hidden files); at most 80 characters.
   function safeName(name) {
-    var clean = String(name).normalize('NFC').replace(/[^\p{L}\p{N} ._-]+/gu, '_').replace(/^[.\s]+/, '').trim();
+    var clean = String(name).split(/[\\/]/).pop().normalize('NFC').replace(/[^\p{L}\p{N} ._-]+/gu, '_').replace(/^[.\s]+/, '').trim();
     clean = clean.slice(0, 80).replace(/[.\s]+$/, '');
     return clean || 'song';
   }
