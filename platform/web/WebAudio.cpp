@@ -11,6 +11,15 @@
 
 namespace {
 
+// A linear ramp over one block, from `from` to `to`.
+void Ramp(float* out, int frames, float from, float to) {
+  for (int f = 0; f < frames; ++f) {
+    const float gain = from + (to - from) * (static_cast<float>(f) + 1) / static_cast<float>(frames);
+    out[2 * f] *= gain;
+    out[2 * f + 1] *= gain;
+  }
+}
+
 // The node that pulls blocks: made on the context the page's tap created. Returns 0 without one.
 EM_JS(int, velmora_audio_connect, (void* self, int blockFrames, int channels), {
   var ctx = Module.velmoraAudioContext;
@@ -119,16 +128,22 @@ float* WebAudio::RenderBlock(int frames, double playbackTime) {
   const auto contextFrame = static_cast<int64_t>(std::llround(playbackTime * kRate));
   const bool stalled = heartbeat_ > 0 && emscripten_get_now() - heartbeat_ > kStallSeconds * 1000;
   const double mixed = static_cast<double>(mixer_->FramesRendered());
-  if (stalled) {
-    // No frames are being drawn (a hidden tab): the music waits for the picture.
-    if (!holding_) ++stalls_;
-    holding_ = true;
+  if (stalled && holding_) {
     contextToMixer_.Record(contextFrame, mixed, 0);
     return block_.data();
   }
-  holding_ = false;
   mixer_->Render(block_.data(), frames);
   contextToMixer_.Record(contextFrame, mixed, 1);
+  if (stalled) {
+    // No frames are being drawn (a hidden tab): this block fades out, then the music waits for
+    // the picture; the first block after it fades back in.
+    Ramp(block_.data(), frames, 1, 0);
+    holding_ = true;
+    ++stalls_;
+  } else if (holding_) {
+    Ramp(block_.data(), frames, 0, 1);
+    holding_ = false;
+  }
   return block_.data();
 }
 

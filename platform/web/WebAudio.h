@@ -9,7 +9,8 @@
 // expected on screen (AimAt) is read off the recorded blocks, never off the frames rendered.
 //
 // The frame thread beats a heartbeat every frame (Pump); when frames stop (a hidden tab) for longer
-// than `stallSeconds`, the blocks go out silent and every source is held where it is.
+// than kStallSeconds, one block fades out, then the blocks go out silent and every source is held
+// where it is; the first block after frames come back fades in, as on the desktop.
 #pragma once
 
 #include <cstdint>
