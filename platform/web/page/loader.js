@@ -137,7 +137,16 @@
   window.Module = {
     canvas: canvas,
     print: function (line) { page.stdout.push(line); console.log(line); },
-    printErr: function (line) { page.stderr.push(line); console.warn(line); },
+    printErr: function (line) {
+      page.stderr.push(line);
+      console.warn(line);
+      // The song scan's progress (songs to import or chart at the start) shows on the page.
+      var progress = /velmora: songs \[[#. ]*\] (\d+)\/(\d+)/.exec(line);
+      if (progress) {
+        notice('Preparing your songs: ' + progress[1] + ' of ' + progress[2]);
+        if (progress[1] === progress[2]) setTimeout(function () { notice(''); }, 3000);
+      }
+    },
     setStatus: function (text) {
       var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
       if (m && +m[2] > 0) setProgress(0.1 + 0.85 * (+m[1] / +m[2]));
