@@ -13,7 +13,8 @@
 #include "game/services/BridgeSetup.h"
 
 GameContext::GameContext(const std::optional<std::string>& prefsOverride, std::vector<std::filesystem::path> assetRoots,
-                         const std::vector<std::string>& songFolders, bool waitForSongs)
+                         const std::vector<std::string>& songFolders, bool waitForSongs,
+                         std::function<void()> savedHook)
     : app_(engine::AppInfo::Default()), roots_(std::move(assetRoots)) {
   const std::filesystem::path prefsFile = engine::ResolvePreferencesPath(app_, prefsOverride);
   // Taken before the preferences are read, so a second game never writes over the first's saves.
@@ -22,6 +23,7 @@ GameContext::GameContext(const std::optional<std::string>& prefsOverride, std::v
   if (!lockMessage.empty()) engine::Log::Error(lockMessage);
   prefs_ = std::make_unique<engine::Preferences>(prefsFile);
   if (sharedProfile_) prefs_->WriteNothing();
+  prefs_->SetWrittenHook(std::move(savedHook));
   // The frame never waits for the disk: progress is written by the preferences' own thread.
   prefs_->StartBackgroundSaving();
   resources_ = std::make_unique<engine::Resources>(roots_);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,9 +20,11 @@ class GameContext {
   // `prefsOverride`: the --prefs value, if given; `assetRoots`: the folders assets are read from,
   // first first (see AssetRoots.h); `songFolders`: the --song-dir values, scanned for the
   // player's songs after <data folder>/Songs; `waitForSongs`: a long scan is waited for rather
-  // than finished in the background (a run that needs the whole song list at once).
+  // than finished in the background (a run that needs the whole song list at once);
+  // `savedHook`: runs after each write of the preferences, on the thread that wrote them.
   GameContext(const std::optional<std::string>& prefsOverride, std::vector<std::filesystem::path> assetRoots,
-              const std::vector<std::string>& songFolders = {}, bool waitForSongs = true);
+              const std::vector<std::string>& songFolders = {}, bool waitForSongs = true,
+              std::function<void()> savedHook = {});
   ~GameContext();
   GameContext(const GameContext&) = delete;
   GameContext& operator=(const GameContext&) = delete;

@@ -46,6 +46,11 @@ int RunHeadless(GameContext& game, GameSetup& setup, const Options& options) {
   setup.Start(backend);
   if (setup.Script()) return RunHeadlessScript(world, backend, setup, options);
   if (!options.autoplay) return RunSmoke(world, backend, options);
+  return RunAutoplay(world, backend, setup, options, wallStart);
+}
+
+int RunAutoplay(engine::World& world, platform::Backend& backend, GameSetup& setup, const Options& options,
+                std::chrono::steady_clock::time_point wallStart) {
   const int song = setup.Song();
   auto koreo = KoreoManager::instance;
   auto hud = UI_Manager::instance;

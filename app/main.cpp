@@ -22,6 +22,12 @@
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/DesktopOptions.h"
 #endif
+#ifdef VELMORA_HAVE_WEB
+#include <chrono>
+
+#include "platform/web/PageHooks.h"
+#include "platform/web/WebBackend.h"
+#endif
 
 namespace {
 
@@ -80,8 +86,45 @@ int PlayInWindow(GameContext& game, const Choices& choices) {
 #endif
 }
 
+#ifdef VELMORA_HAVE_WEB
+// In the browser: the page's canvas. A script or the autoplay runs as it does headless, on the
+// page's frames, and prints the same lines.
+int PlayInPage(GameContext& game, const Options& options) {
+  GameSetup setup(game, options);
+  if (Refused(setup)) return engine::cli::kUsageError;
+  web::WebOptions page;
+  for (const auto& root : game.AssetRoots()) page.assetRoots.push_back(root.string());
+  if (options.script) page.fixedFrameSeconds = 1.0 / options.fps;
+  web::WebBackend backend(page);
+  std::string error;
+  if (!backend.Open(&error)) {
+    std::fprintf(stderr, "velmora: %s\n", error.c_str());
+    return 1;
+  }
+  const auto wallStart = std::chrono::steady_clock::now();
+  setup.Start(backend);
+  engine::World& world = game.World();
+  if (options.autoplay && !setup.Script()) {
+    const int code = RunAutoplay(world, backend, setup, options, wallStart);
+    backend.Detach(world);
+    return code;
+  }
+  int code = 0;
+  if (setup.Script()) {
+    code = RunHeadlessScript(world, backend, setup, options);
+    backend.Detach(world);
+  } else {
+    code = backend.Run(world);
+  }
+  return setup.Finish() ? code : (code == 0 ? 1 : code);
+}
+#endif
+
 int Play(GameContext& game, const Choices& choices) {
   if (choices.game.headless) return PlayHeadless(game, choices.game);
+#ifdef VELMORA_HAVE_WEB
+  return PlayInPage(game, choices.game);
+#endif
   if (!DisplayNamed()) {
     std::puts(NoDisplayNotice("DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset").c_str());
     return PlayHeadless(game, Demo(choices.game));
@@ -95,9 +138,7 @@ std::string Listed(const std::vector<std::filesystem::path>& folders) {
   return list;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunGame(int argc, char** argv) {
   engine::KeepLargeBlocksMapped();
   engine::cli::CommandLine cli("velmora", kGameDescription);
   Choices choices;
@@ -125,11 +166,30 @@ int main(int argc, char** argv) {
   {
     // Only the window's menu can take songs that arrive later; a run that plays a song needs them all.
     const bool waitForSongs = options.headless || options.autoplay || options.song.has_value();
+#ifdef VELMORA_HAVE_WEB
+    // The page's files live in memory: each save is copied into the browser's storage.
+    GameContext game(options.prefs, assets.roots, options.songDirs, waitForSongs, web::RequestStorageSync);
+#else
     GameContext game(options.prefs, assets.roots, options.songDirs, waitForSongs);
+#endif
     code = Play(game, choices);
     saved = game.Shutdown();
   }
   engine::Log::ReportRepeats();
   // Progress that could not be kept is a failed run, whatever else went well.
   return code == 0 && !saved ? 1 : code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int code = RunGame(argc, argv);
+#ifdef VELMORA_HAVE_WEB
+  // The page learns how the game ended (a browser keeps the page open after main returns).
+  std::fflush(stdout);
+  std::fflush(stderr);
+  web::RequestStorageSync();
+  web::ReportExit(code);
+#endif
+  return code;
 }

@@ -34,14 +34,18 @@ set(may_include_game/uiscript game ${game_components} game/scenes game/autoplay 
 # Headers directly in platform/ are what both backends share (the backend interface).
 set(may_include_platform ${all_game} ${below_game})
 set(may_include_platform/headless platform ${all_game} ${below_game})
-set(may_include_platform/desktop platform ${all_game} ${below_game})
-set(may_include_app platform platform/headless platform/desktop ${all_game} ${below_game})
+set(may_include_platform/gl platform ${all_game} ${below_game})
+set(may_include_platform/desktop platform platform/gl ${all_game} ${below_game})
+set(may_include_platform/web platform platform/gl ${all_game} ${below_game})
+set(may_include_app platform platform/headless platform/desktop platform/web ${all_game} ${below_game})
 set(may_include_tools ${all_game} ${below_game})
 # Tests and benchmarks may reach everything they link.
 set(may_include_tests ANY)
 set(may_include_bench ANY)
 
 set(top_folders engine music sdk game platform app tools tests bench)
+# The backends that draw, and the renderer they share.
+set(gl_layers platform/desktop platform/gl platform/web)
 set(desktop_only_headers "^(SDL2?/|SDL[A-Za-z_]*\\.h$|GL/|GLES[0-9]*/|EGL/|KHR/)")
 
 # The layer a repository path belongs to: "engine", "game/level", "game" (a header directly in
@@ -90,8 +94,8 @@ foreach(file ${files})
     endif()
     set(included "${CMAKE_MATCH_1}")
     math(EXPR checked "${checked} + 1")
-    if(included MATCHES "${desktop_only_headers}" AND NOT from STREQUAL "platform/desktop")
-      message("${file}: includes <${included}>: only platform/desktop may use SDL or OpenGL")
+    if(included MATCHES "${desktop_only_headers}" AND NOT from IN_LIST gl_layers)
+      message("${file}: includes <${included}>: only platform/desktop, platform/gl and platform/web may use SDL or OpenGL")
       math(EXPR problems "${problems} + 1")
       continue()
     endif()

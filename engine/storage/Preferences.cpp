@@ -230,7 +230,9 @@ void Preferences::Flush() {
 
 bool Preferences::WriteValues(const Values& values, std::string& error) const {
   const Json document(values);
-  return WriteFileAtomically(file_, document.dump(2) + "\n", error);
+  if (!WriteFileAtomically(file_, document.dump(2) + "\n", error)) return false;
+  if (writtenHook_) writtenHook_();
+  return true;
 }
 
 bool Preferences::Save() {

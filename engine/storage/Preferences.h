@@ -79,6 +79,10 @@ class Preferences {
   // (the one who called this says why, once). Call before StartBackgroundSaving.
   void WriteNothing() { writeNothing_ = true; }
   bool WritesNothing() const { return writeNothing_ || keepDamagedFile_; }
+  // Runs after every successful write of the file, on the thread that wrote it (the writer's, with
+  // background saving): a backend whose files live in memory copies them to lasting storage then.
+  // Set it before saving starts.
+  void SetWrittenHook(std::function<void()> hook) { writtenHook_ = std::move(hook); }
 
   // Preferences are a few hundred keys; a file this large is not one the game wrote.
   static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
@@ -107,6 +111,7 @@ class Preferences {
   // Set when a damaged file could not be moved aside: saving would destroy it, so Save refuses.
   bool keepDamagedFile_ = false;
   bool writeNothing_ = false;
+  std::function<void()> writtenHook_;
 };
 
 }  // namespace engine

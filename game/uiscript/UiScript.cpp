@@ -1,6 +1,8 @@
 #include "game/uiscript/UiScript.h"
 
+#include <cctype>
 #include <charconv>
+#include <locale>
 #include <sstream>
 
 #include "engine/core/Printable.h"
@@ -17,10 +19,17 @@ std::vector<std::string> Words(std::string_view line) {
   return words;
 }
 
+// A stream rather than from_chars: the latter's floating-point form is missing from older standard
+// libraries (the browser build's). A leading '+' is refused as from_chars refuses it.
 bool ToDouble(const std::string& text, double& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  if (text.empty() || text.front() == '+' || std::isspace(static_cast<unsigned char>(text.front()))) return false;
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  double value = 0;
+  in >> value;
+  if (!in || in.peek() != std::char_traits<char>::eof()) return false;
+  out = value;
+  return true;
 }
 
 bool ToInt(const std::string& text, int& out) {

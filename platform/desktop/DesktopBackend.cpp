@@ -15,10 +15,10 @@
 #include "engine/core/World.h"
 #include "engine/render/FrameShown.h"
 #include "engine/storage/Resources.h"
-#include "platform/desktop/DriverLeakScope.h"
-#include "platform/desktop/GlApi.h"
-#include "platform/desktop/GlRenderer.h"
-#include "platform/desktop/Screenshot.h"
+#include "platform/gl/DriverLeakScope.h"
+#include "platform/gl/GlApi.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/Screenshot.h"
 #include "sdk/ads/AdNetwork.h"
 
 namespace desktop {
@@ -190,15 +190,7 @@ void DesktopBackend::Attach(engine::World& world) {
     return;
   }
   // Without folders of its own the backend looks where the world's resources are.
-  if (options_.assetRoots.empty()) {
-    try {
-      std::vector<std::string> roots;
-      for (const auto& root : world.GetResources().Roots()) roots.push_back(root.string());
-      renderer_->SetAssetRoots(roots);
-    } catch (const std::logic_error&) {
-      // No resources installed (tests, tools): only built-in shapes can be drawn.
-    }
-  }
+  if (options_.assetRoots.empty()) renderer_->UseWorldAssetRoots(world);
   world.SetRenderCallback([this](engine::World& w) { Draw(w); });
   // Rewarded videos show over the game in this window.
   world.Service<sdk::AdNetwork>().SetPresenter(&ad_);

@@ -16,14 +16,14 @@
 #include <string>
 
 #include "platform/Backend.h"
-#include "platform/desktop/AdOverlay.h"
+#include "platform/gl/AdOverlay.h"
 #include "platform/desktop/AudioOutput.h"
 #include "platform/desktop/DesktopOptions.h"
 #include "platform/desktop/FramePacer.h"
-#include "platform/desktop/FrameFences.h"
-#include "platform/desktop/InputCollector.h"
-#include "platform/desktop/ShowPredictor.h"
-#include "platform/desktop/StbCodecs.h"
+#include "platform/gl/FrameFences.h"
+#include "platform/gl/InputCollector.h"
+#include "platform/gl/ShowPredictor.h"
+#include "platform/gl/StbCodecs.h"
 
 struct SDL_Window;
 union SDL_Event;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/desktop/AdOverlay.h"
+#include "platform/gl/AdOverlay.h"
 
 namespace {
 

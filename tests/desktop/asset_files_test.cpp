@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/desktop/AssetFiles.h"
+#include "platform/gl/AssetFiles.h"
 #include "storage/TempFolder.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshShape.h"
 #include "engine/render/SpriteRenderer.h"
-#include "platform/desktop/Mat4.h"
-#include "platform/desktop/MeshGeometry.h"
-#include "platform/desktop/SpriteShapes.h"
+#include "platform/gl/Mat4.h"
+#include "platform/gl/MeshGeometry.h"
+#include "platform/gl/SpriteShapes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
-#include "platform/desktop/InputCollector.h"
+#include "platform/gl/InputCollector.h"
 
 namespace {
 

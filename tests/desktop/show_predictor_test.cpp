@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/desktop/ShowPredictor.h"
+#include "platform/gl/ShowPredictor.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/desktop/Font.h"
+#include "platform/gl/Font.h"
 
 namespace {
 

@@ -1,0 +1,186 @@
+#include "platform/web/PageEvents.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include "platform/gl/AdOverlay.h"
+#include "platform/gl/InputCollector.h"
+
+namespace web {
+
+namespace {
+
+PageEvents& Of(void* self) { return *static_cast<PageEvents*>(self); }
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+  PageEvent event;
+  event.at = emscripten_get_now();
+  event.position = {static_cast<float>(e->targetX), static_cast<float>(e->targetY)};
+  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+    event.kind = PageEvent::Kind::MouseMove;
+  } else {
+    if (e->button != 0) return EM_FALSE;
+    event.kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? PageEvent::Kind::MouseDown : PageEvent::Kind::MouseUp;
+  }
+  Of(self).Push(event);
+  return EM_FALSE;
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+  double width = 0, height = 0;
+  // The touches' positions are normalised to the canvas, as the desktop's fingers are to the window.
+  emscripten_get_element_css_size("#canvas", &width, &height);
+  if (width <= 0 || height <= 0) return EM_TRUE;
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    PageEvent event;
+    event.at = emscripten_get_now();
+    event.finger = t.identifier;
+    event.position = {static_cast<float>(t.targetX / width), static_cast<float>(t.targetY / height)};
+    switch (type) {
+      case EMSCRIPTEN_EVENT_TOUCHSTART: event.kind = PageEvent::Kind::FingerDown; break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE: event.kind = PageEvent::Kind::FingerMove; break;
+      default: event.kind = PageEvent::Kind::FingerUp; break;
+    }
+    Of(self).Push(event);
+  }
+  // Handled here: the browser makes no mouse events of its own from the touches, nor scrolls or zooms.
+  return EM_TRUE;
+}
+
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* self) {
+  // The wheel scrolls what is under the pointer: a page that has seen no mouse move yet (the
+  // first thing after the tap) learns where the pointer is from the wheel's own event.
+  OnMouse(EMSCRIPTEN_EVENT_MOUSEMOVE, &e->mouse, self);
+  PageEvent event;
+  event.kind = PageEvent::Kind::Wheel;
+  event.at = emscripten_get_now();
+  event.wheel = WheelNotches(e->deltaX, e->deltaY, e->deltaMode);
+  Of(self).Push(event);
+  return EM_TRUE;
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
+  const std::string key = e->key;
+  if (type == EMSCRIPTEN_EVENT_KEYDOWN && key == "F3") {
+    if (!e->repeat) Of(self).State().statsToggled = true;
+    return EM_TRUE;
+  }
+  PageEvent event;
+  if (!MapKey(key, event.key)) return EM_FALSE;  // the browser keeps its own keys
+  if (type == EMSCRIPTEN_EVENT_KEYDOWN && e->repeat) return EM_TRUE;
+  event.kind = type == EMSCRIPTEN_EVENT_KEYDOWN ? PageEvent::Kind::KeyDown : PageEvent::Kind::KeyUp;
+  event.at = emscripten_get_now();
+  Of(self).Push(event);
+  return EM_TRUE;  // arrows and space would scroll the page
+}
+
+// Keys and fingers held while the page lost focus or went to the background would never be released.
+void CancelHeld(void* self) {
+  PageEvent event;
+  event.kind = PageEvent::Kind::Cancel;
+  event.at = emscripten_get_now();
+  Of(self).Push(event);
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+  Of(self).State().hidden = e->hidden != 0;
+  if (e->hidden) CancelHeld(self);
+  return EM_FALSE;
+}
+
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self) {
+  CancelHeld(self);
+  return EM_FALSE;
+}
+
+EM_BOOL OnContextLost(int, const void*, void* self) {
+  Of(self).State().contextLost = true;
+  return EM_TRUE;  // preventDefault: the browser may give the context back
+}
+
+EM_BOOL OnContextRestored(int, const void*, void* self) {
+  Of(self).State().contextRestored = true;
+  return EM_TRUE;
+}
+
+}  // namespace
+
+bool MapKey(const std::string& key, engine::Key& out) {
+  struct Entry {
+    const char* name;
+    engine::Key key;
+  };
+  static constexpr Entry kKeys[] = {
+      {"a", engine::Key::A},          {"A", engine::Key::A},         {"r", engine::Key::R},
+      {"R", engine::Key::R},          {"p", engine::Key::P},         {"P", engine::Key::P},
+      {"Escape", engine::Key::Escape}, {"GoBack", engine::Key::Escape}, {" ", engine::Key::Space},
+      {"Enter", engine::Key::Enter},  {"ArrowLeft", engine::Key::Left}, {"ArrowRight", engine::Key::Right},
+      {"ArrowUp", engine::Key::Up},   {"ArrowDown", engine::Key::Down}, {"F1", engine::Key::F1},
+  };
+  for (const Entry& entry : kKeys)
+    if (key == entry.name) {
+      out = entry.key;
+      return true;
+    }
+  return false;
+}
+
+engine::Vec2 WheelNotches(double deltaX, double deltaY, unsigned long deltaMode) {
+  // A notch is 100 pixels in Chromium and Firefox, three lines, or a page's worth.
+  const double perNotch = deltaMode == DOM_DELTA_LINE ? 3.0 : deltaMode == DOM_DELTA_PAGE ? 1.0 : 100.0;
+  return {static_cast<float>(deltaX / perNotch), static_cast<float>(-deltaY / perNotch)};
+}
+
+void PageEvents::Listen(const char* canvas) {
+  canvas_ = canvas;
+  emscripten_set_mousedown_callback(canvas, this, EM_TRUE, OnMouse);
+  emscripten_set_mouseup_callback(canvas, this, EM_TRUE, OnMouse);
+  emscripten_set_mousemove_callback(canvas, this, EM_TRUE, OnMouse);
+  emscripten_set_touchstart_callback(canvas, this, EM_TRUE, OnTouch);
+  emscripten_set_touchmove_callback(canvas, this, EM_TRUE, OnTouch);
+  emscripten_set_touchend_callback(canvas, this, EM_TRUE, OnTouch);
+  emscripten_set_touchcancel_callback(canvas, this, EM_TRUE, OnTouch);
+  emscripten_set_wheel_callback(canvas, this, EM_TRUE, OnWheel);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+  emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnBlur);
+  emscripten_set_webglcontextlost_callback(canvas, this, EM_TRUE, OnContextLost);
+  emscripten_set_webglcontextrestored_callback(canvas, this, EM_TRUE, OnContextRestored);
+}
+
+void PageEvents::StopListening() {
+  if (!canvas_) return;
+  emscripten_html5_remove_all_event_listeners();
+  canvas_ = nullptr;
+}
+
+void PageEvents::Deliver(desktop::InputCollector& input, desktop::AdOverlay* ad, engine::Vec2 drawable, double frameStart) {
+  for (const PageEvent& e : queue_) {
+    const double age = (frameStart - e.at) * 1e-3;
+    if (ad && e.kind != PageEvent::Kind::Cancel) {
+      // The video covers the game: a press or a tap goes to it, Escape closes it.
+      if (e.kind == PageEvent::Kind::MouseDown) ad->Press(input.WindowToPixels(e.position.x, e.position.y), drawable);
+      if (e.kind == PageEvent::Kind::FingerDown) ad->Press(input.NormalizedToPixels(e.position.x, e.position.y), drawable);
+      if (e.kind == PageEvent::Kind::KeyDown && e.key == engine::Key::Escape) ad->Close();
+      continue;
+    }
+    switch (e.kind) {
+      case PageEvent::Kind::MouseMove: input.MouseMoved(e.position.x, e.position.y); break;
+      case PageEvent::Kind::MouseDown: input.MouseButton(true, e.position.x, e.position.y, age); break;
+      case PageEvent::Kind::MouseUp: input.MouseButton(false, e.position.x, e.position.y, age); break;
+      case PageEvent::Kind::FingerDown: input.FingerDown(e.finger, e.position.x, e.position.y, age); break;
+      case PageEvent::Kind::FingerMove: input.FingerMoved(e.finger, e.position.x, e.position.y); break;
+      case PageEvent::Kind::FingerUp: input.FingerUp(e.finger, e.position.x, e.position.y); break;
+      case PageEvent::Kind::Wheel: input.MouseWheel(e.wheel); break;
+      case PageEvent::Kind::KeyDown: input.KeyPressed(e.key, age); break;
+      case PageEvent::Kind::KeyUp: input.KeyReleased(e.key); break;
+      case PageEvent::Kind::Cancel: input.CancelAll(); break;
+    }
+  }
+  queue_.clear();
+}
+
+}  // namespace web

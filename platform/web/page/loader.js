@@ -1,0 +1,209 @@
+// The page around the game: loads velmora.js (wasm + preloaded data) with a loading bar, waits for
+// the player's first tap to start the audio and the game, passes the page's query on as the game's
+// options (?song=2&autoplay is --song 2 --autoplay), copies saved files into IndexedDB after each
+// save, takes the player's songs, and publishes its state in window.velmora for tests:
+//   phase ("loading" | "tap-to-start" | "running" | "exited"), loadProgress (0..1), stdout and
+//   stderr (lines), exitCode, audioState, frames, errors, syncDone.
+(function () {
+  'use strict';
+  var page = (window.velmora = {
+    phase: 'loading', loadProgress: 0, stdout: [], stderr: [], exitCode: null,
+    audioState: 'none', frames: 0, errors: [], syncDone: 0,
+  });
+  var $ = function (id) { return document.getElementById(id); };
+  var canvas = $('canvas');
+
+  function notice(text) {
+    var box = $('notice');
+    box.textContent = text;
+    box.hidden = !text;
+  }
+  function fail(text) {
+    page.errors.push(text);
+    page.stderr.push(text);
+    console.error(text);
+    notice(text);
+  }
+  window.addEventListener('error', function (e) { page.errors.push(String(e.message || e.error)); });
+  window.addEventListener('unhandledrejection', function (e) { page.errors.push(String(e.reason && (e.reason.stack || e.reason))); });
+
+  // ?a=1&flag -> ["--a", "1", "--flag"], in the query's order.
+  function programArguments(search) {
+    var args = [];
+    new URLSearchParams(search).forEach(function (value, key) {
+      args.push('--' + key);
+      if (value !== '') args.push(value);
+    });
+    return args;
+  }
+
+  function setProgress(fraction) {
+    page.loadProgress = Math.max(page.loadProgress, Math.min(1, fraction));
+    $('bar').firstElementChild.style.width = (page.loadProgress * 100).toFixed(1) + '%';
+  }
+
+  // --- Saved data: /data in memory, copied to IndexedDB after each save, at pause and tab hide.
+  var sync = { running: false, again: false };
+  function requestSync() {
+    if (!window.Module || !Module.FS || !Module.FS.syncfs) return;
+    if (sync.running) { sync.again = true; return; }
+    sync.running = true;
+    Module.FS.syncfs(false, function (err) {
+      sync.running = false;
+      if (err) {
+        var full = err && (err.name === 'QuotaExceededError' || /quota/i.test(String(err.message || err)));
+        fail(full ? 'velmora: the browser\'s storage is full: the latest progress is kept only until the page closes; ' +
+                    'the previous save is kept. Free some space for this site in the browser\'s settings.'
+                  : 'velmora: saving into the browser\'s storage failed (' + (err.message || err) + '); the previous save is kept');
+      } else {
+        page.syncDone++;
+      }
+      if (sync.again) { sync.again = false; requestSync(); }
+    });
+  }
+  document.addEventListener('visibilitychange', function () { if (document.hidden) requestSync(); });
+  window.addEventListener('pagehide', requestSync);
+
+  // --- Start: the first real tap makes the audio context, then the game runs.
+  function showTapToStart() {
+    page.phase = 'tap-to-start';
+    $('loading').hidden = true;
+    var tap = $('tap');
+    tap.hidden = false;
+    tap.addEventListener('click', function start() {
+      tap.removeEventListener('click', start);
+      tap.hidden = true;
+      startAudio();
+      page.phase = 'running';
+      canvas.focus();
+      try {
+        Module.callMain(programArguments(location.search));
+      } catch (e) {
+        if (e !== 'unwind' && !(e && e.name === 'ExitStatus')) fail('velmora: ' + (e && (e.stack || e)));
+      }
+    });
+  }
+
+  function startAudio() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) { page.audioState = 'none'; return; }
+    var ctx;
+    try {
+      ctx = new Context({ sampleRate: 44100, latencyHint: 'interactive' });
+    } catch (e) {
+      fail('velmora: no audio: ' + e);
+      return;
+    }
+    Module.velmoraAudioContext = ctx;
+    page.audioState = ctx.state;
+    ctx.onstatechange = function () { page.audioState = ctx.state; };
+    ctx.resume().then(function () { page.audioState = ctx.state; });
+  }
+
+
+  // --- The player's songs (songs.js): the button and drag and drop.
+  function addSongs(files) {
+    var lines = [];
+    var report = function (line) {
+      if (/^velmora: /.test(line)) { lines.push(line); page.stderr.push(line); }
+      notice(lines.concat(/^velmora: /.test(line) ? [] : [line]).join('\n'));
+    };
+    window.velmoraSongs.importFiles(files, report).then(function (result) {
+      if (result.added) requestSync();
+      var summary = result.added
+        ? 'Added ' + result.added + ' file' + (result.added > 1 ? 's' : '') + ' to your songs; they join the list when the game starts again (reload the page).'
+        : '';
+      notice(lines.concat(summary ? [summary] : []).join('\n'));
+      page.songsImported = (page.songsImported || 0) + result.added;
+    });
+  }
+  $('songs').addEventListener('click', function () { $('song-files').click(); });
+  $('song-files').addEventListener('change', function (e) { addSongs(e.target.files); e.target.value = ''; });
+  document.addEventListener('dragover', function (e) {
+    if (page.phase !== 'running') return;
+    e.preventDefault();
+    document.body.classList.add('dropping');
+  });
+  document.addEventListener('dragleave', function () { document.body.classList.remove('dropping'); });
+  document.addEventListener('drop', function (e) {
+    document.body.classList.remove('dropping');
+    if (page.phase !== 'running') return;
+    e.preventDefault();
+    if (e.dataTransfer && e.dataTransfer.files.length) addSongs(e.dataTransfer.files);
+  });
+  $('notice').addEventListener('click', function () { notice(''); });
+
+  var exitListeners = [];
+  window.Module = {
+    canvas: canvas,
+    print: function (line) { page.stdout.push(line); console.log(line); },
+    printErr: function (line) {
+      page.stderr.push(line);
+      console.warn(line);
+      // The song scan's progress (songs to import or chart at the start) shows on the page.
+      var progress = /velmora: songs \[[#. ]*\] (\d+)\/(\d+)/.exec(line);
+      if (progress) {
+        notice('Preparing your songs: ' + progress[1] + ' of ' + progress[2]);
+        if (progress[1] === progress[2]) setTimeout(function () { notice(''); }, 3000);
+      }
+    },
+    setStatus: function (text) {
+      var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
+      if (m && +m[2] > 0) setProgress(0.1 + 0.85 * (+m[1] / +m[2]));
+      if (text) $('status').textContent = text.replace(/\s*\(.*\)$/, '') || 'Loading…';
+    },
+    onRuntimeInitialized: function () { setProgress(1); showTapToStart(); },
+    onAbort: function (what) { fail('velmora: the game stopped: ' + what); page.phase = 'exited'; },
+    velmoraPage: {
+      frame: function (n, inMenu) {
+        page.frames = n;
+        var button = $('songs');
+        if (button.hidden === !!inMenu) button.hidden = !inMenu;
+      },
+      exited: function (code) {
+        page.exitCode = code;
+        page.phase = 'exited';
+        exitListeners.forEach(function (f) { f(code); });
+      },
+      requestSync: requestSync,
+      storageFailed: function (when, err) {
+        fail('velmora: the browser\'s storage could not be ' + (when === 'load' ? 'read' : 'written') + ' (' +
+             (err && (err.message || err)) + '); progress is kept only while the page is open');
+      },
+    },
+  };
+  page.onExit = function (f) { exitListeners.push(f); };
+
+  function loadGame() {
+    setProgress(0.02);
+    var script = document.createElement('script');
+    script.src = 'velmora.js';
+    script.onerror = function () { fail('velmora: velmora.js could not be loaded; is the whole site folder served?'); };
+    document.body.appendChild(script);
+  }
+
+  // The game's threads need shared memory, which browsers give only to a cross-origin isolated
+  // page: the server's headers (scripts/web/serve.py sends them) or, on a host that sends none,
+  // the service worker's, after one reload.
+  function start() {
+    if (window.crossOriginIsolated) return loadGame();
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) {
+      return fail('velmora: this page needs cross-origin isolation for its threads: serve it with the headers ' +
+                  'Cross-Origin-Opener-Policy: same-origin and Cross-Origin-Embedder-Policy: require-corp (see docs/web.md)');
+    }
+    navigator.serviceWorker.ready.then(function () {
+      if (sessionStorage.getItem('velmora-isolation-reload')) {
+        fail('velmora: the page is still not cross-origin isolated after the service worker took it; ' +
+             'serve it with the headers in docs/web.md');
+        return;
+      }
+      sessionStorage.setItem('velmora-isolation-reload', '1');
+      location.reload();
+    });
+  }
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('velmora: no offline copy: ' + e); });
+  }
+  if (window.crossOriginIsolated) sessionStorage.removeItem('velmora-isolation-reload');
+  start();
+})();
