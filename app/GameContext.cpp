@@ -10,8 +10,10 @@
 #include "game/services/BridgeSetup.h"
 
 GameContext::GameContext(const std::optional<std::string>& prefsOverride, std::vector<std::filesystem::path> assetRoots,
-                         const std::vector<std::string>& songFolders, bool waitForSongs)
+                         const std::vector<std::string>& songFolders, bool waitForSongs,
+                         const std::optional<std::filesystem::path>& dataFolder)
     : app_(engine::AppInfo::Default()), roots_(std::move(assetRoots)) {
+  if (dataFolder) app_.dataFolder = *dataFolder;
   prefs_ = std::make_unique<engine::Preferences>(engine::ResolvePreferencesPath(app_, prefsOverride));
   // The frame never waits for the disk: progress is written by the preferences' own thread.
   prefs_->StartBackgroundSaving();

@@ -18,9 +18,11 @@ class GameContext {
   // `prefsOverride`: the --prefs value, if given; `assetRoots`: the folders assets are read from,
   // first first (see AssetRoots.h); `songFolders`: the --song-dir values, scanned for the
   // player's songs after <data folder>/Songs; `waitForSongs`: a long scan is waited for rather
-  // than finished in the background (a run that needs the whole song list at once).
+  // than finished in the background (a run that needs the whole song list at once); `dataFolder`:
+  // a data folder in place of the player's own (the headless demo's scratch folder).
   GameContext(const std::optional<std::string>& prefsOverride, std::vector<std::filesystem::path> assetRoots,
-              const std::vector<std::string>& songFolders = {}, bool waitForSongs = true);
+              const std::vector<std::string>& songFolders = {}, bool waitForSongs = true,
+              const std::optional<std::filesystem::path>& dataFolder = std::nullopt);
   ~GameContext();
   GameContext(const GameContext&) = delete;
   GameContext& operator=(const GameContext&) = delete;

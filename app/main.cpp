@@ -2,11 +2,13 @@
 // set-up path (GameSetup) and runs it on the headless or the desktop backend.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/AssetRoots.h"
+#include "app/DemoDataFolder.h"
 #include "app/DisplayCheck.h"
 #include "app/GameContext.h"
 #include "app/GameSetup.h"
@@ -52,41 +54,70 @@ Options Demo(const Options& options) {
   return demo;
 }
 
-int PlayInWindow(GameContext& game, const Choices& choices) {
 #ifdef VELMORA_HAVE_DESKTOP
+using Window = std::unique_ptr<desktop::DesktopBackend>;
+
+// The window opens before anything is loaded, so that a missing display is known before the
+// player's data is touched. Empty when there is none; `failure` is then 0 (play the demo) or the
+// exit code.
+Window OpenWindow(const Choices& choices, const AssetSearch& assets, int& failure) {
+  desktop::DesktopOptions options = choices.window;
+  for (const auto& root : assets.roots) options.assetRoots.push_back(root.string());
+  auto window = std::make_unique<desktop::DesktopBackend>(options);
+  std::string error;
+  if (window->Open(&error)) return window;
+  if (window->DisplayMissing()) {
+    std::puts(NoDisplayNotice(error).c_str());
+    failure = 0;
+  } else {
+    std::fprintf(stderr, "velmora: %s\n(try --headless, or run under xvfb-run)\n", error.c_str());
+    failure = 1;
+  }
+  return nullptr;
+}
+
+int PlayInWindow(GameContext& game, const Choices& choices, desktop::DesktopBackend& backend) {
   GameSetup setup(game, choices.game);
   if (Refused(setup)) return engine::cli::kUsageError;
-  desktop::DesktopOptions window = choices.window;
-  for (const auto& root : game.AssetRoots()) window.assetRoots.push_back(root.string());
-  desktop::DesktopBackend backend(window);
-  std::string error;
-  if (!backend.Open(&error)) {
-    if (backend.DisplayMissing()) {
-      std::puts(NoDisplayNotice(error).c_str());
-      return PlayHeadless(game, Demo(choices.game));
-    }
-    std::fprintf(stderr, "velmora: %s\n(try --headless, or run under xvfb-run)\n", error.c_str());
-    return 1;
-  }
   setup.Start(backend);
   backend.SetOverlayLines([&game] { return LevelTimingLine(game.World()); });
   const int code = ReportWindowScript(setup, backend.Run(game.World()));
   return setup.Finish() ? code : (code == 0 ? 1 : code);
-#else
-  (void)game;
-  (void)choices;
-  std::fprintf(stderr, "velmora: this build has no desktop backend (SDL2 was not found); use --headless\n");
-  return 1;
-#endif
 }
+#else
+struct NoWindow {
+  explicit operator bool() const { return false; }
+  void reset() {}
+};
+using Window = NoWindow;
+Window OpenWindow(const Choices&, const AssetSearch&, int& failure) {
+  std::fprintf(stderr, "velmora: this build has no desktop backend (SDL2 was not found); use --headless\n");
+  failure = 1;
+  return {};
+}
+#endif
 
-int Play(GameContext& game, const Choices& choices) {
-  if (choices.game.headless) return PlayHeadless(game, choices.game);
-  if (!DisplayNamed()) {
-    std::puts(NoDisplayNotice("DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset").c_str());
-    return PlayHeadless(game, Demo(choices.game));
+struct Outcome {
+  int code = 0;
+  bool saved = true;
+};
+
+// The demo in place of a window: in a scratch data folder unless the player named one.
+Outcome PlayDemo(const Choices& choices, const AssetSearch& assets) {
+  const Options demo = Demo(choices.game);
+  std::optional<ScratchDataFolder> scratch;
+  std::optional<std::filesystem::path> folder;
+  if (!DataFolderNamed(demo.prefs)) {
+    scratch.emplace();
+    if (scratch->Path().empty()) return {1, true};
+    folder = scratch->Path();
+    engine::Log::Info("Demo: playing in the scratch folder " + folder->string() + "; your own progress is untouched");
   }
-  return PlayInWindow(game, choices);
+  GameContext game(demo.prefs, assets.roots, demo.songDirs, true, folder);
+  Outcome outcome;
+  outcome.code = PlayHeadless(game, demo);
+  outcome.saved = game.Shutdown();
+  return outcome;
 }
 
 std::string Listed(const std::vector<std::filesystem::path>& folders) {
@@ -120,15 +151,31 @@ int main(int argc, char** argv) {
   }
   engine::Log::Info("Assets from " + Listed(assets.roots));
 
-  int code = 0;
-  bool saved = true;
-  {
+  Outcome outcome;
+  bool demo = !options.headless && !DisplayNamed();
+  if (demo) std::puts(NoDisplayNotice("DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset").c_str());
+  Window window;
+  if (!options.headless && !demo) {
+    int failure = 0;
+    window = OpenWindow(choices, assets, failure);
+    if (!window && failure != 0) return failure;
+    demo = !window;
+  }
+  if (!demo) {
     // Only the window's menu can take songs that arrive later; a run that plays a song needs them all.
     const bool waitForSongs = options.headless || options.autoplay || options.song.has_value();
     GameContext game(options.prefs, assets.roots, options.songDirs, waitForSongs);
-    code = Play(game, choices);
-    saved = game.Shutdown();
+#ifdef VELMORA_HAVE_DESKTOP
+    outcome.code = window ? PlayInWindow(game, choices, *window) : PlayHeadless(game, options);
+#else
+    outcome.code = PlayHeadless(game, options);
+#endif
+    window.reset();  // the window and its audio go before the progress is saved, as the game quits
+    outcome.saved = game.Shutdown();
   }
+  if (demo) outcome = PlayDemo(choices, assets);
+  const int code = outcome.code;
+  const bool saved = outcome.saved;
   engine::Log::ReportRepeats();
   // Progress that could not be kept is a failed run, whatever else went well.
   return code == 0 && !saved ? 1 : code;

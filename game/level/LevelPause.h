@@ -16,6 +16,7 @@ class LevelPause : public engine::ComponentOf<LevelPause> {
   enum Reason : uint8_t { kPlayer = 1, kFocus = 2, kVideo = 4 };
 
   float countInSeconds = 2;  // designer: how long the count-in of a resume lasts
+  bool resumeOnTap = true;   // a tap anywhere resumes (off where a pause panel has its own buttons)
 
   void Update() override;
   void OnApplicationPause(bool pause) override;
@@ -28,6 +29,8 @@ class LevelPause : public engine::ComponentOf<LevelPause> {
 
   bool Paused() const { return reasons_ != 0 || countingIn_; }
   bool CountingIn() const { return countingIn_; }
+  bool PausedByPlayer() const { return (reasons_ & kPlayer) != 0; }
+  float CountInLeft() const { return countingIn_ ? countInLeft_ : 0; }
 
  private:
   void Hold();

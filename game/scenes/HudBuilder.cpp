@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/level/LevelPause.h"
 #include "game/level/LevelProgressHud.h"
+#include "game/level/PausePanel.h"
 #include "game/level/UI_Manager.h"
 #include "game/scenes/LandscapeSection.h"
 #include "game/scenes/LevelScene.h"
@@ -35,6 +36,28 @@ T& Linked(engine::GameObject& root, const engine::JsonFields& fields, std::strin
 
 engine::GameObject& LinkedObject(engine::GameObject& root, const engine::JsonFields& fields, std::string_view field) {
   return ui_tree::FindPath(root, fields.String(field), fields, field);
+}
+
+// The pause's panel, icons and count-in, and the developer reset's question, when the HUD data has them.
+void BuildPausePanel(engine::GameObject& hud, const engine::JsonFields& links) {
+  using engine::ui::Button;
+  auto& pause = hud.AddComponent<PausePanel>();
+  const auto object = [&](std::string_view field, engine::Ref<engine::GameObject>& out) {
+    if (links.Has(field)) out = LinkedObject(hud, links, field);
+  };
+  const auto button = [&](std::string_view field, engine::Ref<Button>& out) {
+    if (links.Has(field)) out = Linked<Button>(hud, links, field, "button");
+  };
+  object("pausePanel", pause.panel);
+  button("pauseResume", pause.resumeButton);
+  button("pauseRetry", pause.retryButton);
+  button("pauseMenu", pause.menuButton);
+  object("pauseIcon", pause.pauseIcon);
+  object("playIcon", pause.playIcon);
+  if (links.Has("countIn")) pause.countIn = Linked<engine::ui::Text>(hud, links, "countIn", "text");
+  object("resetPanel", pause.resetPanel);
+  button("resetConfirm", pause.resetConfirmButton);
+  button("resetCancel", pause.resetCancelButton);
 }
 
 }  // namespace
@@ -74,7 +97,9 @@ UI_Manager& BuildLevelHud(engine::World& world) {
   const engine::JsonFields links = file.Object("fields");
   links.AllowOnly({"continueButton", "restartButton", "mainMenuButton", "songName", "currentScores", "maxScores",
                    "moneyText", "secondChancePanel", "winScreen", "finger", "firstStarGM", "secondStarGM",
-                   "thirdStarGM", "timerText", "counterFill", "progressFill", "runningScore", "pauseButton"});
+                   "thirdStarGM", "timerText", "counterFill", "progressFill", "runningScore", "pauseButton",
+                   "pausePanel", "pauseResume", "pauseRetry", "pauseMenu", "pauseIcon", "playIcon", "countIn",
+                   "resetPanel", "resetConfirm", "resetCancel"});
   using engine::ui::Button;
   using engine::ui::Image;
   using engine::ui::Text;
@@ -108,5 +133,6 @@ UI_Manager& BuildLevelHud(engine::World& world) {
       if (LevelPause* level = world.FindComponent<LevelPause>()) level->TogglePause();
     });
   }
+  BuildPausePanel(hud, links);
   return ui;
 }

@@ -155,7 +155,7 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.frameSeconds << " s 
 
 class DeveloperKey : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(DeveloperKey, AddsGoldInEveryFixedStepOfTheFrame) {
+TEST_P(DeveloperKey, AddsGoldOncePerPressWhateverTheFrameLength) {
   const KeyCase c = GetParam();
   MenuRig rig;
   rig.world.LoadScene(kMenuSceneIndex);
@@ -169,9 +169,9 @@ TEST_P(DeveloperKey, AddsGoldInEveryFixedStepOfTheFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, DeveloperKey,
-                         ::testing::Values(KeyCase{0.01, 0}, KeyCase{0.02, 100}, KeyCase{0.045, 200},
-                                           KeyCase{0.07, 300}),
-                         [](const auto& info) { return std::to_string(info.param.gold / 100) + "FixedSteps"; });
+                         ::testing::Values(KeyCase{0.01, 100}, KeyCase{0.02, 100}, KeyCase{0.045, 100},
+                                           KeyCase{0.07, 100}),
+                         [](const auto& info) { return std::to_string(static_cast<int>(info.param.frameSeconds * 1000)) + "msFrame"; });
 
 struct LoadCase {
   float progress;

@@ -221,7 +221,7 @@ TEST(Acceptance, FirstRunBuysPlaysAndComesBackWithTheRecords) {
   ASSERT_TRUE(rig.prefs.Save());
   const std::map<std::string, int> expected{
       {"Ad", 1},           {"AlPerf", 0},       {"ColorSet0", 1},
-      {"ColorSet1", 1},    {"First", 1},        {"FirstEnter", 1},
+      {"ColorSet1", 1},    {"DeveloperMode", 1}, {"First", 1},        {"FirstEnter", 1},
       {"HighScore2Neon Tide", score},           {"Immortal", 0},
       {"IsPurchased2Neon Tide", 1},             {"Selected", 1},
       {"Splash", 0},       {"Stars2Neon Tide", 3},
@@ -257,7 +257,7 @@ TEST(Acceptance, RunsThroughTheGameBinaryAndDumpsTheMenu) {
   }
   EXPECT_TRUE(best) << "the row shows the stored best score";
   EXPECT_FALSE(splash) << "no splash after the level";
-  EXPECT_EQ(prefs.size(), 15u);
+  EXPECT_EQ(prefs.size(), 16u);
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+#include "game/level/PausePanel.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/SceneIndices.h"
+#include "game/level/LevelPause.h"
+#include "game/level/UI_Manager.h"
+#include "game/progress/ProgressStore.h"
+#include "game/progress/StoredKeys.h"
+
+using Orvane::Velmora::ProgressStore;
+
+namespace {
+
+LevelPause* Pause(engine::World& world) { return world.FindComponent<LevelPause>(); }
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (engine::GameObject* o = object.Get(); o && o->ActiveSelf() != shown) o->SetActive(shown);
+}
+
+template <class Method>
+void Wire(const engine::Ref<engine::ui::Button>& button, PausePanel& panel, Method method) {
+  if (auto* b = button.Get()) b->onClick.AddPersistentListener(panel, method);
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->ActiveInHierarchy(); }
+
+}  // namespace
+
+void PausePanel::Start() {
+  developerMode = ProgressStore::Preferences().GetInt(Orvane::Velmora::StoredKeys::DeveloperMode) == 1;
+  Wire(resumeButton, *this, &PausePanel::Resume);
+  Wire(retryButton, *this, &PausePanel::Retry);
+  Wire(menuButton, *this, &PausePanel::ReturnToMenu);
+  Wire(resetConfirmButton, *this, &PausePanel::ConfirmReset);
+  Wire(resetCancelButton, *this, &PausePanel::CancelReset);
+  // With a panel of buttons, a tap on the screen is no longer the way back: it could be meant
+  // for a button.
+  if (LevelPause* pause = Pause(GetWorld()); pause && panel) pause->resumeOnTap = false;
+  SetShown(panel, false);
+  SetShown(resetPanel, false);
+  SetShown(playIcon, false);
+  if (countIn) countIn->Object().SetActive(false);
+}
+
+void PausePanel::Update() {
+  engine::World& world = GetWorld();
+  if (world.input().KeyDown(engine::Key::R) && !Shown(resetPanel)) {
+    if (developerMode)
+      AskReset();
+    else
+      Retry();
+    return;
+  }
+  Show();
+}
+
+void PausePanel::Show() {
+  const LevelPause* pause = Pause(GetWorld());
+  const bool byPlayer = pause && pause->PausedByPlayer();
+  SetShown(panel, byPlayer && !Shown(resetPanel));
+  SetShown(pauseIcon, !byPlayer);
+  SetShown(playIcon, byPlayer);
+  if (auto* digit = countIn.Get()) {
+    const bool counting = pause && pause->CountingIn();
+    if (digit->Object().ActiveSelf() != counting) digit->Object().SetActive(counting);
+    if (counting) {
+      const std::string text = std::to_string(static_cast<int>(std::ceil(pause->CountInLeft())));
+      if (digit->text != text) digit->text = text;
+    }
+  }
+}
+
+void PausePanel::Resume() {
+  if (LevelPause* pause = Pause(GetWorld())) pause->Resume(LevelPause::kPlayer);
+  Show();
+}
+
+void PausePanel::Retry() {
+  if (UI_Manager* hud = UI_Manager::instance.Get())
+    hud->Restart();
+  else
+    GetWorld().LoadScene(kLevelSceneIndex);
+}
+
+void PausePanel::ReturnToMenu() {
+  if (UI_Manager* hud = UI_Manager::instance.Get()) hud->ReturnToMenu();
+}
+
+void PausePanel::AskReset() {
+  if (!resetPanel) return;  // no question to ask, so nothing is deleted
+  LevelPause* pause = Pause(GetWorld());
+  pausedForReset_ = pause && !pause->PausedByPlayer();
+  if (pausedForReset_) pause->Pause(LevelPause::kPlayer);
+  SetShown(panel, false);
+  SetShown(resetPanel, true);
+}
+
+void PausePanel::ConfirmReset() {
+  // A developer reset: everything the player has is forgotten, on disk too, before the menu starts.
+  engine::Preferences& prefs = ProgressStore::Preferences();
+  prefs.DeleteAll();
+  prefs.Flush();
+  GetWorld().LoadScene(kMenuSceneIndex);
+}
+
+void PausePanel::CancelReset() {
+  SetShown(resetPanel, false);
+  if (pausedForReset_)
+    if (LevelPause* pause = Pause(GetWorld())) pause->Resume(LevelPause::kPlayer);
+  pausedForReset_ = false;
+  Show();
+}
+
+void PausePanel::RemapRefs(const engine::RefRemap& map) {
+  panel.Remap(map);
+  resumeButton.Remap(map);
+  retryButton.Remap(map);
+  menuButton.Remap(map);
+  pauseIcon.Remap(map);
+  playIcon.Remap(map);
+  countIn.Remap(map);
+  resetPanel.Remap(map);
+  resetConfirmButton.Remap(map);
+  resetCancelButton.Remap(map);
+}
