@@ -30,6 +30,7 @@
 #include "game/menu/ScrollViewContent.h"
 #include "game/menu/ScrollViewSong.h"
 #include "game/menu/CalibrationScreen.h"
+#include "game/menu/MenuEscape.h"
 #include "game/menu/SettingsPanel.h"
 #include "game/menu/SongPreview.h"
 #include "game/progress/Settings.h"
@@ -324,6 +325,15 @@ void BuildMenuScene(engine::World& world) {
   // The settings' calibration entry opens the audio calibration screen over the menu.
   CalibrationScreen& calibration = BuildCalibrationScreen(world);
   settings.onOpenCalibration.AddPersistentListener(calibration, &CalibrationScreen::Open);
+  auto& escape = root.AddComponent<Orvane::Velmora::MenuEscape>();
+  escape.calibration = calibration;
+  escape.settings = settings;
+  escape.devConsole = menu.devConsole;
+  if (links.Has("quitPanel")) {
+    escape.quitPanel = At(root, links, "quitPanel");
+    escape.quitButton = Need<ui::Button>(root, links, "quitConfirm", "button");
+    escape.stayButton = Need<ui::Button>(root, links, "quitCancel", "button");
+  }
 
   auto& music = root.AddComponent<MainMenuTransitionActions>();
   music.Audio = preview.Audio;

@@ -325,9 +325,8 @@ void DesktopBackend::HandleEvent(const SDL_Event& e, engine::World& world) {
       }
       engine::Key key;
       if (!MapKey(e.key.keysym.sym, key)) break;
+      // Escape is the game's: in the menu it closes the top panel or asks before quitting.
       input_.KeyPressed(key, EventAge(e.key.timestamp));
-      // Escape in the menu leaves the game; elsewhere it is the game's to handle.
-      if (key == engine::Key::Escape && world.ActiveScene() == options_.menuScene) world.RequestQuit();
       break;
     }
     default:

@@ -22,7 +22,6 @@ struct DesktopOptions {
   double maxFps = 60;       // <= 0: unpaced
   int msaaSamples = 4;      // 0 turns multisampling off; falls back to 0 when unsupported
   bool preferEs = false;    // ask for OpenGL ES 3.0 first (else desktop 3.3 core first)
-  int menuScene = 0;        // Escape in this scene quits
   std::string screenshotPath;  // when set: write the frame numbered screenshotFrame as PNG, then quit
   int screenshotFrame = 1;     // 1 is the first frame
   long maxFrames = 0;          // > 0: quit after this many frames
