@@ -133,6 +133,19 @@ bool UiScriptRunner::Advance(const UiScriptStep& step) {
         return true;
       }
       return false;
+    case Kind::Tap:
+      if (first) {
+        const engine::Vec2 screen = world_.input().ScreenSize();
+        pointer_.Press({screen.x * step.delta.x, screen.y * step.delta.y});
+        pointer_.Apply();
+        return true;
+      }
+      if (frame_++ == 0) {
+        pointer_.Release();
+        pointer_.Apply();
+        return true;
+      }
+      return false;
     case Kind::Drag:
       if (first) {
         if (!Target(step, from_)) return false;

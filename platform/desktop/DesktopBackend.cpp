@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/storage/Resources.h"
 #include "platform/desktop/DriverLeakScope.h"
+#include "platform/desktop/FrameSignature.h"
 #include "platform/desktop/GlApi.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/Screenshot.h"
@@ -204,6 +205,19 @@ void DesktopBackend::Attach(engine::World& world) {
 
 void DesktopBackend::Draw(engine::World& world) {
   const double start = NowSeconds();
+  const SceneStats& lastScene = renderer_->Scene();
+  const uint64_t signature =
+      FrameSignature(world, drawableW_, drawableH_, lastScene.meshes + lastScene.sprites + lastScene.particles > 0);
+  const bool screenshot = !options_.screenshotPath.empty() && frame_ + 1 == options_.screenshotFrame;
+  const bool same = signature != 0 && signature == drawnSignature_ && !redraw_ && !ad_.Active() && !showStats_ && !screenshot;
+  drawnSignature_ = signature;
+  redraw_ = false;
+  skippedDraw_ = same && swapEnabled_;
+  if (skippedDraw_) {
+    ++skippedFrames_;
+    lastDraw_ = NowSeconds() - start;
+    return;
+  }
   renderer_->Draw(world, drawableW_, drawableH_);
   if (ad_.Active()) {
     UiRenderer& ui = renderer_->Ui();
@@ -282,6 +296,7 @@ void DesktopBackend::HandleEvent(const SDL_Event& e, engine::World& world) {
       world.RequestQuit();
       break;
     case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) redraw_ = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
         focused_ = false;
         input_.CancelAll();
@@ -369,9 +384,11 @@ bool DesktopBackend::Step(engine::World& world, double dt) {
     // The picture was the point of the run, unless more frames were asked for.
     if (options_.maxFrames <= frame_) world.RequestQuit();
   }
-  if (swapEnabled_) SDL_GL_SwapWindow(window_);
+  const bool swap = swapEnabled_ && !skippedDraw_;
+  skippedDraw_ = false;
+  if (swap) SDL_GL_SwapWindow(window_);
   show_.Shown(start, lead, NowSeconds());
-  if (swapEnabled_) {
+  if (swap) {
     lastGpuWait_ = fences_.AfterSwap();
     gpuWaitTotal_ += lastGpuWait_;
   }
@@ -451,13 +468,13 @@ int64_t DesktopBackend::RunUntil(engine::World& world, const std::function<bool(
   }
   const FrameTimes t = Times();
   const ShowFigures shown = show_.Figures();
-  char line[400];
+  char line[512];
   std::snprintf(line, sizeof(line),
                 "Desktop: %ld frames; average work %.2f ms (drawing %.2f ms, waiting for the GPU %.2f ms), "
-                "%.2f ms between frames; %.1f draw calls per frame (at most %d); shown vs expected moment "
-                "mean %.2f ms, p99 %.2f ms, max %.1f ms",
-                t.frames, t.frameWork, t.draw, t.gpuWait, t.interval, t.drawCalls, t.maxDrawCalls, shown.mean * 1000,
-                shown.p99 * 1000, shown.max * 1000);
+                "%.2f ms between frames; %.1f draw calls per frame (at most %d); %ld frames not drawn (picture "
+                "unchanged); shown vs expected moment mean %.2f ms, p99 %.2f ms, max %.1f ms",
+                t.frames, t.frameWork, t.draw, t.gpuWait, t.interval, t.drawCalls, t.maxDrawCalls, skippedFrames_,
+                shown.mean * 1000, shown.p99 * 1000, shown.max * 1000);
   engine::Log::Info(line);
   audio_.Detach();  // the world's mixer goes with the world
   world.Quit();

@@ -105,6 +105,8 @@ class DesktopBackend final : public platform::Backend {
   const AdOverlay& Ad() const { return ad_; }
   // GL errors seen while drawing (a correct renderer sees none).
   long GlErrors() const { return glErrors_; }
+  // Frames not drawn because their picture was the one on screen already.
+  long SkippedFrames() const { return skippedFrames_; }
 
  private:
   bool CreateWindowAndContext(std::string* error);
@@ -151,6 +153,12 @@ class DesktopBackend final : public platform::Backend {
   double lastDraw_ = 0, lastWork_ = 0, gpuWaitTotal_ = 0, lastGpuWait_ = 0;
   long drawnFrames_ = 0, drawCallsTotal_ = 0;
   int lastDrawCalls_ = 0, maxDrawCalls_ = 0;
+
+  // A frame whose picture would be the one on screen already is neither drawn nor swapped.
+  uint64_t drawnSignature_ = 0;
+  bool skippedDraw_ = false;
+  bool redraw_ = true;  // the window was uncovered or resized: draw whatever the picture
+  long skippedFrames_ = 0;
 };
 
 }  // namespace desktop

@@ -46,7 +46,7 @@ TEST_P(ScriptReader, NamesTheFileLineAndProblem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ScriptReader,
-                         ::testing::Values(BadLine{"tap Foo", "unknown step 'tap'"}, BadLine{"wait soon", "not a number"},
+                         ::testing::Values(BadLine{"poke Foo", "unknown step 'poke'"}, BadLine{"tap 0.5 2", "tap FX FY"}, BadLine{"wait soon", "not a number"},
                                            BadLine{"wait 3 hours", "'s' (seconds) or 'frames'"},
                                            BadLine{"fingers 3", "fingers N FRAMES"}, BadLine{"click", "needs a widget path"},
                                            BadLine{"expect-text A/B 12", "PATH = TEXT"},
