@@ -1,5 +1,6 @@
 // Velmora's entry point: reads the command line, finds the assets, hands the game to the one
 // set-up path (GameSetup) and runs it on the headless or the desktop backend.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -23,6 +24,7 @@
 #ifdef VELMORA_HAVE_DESKTOP
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/DesktopOptions.h"
+#include "platform/desktop/StartupPicture.h"
 #endif
 
 namespace {
@@ -60,12 +62,23 @@ using Window = std::unique_ptr<desktop::DesktopBackend>;
 // The window opens before anything is loaded, so that a missing display is known before the
 // player's data is touched. Empty when there is none; `failure` is then 0 (play the demo) or the
 // exit code.
-Window OpenWindow(const Choices& choices, const AssetSearch& assets, int& failure) {
+Window OpenWindow(const Choices& choices, const AssetSearch& assets, std::chrono::steady_clock::time_point launched,
+                  int& failure) {
   desktop::DesktopOptions options = choices.window;
   for (const auto& root : assets.roots) options.assetRoots.push_back(root.string());
+  options.sizeFile = (engine::AppInfo::Default().dataFolder / "window-size.txt").string();
+  options.launched = launched;
+  // Something to look at at once: loading the preferences, songs and menu comes after.
+  std::string why;
+  const auto picture = desktop::ReadStartupPicture(options.assetRoots, &why);
+  if (!picture) engine::Log::Warning("Desktop: no startup picture: " + why);
+  if (picture) options.firstClear = picture->background;
   auto window = std::make_unique<desktop::DesktopBackend>(options);
   std::string error;
-  if (window->Open(&error)) return window;
+  if (window->Open(&error)) {
+    window->ShowStartupPicture(picture.value_or(desktop::StartupPicture{}));
+    return window;
+  }
   if (window->DisplayMissing()) {
     std::puts(NoDisplayNotice(error).c_str());
     failure = 0;
@@ -90,7 +103,7 @@ struct NoWindow {
   void reset() {}
 };
 using Window = NoWindow;
-Window OpenWindow(const Choices&, const AssetSearch&, int& failure) {
+Window OpenWindow(const Choices&, const AssetSearch&, std::chrono::steady_clock::time_point, int& failure) {
   std::fprintf(stderr, "velmora: this build has no desktop backend (SDL2 was not found); use --headless\n");
   failure = 1;
   return {};
@@ -129,6 +142,7 @@ std::string Listed(const std::vector<std::filesystem::path>& folders) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto launched = std::chrono::steady_clock::now();
   engine::KeepLargeBlocksMapped();
   engine::cli::CommandLine cli("velmora", kGameDescription);
   Choices choices;
@@ -157,7 +171,7 @@ int main(int argc, char** argv) {
   Window window;
   if (!options.headless && !demo) {
     int failure = 0;
-    window = OpenWindow(choices, assets, failure);
+    window = OpenWindow(choices, assets, launched, failure);
     if (!window && failure != 0) return failure;
     demo = !window;
   }

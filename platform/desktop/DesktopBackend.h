@@ -23,6 +23,7 @@
 #include "platform/desktop/FrameFences.h"
 #include "platform/desktop/InputCollector.h"
 #include "platform/desktop/ShowPredictor.h"
+#include "platform/desktop/StartupPicture.h"
 #include "platform/desktop/StbCodecs.h"
 
 struct SDL_Window;
@@ -105,6 +106,8 @@ class DesktopBackend final : public platform::Backend {
   const AdOverlay& Ad() const { return ad_; }
   // GL errors seen while drawing (a correct renderer sees none).
   long GlErrors() const { return glErrors_; }
+  // Draws `picture` at once and shows it: the window's first frame, before anything is loaded.
+  void ShowStartupPicture(const StartupPicture& picture);
   // Frames not drawn because their picture was the one on screen already.
   long SkippedFrames() const { return skippedFrames_; }
 
@@ -117,6 +120,8 @@ class DesktopBackend final : public platform::Backend {
   void DrawStats();
   void UpdateViewport();
   void ScreenshotAskedFor(long frame);
+  void KeepWindowSize() const;
+  void LogSinceLaunch(const char* what) const;
   // Seconds between an event's timestamp and the start of the frame that reads it.
   double EventAge(uint32_t timestamp) const;
 

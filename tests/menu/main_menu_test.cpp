@@ -40,6 +40,26 @@ TEST(Splash, CatchesTouchesFor1Point5SecondsAndIsGoneAt2) {
   EXPECT_EQ(rig.prefs.GetInt(keys::Splash, -1), 0);
 }
 
+TEST(Splash, ATapOrSpaceEndsItAtOnceAndTheTapReachesNothingBeneath) {
+  for (const bool tap : {true, false}) {
+    SCOPED_TRACE(tap ? "tap" : "Space");
+    MenuRig rig;
+    rig.Open();
+    rig.Run(0.5);
+    const int gold = Settings::GetGold();
+    if (tap)
+      rig.world.input().SetPointer(true, {10, 10});
+    else
+      rig.world.input().PressKey(engine::Key::Space);
+    rig.Step();
+    if (tap) rig.world.input().SetPointer(false, {10, 10});
+    EXPECT_FALSE(rig.At("Splash").ActiveSelf());
+    EXPECT_EQ(Settings::GetGold(), gold);
+    rig.Run(2.0);
+    EXPECT_FALSE(rig.At("Splash").ActiveSelf()) << "and it does not come back";
+  }
+}
+
 TEST(Splash, IsSkippedWhenTheLevelSentThePlayerBackAndShownAgainNextTime) {
   MenuRig rig;
   rig.prefs.SetInt(keys::Splash, 1);
