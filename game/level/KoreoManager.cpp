@@ -1,6 +1,7 @@
 // The level driver's life in the scene: creation, start-up, the per-frame road motion and run
 // state, the pitch fade after a miss, scoring, and the forwarding to the equalizers.
 #include "game/level/KoreoManager.h"
+#include "game/level/PlayFeedback.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,6 +185,7 @@ void StoreHighScore(int scores) {
 void KoreoManager::UpdateScores(int plusScores) {
   scores += plusScores;
   StoreHighScore(scores);
+  if (PlayFeedback* feedback = PlayFeedback::instance.Get()) feedback->Verdict(plusScores, false);
 }
 
 void KoreoManager::UpdateScores(int plusScores, bool middle) {
@@ -201,6 +203,7 @@ void KoreoManager::UpdateScores(int plusScores, bool middle) {
     scores += plusScores;
   }
   StoreHighScore(scores);
+  if (PlayFeedback* feedback = PlayFeedback::instance.Get()) feedback->Verdict(plusScores, middle);
 }
 
 void KoreoManager::CheckChips() {

@@ -18,6 +18,7 @@
 #include "game/level/LevelProgressHud.h"
 #include "game/level/PausePanel.h"
 #include "game/level/UI_Manager.h"
+#include "game/scenes/FeedbackBuilder.h"
 #include "game/scenes/LandscapeSection.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/UiTree.h"
@@ -69,7 +70,7 @@ UI_Manager& BuildLevelHud(engine::World& world) {
                              "' is in none of the resource folders; restore assets/level/hud.json");
   const nlohmann::json document = engine::ParseJson(asset->text, asset->file.string());
   const engine::JsonFields file(document, asset->file.string());
-  file.AllowOnly({"animators", "hud", "hudLandscape", "tutorial", "tutorialLandscape", "goldStar", "fields"});
+  file.AllowOnly({"animators", "hud", "hudLandscape", "tutorial", "tutorialLandscape", "goldStar", "fields", "feedback"});
 
   const ui_tree::AnimatorControllers animators = file.Has("animators")
                                                      ? ui_tree::ReadAnimatorControllers(file.Object("animators"))
@@ -134,5 +135,6 @@ UI_Manager& BuildLevelHud(engine::World& world) {
     });
   }
   BuildPausePanel(hud, links);
+  if (file.Has("feedback")) BuildPlayFeedback(hud, file.Object("feedback"));
   return ui;
 }
