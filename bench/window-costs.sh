@@ -38,7 +38,7 @@ kill $pid; wait $pid 2>/dev/null || true
 play() {
   local msaa=$1 start end frames=900
   start=$(date +%s.%N)
-  /usr/bin/time -f "%U %S" -o "$scratch/time" "$game" --song 0 --autoplay --msaa "$msaa" --frames $frames --width 540 --height 960 \
+  /usr/bin/time -f "%U %S" -o "$scratch/time" "$game" --song 0 --autoplay --msaa "$msaa" --frames $frames --width 1280 --height 720 \
     >"$scratch/play.log" 2>&1 || true
   awk -v f=$frames '{ printf "%.1f", f / ($1 + $2) }' "$scratch/time"
 }

@@ -26,7 +26,9 @@ void MenuEscape::Update() {
 }
 
 void MenuEscape::Back() {
-  if (CalibrationScreen* screen = calibration.Get(); screen && Shown(screen->Panel.Get())) {
+  if (Shown(goldNotice.Get())) {
+    goldNotice->SetActive(false);
+  } else if (CalibrationScreen* screen = calibration.Get(); screen && Shown(screen->Panel.Get())) {
     screen->Close();
   } else if (SettingsPanel* panel = settings.Get(); panel && Shown(panel->Panel.Get())) {
     panel->Close();
@@ -56,6 +58,7 @@ void MenuEscape::RemapRefs(const engine::RefRemap& map) {
   calibration.Remap(map);
   settings.Remap(map);
   devConsole.Remap(map);
+  goldNotice.Remap(map);
   quitPanel.Remap(map);
   quitButton.Remap(map);
   stayButton.Remap(map);

@@ -1,5 +1,5 @@
 // Escape (a phone's back button) in the menu: it closes the topmost open panel (the calibration
-// screen, the settings, the developer console), and with none open it asks before quitting; a
+// screen, the settings, the developer console, the not-enough-gold notice), and with none open it asks before quitting; a
 // second Escape answers "stay", Enter or the quit button quits.
 #pragma once
 
@@ -23,6 +23,7 @@ class MenuEscape : public engine::ComponentOf<MenuEscape> {
   engine::Ref<CalibrationScreen> calibration;
   engine::Ref<SettingsPanel> settings;
   engine::Ref<engine::GameObject> devConsole;
+  engine::Ref<engine::GameObject> goldNotice;
   engine::Ref<engine::GameObject> quitPanel;             // designer: the question
   engine::Ref<engine::ui::Button> quitButton, stayButton;  // designer, on the question
 

@@ -30,6 +30,7 @@
 #include "game/menu/ScrollViewContent.h"
 #include "game/menu/ScrollViewSong.h"
 #include "game/menu/CalibrationScreen.h"
+#include "game/menu/GoldNotice.h"
 #include "game/menu/MenuEscape.h"
 #include "game/menu/SettingsPanel.h"
 #include "game/menu/SongPreview.h"
@@ -329,6 +330,17 @@ void BuildMenuScene(engine::World& world) {
   escape.calibration = calibration;
   escape.settings = settings;
   escape.devConsole = menu.devConsole;
+  if (links.Has("goldNotice")) {
+    auto& notice = root.AddComponent<Orvane::Velmora::GoldNotice>();
+    notice.panel = At(root, links, "goldNotice");
+    auto& message = Need<ui::Text>(root, links, "goldNoticeText", "text");
+    notice.message = message;
+    notice.format = message.text;  // the designer's text, with {price}, {gold} and {missing}
+    notice.closeButton = Need<ui::Button>(root, links, "goldNoticeClose", "button");
+    if (auto* backdrop = notice.panel->GetComponent<ui::Button>())
+      backdrop->onClick.AddPersistentListener(notice, &Orvane::Velmora::GoldNotice::Close);
+    escape.goldNotice = notice.panel;
+  }
   if (links.Has("quitPanel")) {
     escape.quitPanel = At(root, links, "quitPanel");
     escape.quitButton = Need<ui::Button>(root, links, "quitConfirm", "button");
