@@ -4,10 +4,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/storage/JsonFields.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/level/FeedbackSounds.h"
 #include "game/level/PlayFeedback.h"
+#include "game/level/SecondChanceOffer.h"
 #include "game/scenes/UiTree.h"
 
 namespace {
@@ -68,4 +70,16 @@ void BuildPlayFeedback(engine::GameObject& hud, const engine::JsonFields& f) {
   feedback.perfectSound = level_feedback::Synthesize("perfect", ReadTone(sounds.Object("perfect")));
   feedback.missSound = level_feedback::Synthesize("miss", ReadTone(sounds.Object("miss")));
   feedback.deathSound = level_feedback::Synthesize("death", ReadTone(sounds.Object("death")));
+}
+
+void BuildSecondChanceOffer(engine::GameObject& hud, const engine::JsonFields& f) {
+  f.AllowOnly({"label", "note", "decline", "paidLabel", "freeLabel", "paidNote", "freeNote"});
+  auto& offer = hud.AddComponent<SecondChanceOffer>();
+  offer.label = Widget<engine::ui::Text>(hud, f, "label", "text");
+  offer.note = Widget<engine::ui::Text>(hud, f, "note", "text");
+  offer.declineButton = Widget<engine::ui::Button>(hud, f, "decline", "button");
+  offer.paidLabel = f.String("paidLabel");
+  offer.freeLabel = f.String("freeLabel");
+  offer.paidNote = f.String("paidNote");
+  offer.freeNote = f.String("freeNote");
 }

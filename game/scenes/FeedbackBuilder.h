@@ -1,4 +1,4 @@
-// The play feedback (sounds, judgement word, streak, death flash) from the "feedback" section of
+// The play feedback (sounds, judgement word, streak, death flash) and the second chance's offer from the "feedback" section of
 // assets/level/hud.json, its widgets named by paths below the HUD root.
 #pragma once
 
@@ -8,3 +8,5 @@ class JsonFields;
 }  // namespace engine
 
 void BuildPlayFeedback(engine::GameObject& hud, const engine::JsonFields& feedback);
+// What the second-chance panel says it costs, and its decline button ("secondChance").
+void BuildSecondChanceOffer(engine::GameObject& hud, const engine::JsonFields& offer);

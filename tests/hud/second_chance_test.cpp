@@ -3,6 +3,7 @@
 #include <map>
 
 #include "game/level/CountdownText.h"
+#include "game/level/SecondChanceOffer.h"
 #include "hud/HudRig.h"
 #include "support/SpinZoneMiss.h"
 
@@ -115,4 +116,25 @@ TEST_F(HudSecondChance, TheResultScreenShowsTheRunAndTheSongsRecord) {
   EXPECT_EQ(ui->moneyText->text, "14");
   EXPECT_FALSE(ui->secondChancePanel->ActiveSelf());
   EXPECT_FALSE(ui->haveSecondChance);
+}
+
+TEST_F(HudSecondChance, ThePanelSaysWhatTheContinueCostsAndNoThanksGoesToTheResultAtOnce) {
+  for (const int ad : {1, 0}) {
+    SCOPED_TRACE("Ad = " + std::to_string(ad));
+    prefs.SetInt(Keys::Ad, ad);
+    StartLevel();
+    auto* offer = world.FindComponent<SecondChanceOffer>();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->label->text, ad == 1 ? "WATCH A VIDEO" : "CONTINUE");
+    EXPECT_NE(offer->note->text.find(ad == 1 ? "video" : "Free"), std::string::npos) << offer->note->text;
+
+    ObjectsLeftOnRoad(10, 6);
+    Miss();
+    ASSERT_TRUE(ui->secondChancePanel->ActiveSelf());
+    TapOn(offer->declineButton->Object());
+    EXPECT_TRUE(ui->ResultScreenShown());
+    EXPECT_FALSE(ui->secondChancePanel->ActiveSelf());
+    RunFor(7.0);
+    EXPECT_EQ(ui->ResultScreenCount(), 1) << "the declined panel's delayed result screen does not come again";
+  }
 }
