@@ -30,7 +30,6 @@ class LevelPause : public engine::ComponentOf<LevelPause> {
   bool Paused() const { return reasons_ != 0 || countingIn_; }
   bool CountingIn() const { return countingIn_; }
   bool PausedByPlayer() const { return (reasons_ & kPlayer) != 0; }
-  float CountInLeft() const { return countingIn_ ? countInLeft_ : 0; }
 
  private:
   void Hold();

@@ -1,12 +1,9 @@
 #include "game/level/PausePanel.h"
 
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "game/SceneIndices.h"
 #include "game/level/LevelPause.h"
 #include "game/level/UI_Manager.h"
@@ -45,7 +42,6 @@ void PausePanel::Start() {
   SetShown(panel, false);
   SetShown(resetPanel, false);
   SetShown(playIcon, false);
-  if (countIn) countIn->Object().SetActive(false);
 }
 
 void PausePanel::Update() {
@@ -66,14 +62,6 @@ void PausePanel::Show() {
   SetShown(panel, byPlayer && !Shown(resetPanel));
   SetShown(pauseIcon, !byPlayer);
   SetShown(playIcon, byPlayer);
-  if (auto* digit = countIn.Get()) {
-    const bool counting = pause && pause->CountingIn();
-    if (digit->Object().ActiveSelf() != counting) digit->Object().SetActive(counting);
-    if (counting) {
-      const std::string text = std::to_string(static_cast<int>(std::ceil(pause->CountInLeft())));
-      if (digit->text != text) digit->text = text;
-    }
-  }
 }
 
 void PausePanel::Resume() {
@@ -124,7 +112,6 @@ void PausePanel::RemapRefs(const engine::RefRemap& map) {
   menuButton.Remap(map);
   pauseIcon.Remap(map);
   playIcon.Remap(map);
-  countIn.Remap(map);
   resetPanel.Remap(map);
   resetConfirmButton.Remap(map);
   resetCancelButton.Remap(map);

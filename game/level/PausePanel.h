@@ -1,5 +1,5 @@
-// What a player sees of a pause: the panel (resume, retry, menu), the pause button's icon turning
-// into a play icon, the count-in's digits after a resume, and the level's keys: R retries, and
+// What a player sees of a pause: the panel (resume, retry, menu) and the pause button's icon
+// turning into a play icon (the level's own count-in shows after a resume); and the level's keys: R retries, and
 // only with the menu's developer mode on does R ask whether to forget every stored preference.
 // Each part is optional: a HUD file without it keeps the plain pause.
 #pragma once
@@ -14,7 +14,6 @@ class GameObject;
 }
 namespace engine::ui {
 class Button;
-class Text;
 }  // namespace engine::ui
 
 class PausePanel : public engine::ComponentOf<PausePanel> {
@@ -25,7 +24,6 @@ class PausePanel : public engine::ComponentOf<PausePanel> {
   engine::Ref<engine::GameObject> panel;                       // designer: shown while the player pauses
   engine::Ref<engine::ui::Button> resumeButton, retryButton, menuButton;  // designer, on the panel
   engine::Ref<engine::GameObject> pauseIcon, playIcon;        // designer: the pause button's two faces
-  engine::Ref<engine::ui::Text> countIn;                       // designer: the count-in's digit
   engine::Ref<engine::GameObject> resetPanel;                  // designer: the developer reset's question
   engine::Ref<engine::ui::Button> resetConfirmButton, resetCancelButton;  // designer, on that panel
   bool developerMode = false;  // the menu's DEVELOPER_MODE, as it last stored it

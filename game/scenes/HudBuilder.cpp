@@ -55,7 +55,6 @@ void BuildPausePanel(engine::GameObject& hud, const engine::JsonFields& links) {
   button("pauseMenu", pause.menuButton);
   object("pauseIcon", pause.pauseIcon);
   object("playIcon", pause.playIcon);
-  if (links.Has("countIn")) pause.countIn = Linked<engine::ui::Text>(hud, links, "countIn", "text");
   object("resetPanel", pause.resetPanel);
   button("resetConfirm", pause.resetConfirmButton);
   button("resetCancel", pause.resetCancelButton);
@@ -100,7 +99,7 @@ UI_Manager& BuildLevelHud(engine::World& world) {
   links.AllowOnly({"continueButton", "restartButton", "mainMenuButton", "songName", "currentScores", "maxScores",
                    "moneyText", "secondChancePanel", "winScreen", "finger", "firstStarGM", "secondStarGM",
                    "thirdStarGM", "timerText", "counterFill", "progressFill", "runningScore", "pauseButton",
-                   "pausePanel", "pauseResume", "pauseRetry", "pauseMenu", "pauseIcon", "playIcon", "countIn",
+                   "pausePanel", "pauseResume", "pauseRetry", "pauseMenu", "pauseIcon", "playIcon",
                    "resetPanel", "resetConfirm", "resetCancel"});
   using engine::ui::Button;
   using engine::ui::Image;
