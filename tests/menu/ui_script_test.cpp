@@ -212,8 +212,8 @@ TEST(Acceptance, FirstRunBuysPlaysAndComesBackWithTheRecords) {
   ASSERT_TRUE(runner.Finished());
   ASSERT_TRUE(levelSeen);
   auto rgb = [](engine::Color c) { return std::vector<float>{c.r, c.g, c.b, c.a}; };
-  EXPECT_EQ(rgb(red), (std::vector<float>{1.0f, 0.45f, 0.1f, 1})) << "Ember's first colour";
-  EXPECT_EQ(rgb(blue), (std::vector<float>{0.95f, 0.85f, 0.2f, 1})) << "Ember's second colour";
+  EXPECT_EQ(rgb(red), (std::vector<float>{0.85f, 0.2f, 0.05f, 1})) << "Ember's first colour";
+  EXPECT_EQ(rgb(blue), (std::vector<float>{1.0f, 0.93f, 0.5f, 1})) << "Ember's second colour";
   ASSERT_GT(score, 0);
   EXPECT_EQ(rig.Get<engine::ui::Text>(MenuRig::Row(2) + "/Best").text, "Best: " + std::to_string(score));
 
