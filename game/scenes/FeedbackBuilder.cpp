@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/level/FeedbackSounds.h"
 #include "game/level/PlayFeedback.h"
+#include "game/level/ResultOutcome.h"
 #include "game/level/SecondChanceOffer.h"
 #include "game/scenes/UiTree.h"
 
@@ -82,4 +83,17 @@ void BuildSecondChanceOffer(engine::GameObject& hud, const engine::JsonFields& f
   offer.freeLabel = f.String("freeLabel");
   offer.paidNote = f.String("paidNote");
   offer.freeNote = f.String("freeNote");
+}
+
+void BuildResultOutcome(engine::GameObject& hud, const engine::JsonFields& f) {
+  f.AllowOnly({"headline", "panel", "clearText", "failFormat", "clearColor", "failColor", "clearPanel", "failPanel"});
+  auto& outcome = hud.AddComponent<ResultOutcome>();
+  outcome.headline = Widget<engine::ui::Text>(hud, f, "headline", "text");
+  outcome.panel = Widget<engine::ui::Image>(hud, f, "panel", "image");
+  outcome.clearText = f.String("clearText");
+  outcome.failFormat = f.String("failFormat");
+  outcome.clearColor = ReadColor(f, "clearColor");
+  outcome.failColor = ReadColor(f, "failColor");
+  outcome.clearPanel = ReadColor(f, "clearPanel");
+  outcome.failPanel = ReadColor(f, "failPanel");
 }

@@ -10,3 +10,5 @@ class JsonFields;
 void BuildPlayFeedback(engine::GameObject& hud, const engine::JsonFields& feedback);
 // What the second-chance panel says it costs, and its decline button ("secondChance").
 void BuildSecondChanceOffer(engine::GameObject& hud, const engine::JsonFields& offer);
+// The result screen's headline: a clear or how far a failed run came ("outcome").
+void BuildResultOutcome(engine::GameObject& hud, const engine::JsonFields& outcome);

@@ -70,7 +70,7 @@ UI_Manager& BuildLevelHud(engine::World& world) {
   const nlohmann::json document = engine::ParseJson(asset->text, asset->file.string());
   const engine::JsonFields file(document, asset->file.string());
   file.AllowOnly({"animators", "hud", "hudLandscape", "tutorial", "tutorialLandscape", "goldStar", "fields", "feedback",
-                  "secondChance"});
+                  "secondChance", "outcome"});
 
   const ui_tree::AnimatorControllers animators = file.Has("animators")
                                                      ? ui_tree::ReadAnimatorControllers(file.Object("animators"))
@@ -137,5 +137,6 @@ UI_Manager& BuildLevelHud(engine::World& world) {
   BuildPausePanel(hud, links);
   if (file.Has("feedback")) BuildPlayFeedback(hud, file.Object("feedback"));
   if (file.Has("secondChance")) BuildSecondChanceOffer(hud, file.Object("secondChance"));
+  if (file.Has("outcome")) BuildResultOutcome(hud, file.Object("outcome"));
   return ui;
 }

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "game/level/CountdownText.h"
+#include "game/level/ResultOutcome.h"
 #include "game/level/SecondChanceOffer.h"
 #include "hud/HudRig.h"
 #include "support/SpinZoneMiss.h"
@@ -136,5 +137,21 @@ TEST_F(HudSecondChance, ThePanelSaysWhatTheContinueCostsAndNoThanksGoesToTheResu
     EXPECT_FALSE(ui->secondChancePanel->ActiveSelf());
     RunFor(7.0);
     EXPECT_EQ(ui->ResultScreenCount(), 1) << "the declined panel's delayed result screen does not come again";
+  }
+}
+
+TEST_F(HudSecondChance, TheResultScreenTellsAClearFromAFailedRun) {
+  EXPECT_EQ(ResultOutcome::FailText("RUN OVER - {}%", 0.437f), "RUN OVER - 43%");
+  EXPECT_EQ(ResultOutcome::FailText("RUN OVER - {}%", 1.2f), "RUN OVER - 99%") << "a failed run never reads 100";
+  for (const bool clear : {false, true}) {
+    SCOPED_TRACE(clear ? "clear" : "fail");
+    StartLevel();
+    auto* outcome = world.FindComponent<ResultOutcome>();
+    ASSERT_NE(outcome, nullptr);
+    ui->thirdStar = clear;
+    ui->WinScreen();
+    Frame();
+    EXPECT_EQ(outcome->headline->text.rfind(clear ? "SONG CLEAR" : "RUN OVER", 0), 0u) << outcome->headline->text;
+    EXPECT_EQ(outcome->panel->color.g, (clear ? outcome->clearPanel : outcome->failPanel).g);
   }
 }
