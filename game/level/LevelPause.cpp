@@ -42,6 +42,10 @@ void LevelPause::OnApplicationPause(bool pause) {
     Resume(kFocus);
 }
 
+void LevelPause::OnDestroy() {
+  if (held_) GetWorld().time().timeScale = savedTimeScale_;
+}
+
 void LevelPause::TogglePause() {
   if (reasons_ & kPlayer)
     Resume(kPlayer);

@@ -20,6 +20,9 @@ class LevelPause : public engine::ComponentOf<LevelPause> {
 
   void Update() override;
   void OnApplicationPause(bool pause) override;
+  // Leaving the level while it is held (retry or menu from the pause panel) gives the next scene
+  // its time back.
+  void OnDestroy() override;
 
   // The HUD's pause button: pauses, or (while paused) asks to resume.
   void TogglePause();

@@ -261,3 +261,20 @@ TEST(Acceptance, RunsThroughTheGameBinaryAndDumpsTheMenu) {
 }
 
 }  // namespace
+
+TEST(FirstHour, TheFirstHoursChecksRunThroughTheGameBinary) {
+  testing_support::TempFolder data;
+  const std::string command = "VELMORA_DATA_DIR='" + data.Path().string() + "' '" VELMORA_BINARY_DIR
+                              "/app/velmora' --headless --prefs '" + (data / "p.json").string() + "' --script '" +
+                              std::string(VELMORA_SOURCE_ASSETS) + "/../docs/scripts/first-hour.txt' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_TRUE(pipe);
+  std::string out;
+  std::array<char, 4096> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+  const int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << out.substr(0, 2000);
+  const auto prefs = ReadPrefs(data / "p.json");
+  EXPECT_EQ(prefs.at("First"), 1) << "the cancelled reset deleted nothing";
+}
