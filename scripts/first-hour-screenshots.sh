@@ -8,7 +8,8 @@ set -e
 bin=$1/app/velmora; out=$2; shift 2
 sizes=${*:-540x960 1280x720}
 scripts=${SHOT_SCRIPTS:-docs/scripts/shots}
-shots=${SHOTS:-"level-tutorial:330 level-countin:300 level-play:480 level-pause:560 level-death:1000 level-result:1700
+shots=${SHOTS:-"level-tutorial:330 level-countin:300 level-play:480 level-pause:560 level-resume:640 level-death:1000
+  level-result:1700
   calibration:200 buy-no-gold:160 free-coins:170 menu-escape:160"}
 mkdir -p "$out"
 for size in $sizes; do

@@ -18,7 +18,7 @@ class ResultOutcome : public engine::ComponentOf<ResultOutcome> {
  public:
   engine::Ref<engine::ui::Text> headline;   // designer
   engine::Ref<engine::ui::Image> panel;     // designer: the result panel, tinted by the outcome
-  std::string clearText = "SONG CLEAR!", failFormat = "RUN OVER - {}% OF THE SONG";
+  std::string clearText = "SONG CLEAR!", failFormat = "RUN OVER AT {}%";
   engine::Color clearColor{1, 0.85f, 0.3f, 1}, failColor{1, 0.45f, 0.4f, 1};
   engine::Color clearPanel{0.12f, 0.2f, 0.16f, 0.92f}, failPanel{0.22f, 0.1f, 0.12f, 0.92f};
 

@@ -22,7 +22,7 @@ TEST(GoldNotice, BuyingWithTooLittleGoldSaysWhatItCostsAndWhereGoldComesFrom) {
   EXPECT_NE(text.find("150"), std::string::npos) << text;
   EXPECT_NE(text.find("60"), std::string::npos) << text;
   EXPECT_NE(text.find("90 more"), std::string::npos) << text;
-  EXPECT_NE(text.find("FREE COINS"), std::string::npos) << text;
+  EXPECT_NE(text.find("FREE +20"), std::string::npos) << text;
   EXPECT_EQ(Settings::GetGold(), 60) << "nothing is bought";
 
   rig.Get<engine::ui::Button>("GoldNotice/Window/Close").Click();
