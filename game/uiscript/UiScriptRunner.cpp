@@ -121,22 +121,14 @@ bool UiScriptRunner::Advance(const UiScriptStep& step) {
       return true;
     }
     case Kind::Click:
-      if (first) {
-        if (!Target(step, from_)) return false;
-        pointer_.Press(from_);
-        pointer_.Apply();
-        return true;
-      }
-      if (frame_++ == 0) {
-        pointer_.Release();
-        pointer_.Apply();
-        return true;
-      }
-      return false;
     case Kind::Tap:
       if (first) {
         const engine::Vec2 screen = world_.input().ScreenSize();
-        pointer_.Press({screen.x * step.delta.x, screen.y * step.delta.y});
+        if (step.kind == Kind::Tap)
+          from_ = {screen.x * step.delta.x, screen.y * step.delta.y};
+        else if (!Target(step, from_))
+          return false;
+        pointer_.Press(from_);
         pointer_.Apply();
         return true;
       }

@@ -28,6 +28,25 @@ using menu_test::MenuRig;
 
 const std::string kAcceptance = std::string(VELMORA_SOURCE_ASSETS) + "/../docs/scripts/acceptance.txt";
 
+struct GameRun {
+  int exitCode = -1;
+  std::string out;
+};
+// The game binary, headless, running `script` on fresh preferences in `data`; `tail` ends the command.
+GameRun RunGame(const testing_support::TempFolder& data, const std::string& script, const std::string& tail) {
+  const std::string command = "VELMORA_DATA_DIR='" + data.Path().string() + "' '" VELMORA_BINARY_DIR
+                              "/app/velmora' --headless --prefs '" + (data / "p.json").string() + "' --script '" +
+                              script + "' " + tail;
+  GameRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe)) run.out += buffer.data();
+  const int status = pclose(pipe);
+  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  return run;
+}
+
 struct BadLine {
   const char* text;
   const char* message;  // part of the error
@@ -232,17 +251,9 @@ TEST(Acceptance, FirstRunBuysPlaysAndComesBackWithTheRecords) {
 
 TEST(Acceptance, RunsThroughTheGameBinaryAndDumpsTheMenu) {
   testing_support::TempFolder data;
-  const std::string command = "VELMORA_DATA_DIR='" + data.Path().string() + "' '" VELMORA_BINARY_DIR
-                              "/app/velmora' --headless --prefs '" + (data / "p.json").string() + "' --script '" +
-                              kAcceptance + "' --dump-ui 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_TRUE(pipe);
-  std::string out;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-  const int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << out.substr(0, 2000);
+  const GameRun run = RunGame(data, kAcceptance, "--dump-ui 2>/dev/null");
+  const std::string& out = run.out;
+  EXPECT_EQ(run.exitCode, 0) << out.substr(0, 2000);
   const auto dump = nlohmann::json::parse(out, nullptr, false);
   ASSERT_TRUE(dump.is_object()) << out.substr(0, 2000);
   EXPECT_EQ(dump["scene"], 0);
@@ -264,17 +275,8 @@ TEST(Acceptance, RunsThroughTheGameBinaryAndDumpsTheMenu) {
 
 TEST(FirstHour, TheFirstHoursChecksRunThroughTheGameBinary) {
   testing_support::TempFolder data;
-  const std::string command = "VELMORA_DATA_DIR='" + data.Path().string() + "' '" VELMORA_BINARY_DIR
-                              "/app/velmora' --headless --prefs '" + (data / "p.json").string() + "' --script '" +
-                              std::string(VELMORA_SOURCE_ASSETS) + "/../docs/scripts/first-hour.txt' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_TRUE(pipe);
-  std::string out;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-  const int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << out.substr(0, 2000);
+  const GameRun run = RunGame(data, std::string(VELMORA_SOURCE_ASSETS) + "/../docs/scripts/first-hour.txt", "2>&1");
+  EXPECT_EQ(run.exitCode, 0) << run.out.substr(0, 2000);
   const auto prefs = ReadPrefs(data / "p.json");
   EXPECT_EQ(prefs.at("First"), 1) << "the cancelled reset deleted nothing";
 }
