@@ -1,16 +1,24 @@
 #include "game/level/PausePanel.h"
 
+#include <string>
+#include <tuple>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/SceneIndices.h"
+#include "game/level/KoreoManager.h"
 #include "game/level/LevelPause.h"
+#include "game/level/PlayFeedback.h"
 #include "game/level/UI_Manager.h"
 #include "game/progress/ProgressStore.h"
+#include "game/progress/SoundSettings.h"
 #include "game/progress/StoredKeys.h"
 
 using Orvane::Velmora::ProgressStore;
+using Orvane::Velmora::SoundSettings;
 
 namespace {
 
@@ -36,6 +44,17 @@ void PausePanel::Start() {
   Wire(menuButton, *this, &PausePanel::ReturnToMenu);
   Wire(resetConfirmButton, *this, &PausePanel::ConfirmReset);
   Wire(resetCancelButton, *this, &PausePanel::CancelReset);
+  constexpr int kStep = 10;  // the settings' own step
+  for (auto [button, step, music] : {std::tuple{&musicDown, -kStep, true}, std::tuple{&musicUp, kStep, true},
+                                     std::tuple{&effectsDown, -kStep, false}, std::tuple{&effectsUp, kStep, false}})
+    if (auto* b = button->Get())
+      b->onClick.AddPersistentListener(*this, [step, music](PausePanel& p) {
+        if (music)
+          p.StepMusic(step);
+        else
+          p.StepEffects(step);
+      });
+  ShowVolumes();
   // With a panel of buttons, a tap on the screen is no longer the way back: it could be meant
   // for a button.
   if (LevelPause* pause = Pause(GetWorld()); pause && panel) pause->resumeOnTap = false;
@@ -62,6 +81,24 @@ void PausePanel::Show() {
   SetShown(panel, byPlayer && !Shown(resetPanel));
   SetShown(pauseIcon, !byPlayer);
   SetShown(playIcon, byPlayer);
+}
+
+void PausePanel::StepMusic(int percent) {
+  SoundSettings::SetMusicVolume(SoundSettings::MusicVolume() + percent);
+  if (KoreoManager* koreo = KoreoManager::instance.Get()) koreo->ApplySoundSettings();
+  ShowVolumes();
+}
+
+void PausePanel::StepEffects(int percent) {
+  SoundSettings::SetEffectsVolume(SoundSettings::EffectsVolume() + percent);
+  if (KoreoManager* koreo = KoreoManager::instance.Get()) koreo->ApplySoundSettings();
+  if (PlayFeedback* feedback = PlayFeedback::instance.Get()) feedback->ApplyEffectsVolume();
+  ShowVolumes();
+}
+
+void PausePanel::ShowVolumes() {
+  if (auto* t = musicValue.Get()) t->text = std::to_string(SoundSettings::MusicVolume()) + "%";
+  if (auto* t = effectsValue.Get()) t->text = std::to_string(SoundSettings::EffectsVolume()) + "%";
 }
 
 void PausePanel::Resume() {
@@ -112,6 +149,12 @@ void PausePanel::RemapRefs(const engine::RefRemap& map) {
   menuButton.Remap(map);
   pauseIcon.Remap(map);
   playIcon.Remap(map);
+  musicDown.Remap(map);
+  musicUp.Remap(map);
+  effectsDown.Remap(map);
+  effectsUp.Remap(map);
+  musicValue.Remap(map);
+  effectsValue.Remap(map);
   resetPanel.Remap(map);
   resetConfirmButton.Remap(map);
   resetCancelButton.Remap(map);

@@ -27,9 +27,8 @@ std::string Formatted(const std::string& format, int n) {
 void PlayFeedback::Awake() { instance = this; }
 
 void PlayFeedback::Start() {
-  auto& source = Object().AddComponent<engine::AudioSource>();
-  source.volume = static_cast<float>(Orvane::Velmora::SoundSettings::EffectsVolume()) / 100;
-  source_ = source;
+  source_ = Object().AddComponent<engine::AudioSource>();
+  ApplyEffectsVolume();
   if (auto* t = judgement.Get()) SetShown(t->Object(), false);
   if (auto* t = streak.Get()) SetShown(t->Object(), false);
   if (auto* f = flash.Get()) SetShown(f->Object(), false);
@@ -97,6 +96,10 @@ void PlayFeedback::Show(Kind kind) {
 }
 
 void PlayFeedback::DeathSound() { Play(deathSound); }
+
+void PlayFeedback::ApplyEffectsVolume() {
+  if (auto* source = source_.Get()) source->volume = static_cast<float>(Orvane::Velmora::SoundSettings::EffectsVolume()) / 100;
+}
 
 void PlayFeedback::ShowStreak() {
   auto* t = streak.Get();

@@ -47,6 +47,8 @@ class PlayFeedback : public engine::ComponentOf<PlayFeedback> {
   void Verdict(int points, bool middle);
   void Show(Kind kind);
   void DeathSound();
+  // Takes the stored effects volume (at start, and when it changes in play).
+  void ApplyEffectsVolume();
 
   int Streak() const { return streak_; }
 

@@ -55,6 +55,12 @@ void BuildPausePanel(engine::GameObject& hud, const engine::JsonFields& links) {
   button("pauseMenu", pause.menuButton);
   object("pauseIcon", pause.pauseIcon);
   object("playIcon", pause.playIcon);
+  button("pauseMusicDown", pause.musicDown);
+  button("pauseMusicUp", pause.musicUp);
+  button("pauseEffectsDown", pause.effectsDown);
+  button("pauseEffectsUp", pause.effectsUp);
+  if (links.Has("pauseMusicValue")) pause.musicValue = Linked<engine::ui::Text>(hud, links, "pauseMusicValue", "text");
+  if (links.Has("pauseEffectsValue")) pause.effectsValue = Linked<engine::ui::Text>(hud, links, "pauseEffectsValue", "text");
   object("resetPanel", pause.resetPanel);
   button("resetConfirm", pause.resetConfirmButton);
   button("resetCancel", pause.resetCancelButton);
@@ -100,7 +106,8 @@ UI_Manager& BuildLevelHud(engine::World& world) {
                    "moneyText", "secondChancePanel", "winScreen", "finger", "firstStarGM", "secondStarGM",
                    "thirdStarGM", "timerText", "counterFill", "progressFill", "runningScore", "pauseButton",
                    "pausePanel", "pauseResume", "pauseRetry", "pauseMenu", "pauseIcon", "playIcon",
-                   "resetPanel", "resetConfirm", "resetCancel"});
+                   "resetPanel", "resetConfirm", "resetCancel", "pauseMusicDown", "pauseMusicUp", "pauseMusicValue",
+                   "pauseEffectsDown", "pauseEffectsUp", "pauseEffectsValue"});
   using engine::ui::Button;
   using engine::ui::Image;
   using engine::ui::Text;

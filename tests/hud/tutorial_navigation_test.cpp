@@ -114,3 +114,17 @@ TEST_F(HudNavigation, InDeveloperModeKeyRAsksAndOnlyTheConfirmationForgetsEveryt
   engine::Preferences reopened(prefs.File());
   EXPECT_EQ(reopened.Count(), 0);
 }
+
+TEST_F(HudNavigation, ThePausePanelStepsTheMusicAndEffectVolumes) {
+  StartLevel();
+  auto* panel = world.FindComponent<PausePanel>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->musicDown && panel->effectsUp);
+  panel->musicDown->Click();
+  panel->musicDown->Click();
+  panel->effectsDown->Click();
+  EXPECT_EQ(prefs.GetInt(Keys::MusicVolume), 80);
+  EXPECT_EQ(prefs.GetInt(Keys::EffectsVolume), 90);
+  EXPECT_EQ(panel->musicValue->text, "80%");
+  EXPECT_EQ(panel->effectsValue->text, "90%");
+}
