@@ -14,8 +14,9 @@
 
 GameContext::GameContext(const std::optional<std::string>& prefsOverride, std::vector<std::filesystem::path> assetRoots,
                          const std::vector<std::string>& songFolders, bool waitForSongs,
-                         std::function<void()> savedHook)
+                         const std::optional<std::filesystem::path>& dataFolder, std::function<void()> savedHook)
     : app_(engine::AppInfo::Default()), roots_(std::move(assetRoots)) {
+  if (dataFolder) app_.dataFolder = *dataFolder;
   const std::filesystem::path prefsFile = engine::ResolvePreferencesPath(app_, prefsOverride);
   // Taken before the preferences are read, so a second game never writes over the first's saves.
   std::string lockMessage;

@@ -20,11 +20,12 @@ class GameContext {
   // `prefsOverride`: the --prefs value, if given; `assetRoots`: the folders assets are read from,
   // first first (see AssetRoots.h); `songFolders`: the --song-dir values, scanned for the
   // player's songs after <data folder>/Songs; `waitForSongs`: a long scan is waited for rather
-  // than finished in the background (a run that needs the whole song list at once);
-  // `savedHook`: runs after each write of the preferences, on the thread that wrote them.
+  // than finished in the background (a run that needs the whole song list at once); `dataFolder`:
+  // a data folder in place of the player's own (the headless demo's scratch folder); `savedHook`:
+  // runs after each write of the preferences, on the thread that wrote them.
   GameContext(const std::optional<std::string>& prefsOverride, std::vector<std::filesystem::path> assetRoots,
               const std::vector<std::string>& songFolders = {}, bool waitForSongs = true,
-              std::function<void()> savedHook = {});
+              const std::optional<std::filesystem::path>& dataFolder = std::nullopt, std::function<void()> savedHook = {});
   ~GameContext();
   GameContext(const GameContext&) = delete;
   GameContext& operator=(const GameContext&) = delete;

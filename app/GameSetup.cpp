@@ -50,6 +50,7 @@ void GameSetup::Start(platform::Backend& backend) {
   engine::World& world = game_.World();
   Orvane::Velmora::SoundSettings::ApplyAudioOffset(world, options_.audioOffsetMs ? &*options_.audioOffsetMs : nullptr);
   BuildAudioDeviceNotice(world);
+  Orvane::Velmora::SoundSettings::ApplyMasterVolume(world);
   tools_ = std::make_unique<LevelRunTools>(options_);
   backend.SetBeforeFrame([this, &world] { tools_->BeforeFrame(world); });
   if (!StraightToLevel()) {

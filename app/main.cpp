@@ -1,12 +1,15 @@
 // Velmora's entry point: reads the command line, finds the assets, hands the game to the one
 // set-up path (GameSetup) and runs it on the headless or the desktop backend.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/AssetRoots.h"
+#include "app/DemoDataFolder.h"
 #include "app/DisplayCheck.h"
 #include "app/GameContext.h"
 #include "app/GameSetup.h"
@@ -18,15 +21,15 @@
 #include "engine/core/HeapSettings.h"
 #include "engine/core/Log.h"
 
+#ifdef VELMORA_HAVE_WEB
+#include "platform/web/PageHooks.h"
+#include "platform/web/WebBackend.h"
+#endif
+
 #ifdef VELMORA_HAVE_DESKTOP
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/DesktopOptions.h"
-#endif
-#ifdef VELMORA_HAVE_WEB
-#include <chrono>
-
-#include "platform/web/PageHooks.h"
-#include "platform/web/WebBackend.h"
+#include "platform/desktop/StartupPicture.h"
 #endif
 
 namespace {
@@ -56,34 +59,6 @@ Options Demo(const Options& options) {
   demo.headless = true;
   demo.autoplay = !demo.script;  // a script runs as it is, headless
   return demo;
-}
-
-int PlayInWindow(GameContext& game, const Choices& choices) {
-#ifdef VELMORA_HAVE_DESKTOP
-  GameSetup setup(game, choices.game);
-  if (Refused(setup)) return engine::cli::kUsageError;
-  desktop::DesktopOptions window = choices.window;
-  for (const auto& root : game.AssetRoots()) window.assetRoots.push_back(root.string());
-  desktop::DesktopBackend backend(window);
-  std::string error;
-  if (!backend.Open(&error)) {
-    if (backend.DisplayMissing()) {
-      std::puts(NoDisplayNotice(error).c_str());
-      return PlayHeadless(game, Demo(choices.game));
-    }
-    std::fprintf(stderr, "velmora: %s\n(try --headless, or run under xvfb-run)\n", error.c_str());
-    return 1;
-  }
-  setup.Start(backend);
-  backend.SetOverlayLines([&game] { return LevelTimingLine(game.World()); });
-  const int code = ReportWindowScript(setup, backend.Run(game.World()));
-  return setup.Finish() ? code : (code == 0 ? 1 : code);
-#else
-  (void)game;
-  (void)choices;
-  std::fprintf(stderr, "velmora: this build has no desktop backend (SDL2 was not found); use --headless\n");
-  return 1;
-#endif
 }
 
 #ifdef VELMORA_HAVE_WEB
@@ -120,16 +95,81 @@ int PlayInPage(GameContext& game, const Options& options) {
 }
 #endif
 
-int Play(GameContext& game, const Choices& choices) {
-  if (choices.game.headless) return PlayHeadless(game, choices.game);
-#ifdef VELMORA_HAVE_WEB
-  return PlayInPage(game, choices.game);
-#endif
-  if (!DisplayNamed()) {
-    std::puts(NoDisplayNotice("DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset").c_str());
-    return PlayHeadless(game, Demo(choices.game));
+#ifdef VELMORA_HAVE_DESKTOP
+using Window = std::unique_ptr<desktop::DesktopBackend>;
+
+// The window opens before anything is loaded, so that a missing display is known before the
+// player's data is touched. Empty when there is none; `failure` is then 0 (play the demo) or the
+// exit code.
+Window OpenWindow(const Choices& choices, const AssetSearch& assets, std::chrono::steady_clock::time_point launched,
+                  int& failure) {
+  desktop::DesktopOptions options = choices.window;
+  for (const auto& root : assets.roots) options.assetRoots.push_back(root.string());
+  options.sizeFile = (engine::AppInfo::Default().dataFolder / "window-size.txt").string();
+  options.launched = launched;
+  // Something to look at at once: loading the preferences, songs and menu comes after.
+  std::string why;
+  const auto picture = desktop::ReadStartupPicture(options.assetRoots, &why);
+  if (!picture) engine::Log::Warning("Desktop: no startup picture: " + why);
+  if (picture) options.firstClear = picture->background;
+  auto window = std::make_unique<desktop::DesktopBackend>(options);
+  std::string error;
+  if (window->Open(&error)) {
+    window->ShowStartupPicture(picture.value_or(desktop::StartupPicture{}));
+    return window;
   }
-  return PlayInWindow(game, choices);
+  if (window->DisplayMissing()) {
+    std::puts(NoDisplayNotice(error).c_str());
+    failure = 0;
+  } else {
+    std::fprintf(stderr, "velmora: %s\n(try --headless, or run under xvfb-run)\n", error.c_str());
+    failure = 1;
+  }
+  return nullptr;
+}
+
+int PlayInWindow(GameContext& game, const Choices& choices, desktop::DesktopBackend& backend) {
+  GameSetup setup(game, choices.game);
+  if (Refused(setup)) return engine::cli::kUsageError;
+  setup.Start(backend);
+  backend.SetOverlayLines([&game] { return LevelTimingLine(game.World()); });
+  const int code = ReportWindowScript(setup, backend.Run(game.World()));
+  return setup.Finish() ? code : (code == 0 ? 1 : code);
+}
+#else
+struct NoWindow {
+  explicit operator bool() const { return false; }
+  void reset() {}
+};
+using Window = NoWindow;
+Window OpenWindow(const Choices&, const AssetSearch&, std::chrono::steady_clock::time_point, int& failure) {
+  std::fprintf(stderr, "velmora: this build has no desktop backend (SDL2 was not found); use --headless\n");
+  failure = 1;
+  return {};
+}
+#endif
+
+struct Outcome {
+  int code = 0;
+  bool saved = true;
+};
+
+// The demo in place of a window: in a scratch data folder unless the player named one.
+Outcome PlayDemo(const Choices& choices, const AssetSearch& assets) {
+  const Options demo = Demo(choices.game);
+  std::optional<ScratchDataFolder> scratch;
+  std::optional<std::filesystem::path> folder;
+  if (!DataFolderNamed(demo.prefs)) {
+    scratch.emplace();
+    if (scratch->Path().empty()) return {1, true};
+    folder = scratch->Path();
+    engine::Log::Info("Demo: playing in the scratch folder " + folder->string() + "; your own progress is untouched");
+  }
+  GameContext game(demo.prefs, assets.roots, demo.songDirs, true, folder);
+  Outcome outcome;
+  outcome.code = PlayHeadless(game, demo);
+  outcome.saved = game.Shutdown();
+  return outcome;
 }
 
 std::string Listed(const std::vector<std::filesystem::path>& folders) {
@@ -139,6 +179,7 @@ std::string Listed(const std::vector<std::filesystem::path>& folders) {
 }
 
 int RunGame(int argc, char** argv) {
+  const auto launched = std::chrono::steady_clock::now();
   engine::KeepLargeBlocksMapped();
   engine::cli::CommandLine cli("velmora", kGameDescription);
   Choices choices;
@@ -161,20 +202,43 @@ int RunGame(int argc, char** argv) {
   }
   engine::Log::Info("Assets from " + Listed(assets.roots));
 
-  int code = 0;
-  bool saved = true;
-  {
+  Outcome outcome;
+#ifdef VELMORA_HAVE_WEB
+  // The page is the window: there is always one.
+  const bool demo = false;
+  Window window;
+#else
+  bool demo = !options.headless && !DisplayNamed();
+  if (demo) std::puts(NoDisplayNotice("DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset").c_str());
+  Window window;
+  if (!options.headless && !demo) {
+    int failure = 0;
+    window = OpenWindow(choices, assets, launched, failure);
+    if (!window && failure != 0) return failure;
+    demo = !window;
+  }
+#endif
+  if (!demo) {
     // Only the window's menu can take songs that arrive later; a run that plays a song needs them all.
     const bool waitForSongs = options.headless || options.autoplay || options.song.has_value();
 #ifdef VELMORA_HAVE_WEB
     // The page's files live in memory: each save is copied into the browser's storage.
-    GameContext game(options.prefs, assets.roots, options.songDirs, waitForSongs, web::RequestStorageSync);
+    GameContext game(options.prefs, assets.roots, options.songDirs, waitForSongs, std::nullopt, web::RequestStorageSync);
+    outcome.code = options.headless ? PlayHeadless(game, options) : PlayInPage(game, options);
 #else
     GameContext game(options.prefs, assets.roots, options.songDirs, waitForSongs);
 #endif
-    code = Play(game, choices);
-    saved = game.Shutdown();
+#if defined(VELMORA_HAVE_DESKTOP)
+    outcome.code = window ? PlayInWindow(game, choices, *window) : PlayHeadless(game, options);
+#elif !defined(VELMORA_HAVE_WEB)
+    outcome.code = PlayHeadless(game, options);
+#endif
+    window.reset();  // the window and its audio go before the progress is saved, as the game quits
+    outcome.saved = game.Shutdown();
   }
+  if (demo) outcome = PlayDemo(choices, assets);
+  const int code = outcome.code;
+  const bool saved = outcome.saved;
   engine::Log::ReportRepeats();
   // Progress that could not be kept is a failed run, whatever else went well.
   return code == 0 && !saved ? 1 : code;

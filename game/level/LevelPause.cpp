@@ -30,7 +30,7 @@ void LevelPause::Update() {
   const bool key = input.KeyDown(engine::Key::Escape) || input.KeyDown(engine::Key::P);
   if (key) {
     TogglePause();
-  } else if ((reasons_ & kPlayer) && input.PointerDown() && world.time().frameCount != pausedFrame_) {
+  } else if (resumeOnTap && (reasons_ & kPlayer) && input.PointerDown() && world.time().frameCount != pausedFrame_) {
     Resume(kPlayer);  // a tap anywhere goes on, as on a phone
   }
 }
@@ -40,6 +40,10 @@ void LevelPause::OnApplicationPause(bool pause) {
     Pause(kFocus);
   else
     Resume(kFocus);
+}
+
+void LevelPause::OnDestroy() {
+  if (held_) GetWorld().time().timeScale = savedTimeScale_;
 }
 
 void LevelPause::TogglePause() {

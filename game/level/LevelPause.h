@@ -16,9 +16,13 @@ class LevelPause : public engine::ComponentOf<LevelPause> {
   enum Reason : uint8_t { kPlayer = 1, kFocus = 2, kVideo = 4 };
 
   float countInSeconds = 2;  // designer: how long the count-in of a resume lasts
+  bool resumeOnTap = true;   // a tap anywhere resumes (off where a pause panel has its own buttons)
 
   void Update() override;
   void OnApplicationPause(bool pause) override;
+  // Leaving the level while it is held (retry or menu from the pause panel) gives the next scene
+  // its time back.
+  void OnDestroy() override;
 
   // The HUD's pause button: pauses, or (while paused) asks to resume.
   void TogglePause();
@@ -28,6 +32,7 @@ class LevelPause : public engine::ComponentOf<LevelPause> {
 
   bool Paused() const { return reasons_ != 0 || countingIn_; }
   bool CountingIn() const { return countingIn_; }
+  bool PausedByPlayer() const { return (reasons_ & kPlayer) != 0; }
 
  private:
   void Hold();

@@ -1,10 +1,12 @@
 #include "game/level/RunScore.h"
 
+#include "game/level/PlayFeedback.h"
 #include "game/progress/Settings.h"
 
 void RunScore::UpdateScores(int plusScores) {
   scores += plusScores;
   StoreHighScore();
+  if (PlayFeedback* feedback = PlayFeedback::instance.Get()) feedback->Verdict(plusScores, false);
 }
 
 void RunScore::UpdateScores(int plusScores, bool middle) {
@@ -21,6 +23,7 @@ void RunScore::UpdateScores(int plusScores, bool middle) {
     scores += plusScores;
   }
   StoreHighScore();
+  if (PlayFeedback* feedback = PlayFeedback::instance.Get()) feedback->Verdict(plusScores, middle);
 }
 
 void RunScore::StoreHighScore() const {

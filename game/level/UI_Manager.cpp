@@ -125,15 +125,6 @@ void UI_Manager::ReturnToMenu() {
 
 void UI_Manager::Restart() { GetWorld().LoadScene(kLevelSceneIndex); }
 
-void UI_Manager::Update() {
-  if (!GetWorld().input().KeyDown(engine::Key::R)) return;
-  // A developer reset: everything the player has is forgotten, on disk too, before the menu starts.
-  engine::Preferences& prefs = ProgressStore::Preferences();
-  prefs.DeleteAll();
-  prefs.Flush();
-  GetWorld().LoadScene(kMenuSceneIndex);
-}
-
 void UI_Manager::LateUpdate() {
   if (GetWorld().time().frameCount % 2 != 0) return;
 

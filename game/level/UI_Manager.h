@@ -44,7 +44,6 @@ class UI_Manager : public engine::ComponentOf<UI_Manager> {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
   void LateUpdate() override;
   void FixedUpdate() override;
   const engine::CallTable& Calls() const override;  // WinScreen, FirstStar, SecondStar, ThirdStar

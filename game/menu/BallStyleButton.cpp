@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/menu/GoldNotice.h"
 #include "game/progress/BallScriptableObject.h"
 #include "game/progress/Settings.h"
 
@@ -31,7 +32,8 @@ void BallStyleButton::OnClick() {
 }
 
 void BallStyleButton::OnBuyButtonClick() {
-  if (!m_ball || Usable() || Settings::GetGold() < m_ball->Cost) return;
+  if (!m_ball || Usable()) return;
+  if (Settings::GetGold() < m_ball->Cost) return GoldNotice::NotEnough(m_ball->Cost);
   // Recorded before the gold is taken, so a crash in between never loses the gold.
   m_ball->SetIsPurchased(true);
   Settings::SetGold(Settings::GetGold() - m_ball->Cost);

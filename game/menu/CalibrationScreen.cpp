@@ -1,5 +1,6 @@
 #include "game/menu/CalibrationScreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/AudioMixer.h"
@@ -21,6 +22,9 @@ void CalibrationScreen::Open() {
   calibration_.Reset();
   if (auto* panel = Panel.Get()) panel->SetActive(true);
   if (auto* confirm = ConfirmButton.Get()) confirm->SetActive(false);
+  if (auto* retry = RetryButton.Get()) retry->SetActive(false);
+  openedFrame_ = GetWorld().time().frameCount;
+  ShowBeat(0);
   if (auto* clicks = Clicks.Get()) {
     clicks->Stop();
     clicks->Play();
@@ -49,7 +53,10 @@ void CalibrationScreen::Update() {
   engine::AudioSource* clicks = Clicks.Get();
   if (!clicks || !clicks->Clip()) return;
   const engine::Input& input = GetWorld().input();
-  if (input.PointerDown() || input.KeyDown(engine::Key::Space)) {
+  if (const std::optional<double> heard = clicks->HeardTimeSamples())
+    ShowBeat(*heard / clicks->Clip()->Frequency());
+  const bool freshPress = GetWorld().time().frameCount != openedFrame_;
+  if (freshPress && (input.PointerDown() || input.KeyDown(engine::Key::Space))) {
     // The tap is timed by its own event: how long before the moment the heard position describes.
     const double earlier = input.PointerDown() ? input.PointerDownSecondsEarlier()
                                                : input.KeyDownSecondsEarlier(engine::Key::Space);
@@ -62,12 +69,31 @@ void CalibrationScreen::Update() {
   result_ = calibration_.MedianOffsetMs();
   if (!result_) {
     started_ = false;
-    Show("Too few taps to tell. Open the calibration again and tap with each click");
+    Show("Too few taps to tell. Press TRY AGAIN and tap with each click");
+    if (auto* retry = RetryButton.Get()) retry->SetActive(true);
     return;
   }
+  if (auto* retry = RetryButton.Get()) retry->SetActive(true);
   Show("Your sound comes " + std::to_string(*result_) + " ms " + (*result_ >= 0 ? "late" : "early") +
        " (saved now: " + std::to_string(SoundSettings::AudioOffsetMs()) + " ms). Confirm to save it");
   if (auto* confirm = ConfirmButton.Get()) confirm->SetActive(true);
+}
+
+void CalibrationScreen::ShowBeat(double heardSeconds) {
+  // The click last heard, and how long ago: the beat mark is large and bright as it sounds.
+  int beat = -1;
+  for (int b = 0; b < OffsetCalibration::kBeats && OffsetCalibration::ClickAt(b) <= heardSeconds; ++b) beat = b;
+  if (auto* counter = BeatCounter.Get()) {
+    const std::string text = beat < 0 ? "Get ready" : "Click " + std::to_string(beat + 1) + " of " +
+                                                          std::to_string(OffsetCalibration::kBeats);
+    if (counter->text != text) counter->text = text;
+  }
+  if (engine::GameObject* mark = Beat.Get()) {
+    const double since = beat < 0 ? 1.0 : heardSeconds - OffsetCalibration::ClickAt(beat);
+    const float pulse = static_cast<float>(std::max(0.0, 1.0 - since / 0.25));
+    const float scale = 0.7f + 0.5f * pulse;
+    mark->transform().SetLocalScale({scale, scale, 1});
+  }
 }
 
 void CalibrationScreen::Show(const std::string& text) {
@@ -78,6 +104,9 @@ void CalibrationScreen::RemapRefs(const engine::RefRemap& map) {
   Panel.Remap(map);
   Message.Remap(map);
   ConfirmButton.Remap(map);
+  RetryButton.Remap(map);
+  Beat.Remap(map);
+  BeatCounter.Remap(map);
   Clicks.Remap(map);
 }
 

@@ -4,7 +4,9 @@
 // screen left without confirming puts the previous offset back.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -26,6 +28,9 @@ class CalibrationScreen : public engine::ComponentOf<CalibrationScreen> {
   engine::Ref<engine::GameObject> Panel;
   engine::Ref<engine::ui::Text> Message;
   engine::Ref<engine::GameObject> ConfirmButton;
+  engine::Ref<engine::GameObject> RetryButton;  // shown when a run gave a result or too few taps
+  engine::Ref<engine::GameObject> Beat;         // pulses on every click, so the beat is seen too
+  engine::Ref<engine::ui::Text> BeatCounter;    // "click N of 16"
   engine::Ref<engine::AudioSource> Clicks;  // carries the click track
 
   void Open();
@@ -39,12 +44,14 @@ class CalibrationScreen : public engine::ComponentOf<CalibrationScreen> {
 
  private:
   void Show(const std::string& text);
+  void ShowBeat(double heardSeconds);
 
   OffsetCalibration calibration_;
   std::optional<int> result_;
   double previousOffsetSeconds_ = 0;
   bool open_ = false;
   bool started_ = false;
+  int64_t openedFrame_ = -1;  // the press that opened (or retried) is no tap
 };
 
 }  // namespace Orvane::Velmora

@@ -7,6 +7,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/menu/GoldNotice.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuServices.h"
 #include "game/progress/ProgressStore.h"
@@ -58,6 +59,8 @@ void ColorSet::Buy() {
     Settings::SetGold(Settings::GetGold() - price);
     Choose();
     Orvane::Velmora::MenuServices::TrackEvent("buy_style_" + std::to_string(ID));
+  } else {
+    Orvane::Velmora::GoldNotice::NotEnough(price);
   }
   if (auto* animator = Object().GetComponent<engine::Animator>()) animator->Play("Choose_Style", 0, 0);
 }

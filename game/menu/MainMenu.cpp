@@ -43,6 +43,7 @@ void MainMenu::Awake() { instance = *this; }
 void MainMenu::Start() {
   auto& prefs = Prefs();
   prefs.SetInt(keys::Ad, haveAd ? 1 : 0);
+  prefs.SetInt(keys::DeveloperMode, DEVELOPER_MODE ? 1 : 0);  // the level's developer reset asks for it
   holdTime = needHoldTime;
   GetWorld().input().SetMultiTouchEnabled(true);
 
@@ -83,14 +84,18 @@ void MainMenu::Start() {
   Orvane::Velmora::MenuServices::RefreshActivation();
 }
 
-void MainMenu::FixedUpdate() {
-  // The fixed step tests the key, so every fixed step of the frame in which A went down adds gold.
-  if (GetWorld().input().KeyDown(engine::Key::A)) Settings::SetGold(Settings::GetGold() + 100);
-}
-
 void MainMenu::Update() {
-  if (!DEVELOPER_MODE) return;
   const engine::Input& input = GetWorld().input();
+  // Once per press: read per frame, a slow frame's several fixed steps would each add the gold.
+  if (input.KeyDown(engine::Key::A)) Settings::SetGold(Settings::GetGold() + 100);
+  // A player who has seen the splash before need not wait for it: a tap, Space or Enter ends it.
+  const bool skip = input.PointerDown() || input.KeyDown(engine::Key::Space) || input.KeyDown(engine::Key::Enter);
+  if (skip && splashScreen && splashScreen->ActiveSelf()) {
+    CancelInvoke("NonRaycastSplashScreen");
+    CancelInvoke("OffSplashScreen");
+    OffSplashScreen();
+  }
+  if (!DEVELOPER_MODE) return;
   const bool consoleShown = devConsole && devConsole->ActiveSelf();
   if (input.TouchCount() != 3 || consoleShown) {
     needHoldTime = holdTime;

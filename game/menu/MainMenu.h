@@ -54,7 +54,6 @@ class MainMenu : public engine::ComponentOf<MainMenu> {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void FixedUpdate() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
   const engine::CallTable& Calls() const override;  // NonRaycastSplashScreen, OffSplashScreen

@@ -7,6 +7,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/menu/GoldNotice.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuServices.h"
 #include "game/menu/ScrollViewContent.h"
@@ -78,7 +79,8 @@ void ScrollViewSong::OnPlayButtonPress() {
 }
 
 void ScrollViewSong::OnBuyButtonPress() {
-  if (!Track || Settings::GetGold() < Track->Cost) return;
+  if (!Track) return;
+  if (Settings::GetGold() < Track->Cost) return GoldNotice::NotEnough(Track->Cost);
   // The song is recorded before the gold is taken: a crash in between never loses the gold.
   Track->SetIsPurchased(true);
   Settings::SetGold(Settings::GetGold() - Track->Cost);

@@ -34,6 +34,7 @@ void Show(engine::Ref<engine::ui::Text>& label, const std::string& text) {
 }  // namespace
 
 void SettingsPanel::Start() {
+  SoundSettings::ApplyMasterVolume(GetWorld());
   ApplyMusicVolume(MusicVolume());
   ShowVolume();
   ShowSoundSettings();
@@ -61,6 +62,7 @@ void SettingsPanel::SetVolume(float volume) {
   // Whole steps, so ten presses down always reach silence.
   const float stepped = std::round(engine::Clamp01(volume) / kVolumeStep) * kVolumeStep;
   GetWorld().Service<engine::AudioMixer>().masterVolume = stepped;
+  SoundSettings::SetMasterVolume(static_cast<int>(std::lround(stepped * 100)));
   ShowVolume();
   onVolumeChanged.Invoke("volume", stepped);
 }

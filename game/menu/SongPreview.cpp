@@ -8,6 +8,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/menu/GoldNotice.h"
 #include "game/menu/MenuServices.h"
 #include "game/menu/PreviewClips.h"
 #include "game/menu/PreviewRotation.h"
@@ -149,7 +150,8 @@ void SongPreview::OnButtonPlayPress() {
 }
 
 void SongPreview::OnButtonBuyPress() {
-  if (!Track || Settings::GetGold() < Track->Cost) return;
+  if (!Track) return;
+  if (Settings::GetGold() < Track->Cost) return GoldNotice::NotEnough(Track->Cost);
   // The row takes the gold; without one the song would be given away.
   ScrollViewSong* row = Row();
   if (!row) return;

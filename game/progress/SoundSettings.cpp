@@ -33,6 +33,13 @@ void SoundSettings::SetMusicVolume(int percent) { Write(Keys::MusicVolume, std::
 int SoundSettings::EffectsVolume() { return std::clamp(Read(Keys::EffectsVolume, 100), 0, 100); }
 void SoundSettings::SetEffectsVolume(int percent) { Write(Keys::EffectsVolume, std::clamp(percent, 0, 100)); }
 
+int SoundSettings::MasterVolume() { return std::clamp(Read(Keys::MasterVolume, 100), 0, 100); }
+void SoundSettings::SetMasterVolume(int percent) { Write(Keys::MasterVolume, std::clamp(percent, 0, 100)); }
+
+void SoundSettings::ApplyMasterVolume(engine::World& world) {
+  world.Service<engine::AudioMixer>().masterVolume = static_cast<float>(MasterVolume()) / 100;
+}
+
 void SoundSettings::ApplyAudioOffset(engine::World& world, const int* overrideMs) {
   const int ms = overrideMs ? std::clamp(*overrideMs, -kMaxOffsetMs, kMaxOffsetMs) : AudioOffsetMs();
   world.Service<engine::AudioMixer>().SetHeardOffsetSeconds(ms / 1000.0);

@@ -24,11 +24,15 @@ class SoundSettings {
   static void SetMusicVolume(int percent);
   static int EffectsVolume();
   static void SetEffectsVolume(int percent);
+  static int MasterVolume();
+  static void SetMasterVolume(int percent);
 
   // Hands the audio offset to the world's mixer (heard positions move back by it); the game calls
   // it when a world starts and when the setting changes. `overrideMs` (the command line's
   // --audio-offset) wins over the stored value without being stored.
   static void ApplyAudioOffset(engine::World& world, const int* overrideMs = nullptr);
+  // Hands the stored master volume to the world's mixer; called when a world starts.
+  static void ApplyMasterVolume(engine::World& world);
 };
 
 }  // namespace Orvane::Velmora

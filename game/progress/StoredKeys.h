@@ -33,13 +33,17 @@
 // | "VisualOffsetMs"         | ms the player's display comes late      | SoundSettings (yes): settings                       | level driver's road clock             |
 // | "MusicVolume"            | percent, 0..100 (absent: 100)           | SoundSettings (yes): settings                       | level driver, menu music              |
 // | "EffectsVolume"          | percent, 0..100 (absent: 100)           | SoundSettings (yes): settings                       | level driver (count-in and effects)   |
+// | "DeveloperMode"          | 1: the menu's DEVELOPER_MODE is on      | main menu (no), at every start                      | level pause panel (key R asks to      |
+// |                          |                                         |                                                     | reset; otherwise it retries)          |
+// | "MasterVolume"           | percent, 0..100 (absent: 100)           | SoundSettings (yes): settings                       | the mixer's master volume (app, menu) |
 //
 // A player's own song (game/songs) keys its four records "{Prefix}:{ID}:{Title}" (PlayerSongKey)
 // and keeps them when its ID or title changes between runs: they are moved to the new keys at
 // start, before anything reads them (SongRecords.h). Keys of the older form "{Prefix}{ID}{Title}"
 // are moved to the new form once, at the first start that reads a registry of version 2.
 //
-// The HUD's key R deletes every key at once (Preferences::DeleteAll) and returns to the menu.
+// With the menu's developer mode on, the level's key R asks, then deletes every key at once
+// (Preferences::DeleteAll) and returns to the menu; for a player R retries the level.
 #pragma once
 
 #include <string>
@@ -69,6 +73,8 @@ inline constexpr std::string_view AudioOffsetMs = "AudioOffsetMs";
 inline constexpr std::string_view VisualOffsetMs = "VisualOffsetMs";
 inline constexpr std::string_view MusicVolume = "MusicVolume";
 inline constexpr std::string_view EffectsVolume = "EffectsVolume";
+inline constexpr std::string_view MasterVolume = "MasterVolume";
+inline constexpr std::string_view DeveloperMode = "DeveloperMode";
 
 // A catalogue song's key: prefix, decimal ID, title, no separators ("IsPurchased12Abc").
 inline std::string SongKey(std::string_view prefix, int id, std::string_view title) {

@@ -39,6 +39,11 @@ Orvane::Velmora::CalibrationScreen& BuildCalibrationScreen(engine::World& world)
   engine::GameObject& confirm = ui_tree::FindPath(root, "Panel/Confirm", file, "screen");
   screen.ConfirmButton = confirm;
   confirm.RequireComponent<engine::ui::Button>().onClick.AddListener([&screen] { screen.Confirm(); });
+  engine::GameObject& retry = ui_tree::FindPath(root, "Panel/Retry", file, "screen");
+  screen.RetryButton = retry;
+  retry.RequireComponent<engine::ui::Button>().onClick.AddListener([&screen] { screen.Open(); });
+  screen.Beat = ui_tree::FindPath(root, "Panel/Beat", file, "screen");
+  screen.BeatCounter = ui_tree::FindPath(root, "Panel/BeatCounter", file, "screen").RequireComponent<engine::ui::Text>();
   ui_tree::FindPath(root, "Panel/Back", file, "screen")
       .RequireComponent<engine::ui::Button>()
       .onClick.AddListener([&screen] { screen.Close(); });

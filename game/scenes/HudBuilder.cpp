@@ -16,7 +16,9 @@
 #include "engine/ui/Text.h"
 #include "game/level/LevelPause.h"
 #include "game/level/LevelProgressHud.h"
+#include "game/level/PausePanel.h"
 #include "game/level/UI_Manager.h"
+#include "game/scenes/FeedbackBuilder.h"
 #include "game/scenes/LandscapeSection.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/UiTree.h"
@@ -37,6 +39,33 @@ engine::GameObject& LinkedObject(engine::GameObject& root, const engine::JsonFie
   return ui_tree::FindPath(root, fields.String(field), fields, field);
 }
 
+// The pause's panel, icons and count-in, and the developer reset's question, when the HUD data has them.
+void BuildPausePanel(engine::GameObject& hud, const engine::JsonFields& links) {
+  using engine::ui::Button;
+  auto& pause = hud.AddComponent<PausePanel>();
+  const auto object = [&](std::string_view field, engine::Ref<engine::GameObject>& out) {
+    if (links.Has(field)) out = LinkedObject(hud, links, field);
+  };
+  const auto button = [&](std::string_view field, engine::Ref<Button>& out) {
+    if (links.Has(field)) out = Linked<Button>(hud, links, field, "button");
+  };
+  object("pausePanel", pause.panel);
+  button("pauseResume", pause.resumeButton);
+  button("pauseRetry", pause.retryButton);
+  button("pauseMenu", pause.menuButton);
+  object("pauseIcon", pause.pauseIcon);
+  object("playIcon", pause.playIcon);
+  button("pauseMusicDown", pause.musicDown);
+  button("pauseMusicUp", pause.musicUp);
+  button("pauseEffectsDown", pause.effectsDown);
+  button("pauseEffectsUp", pause.effectsUp);
+  if (links.Has("pauseMusicValue")) pause.musicValue = Linked<engine::ui::Text>(hud, links, "pauseMusicValue", "text");
+  if (links.Has("pauseEffectsValue")) pause.effectsValue = Linked<engine::ui::Text>(hud, links, "pauseEffectsValue", "text");
+  object("resetPanel", pause.resetPanel);
+  button("resetConfirm", pause.resetConfirmButton);
+  button("resetCancel", pause.resetCancelButton);
+}
+
 }  // namespace
 
 UI_Manager& BuildLevelHud(engine::World& world) {
@@ -46,7 +75,8 @@ UI_Manager& BuildLevelHud(engine::World& world) {
                              "' is in none of the resource folders; restore assets/level/hud.json");
   const nlohmann::json document = engine::ParseJson(asset->text, asset->file.string());
   const engine::JsonFields file(document, asset->file.string());
-  file.AllowOnly({"animators", "hud", "hudLandscape", "tutorial", "tutorialLandscape", "goldStar", "fields"});
+  file.AllowOnly({"animators", "hud", "hudLandscape", "tutorial", "tutorialLandscape", "goldStar", "fields", "feedback",
+                  "secondChance", "outcome"});
 
   const ui_tree::AnimatorControllers animators = file.Has("animators")
                                                      ? ui_tree::ReadAnimatorControllers(file.Object("animators"))
@@ -74,7 +104,10 @@ UI_Manager& BuildLevelHud(engine::World& world) {
   const engine::JsonFields links = file.Object("fields");
   links.AllowOnly({"continueButton", "restartButton", "mainMenuButton", "songName", "currentScores", "maxScores",
                    "moneyText", "secondChancePanel", "winScreen", "finger", "firstStarGM", "secondStarGM",
-                   "thirdStarGM", "timerText", "counterFill", "progressFill", "runningScore", "pauseButton"});
+                   "thirdStarGM", "timerText", "counterFill", "progressFill", "runningScore", "pauseButton",
+                   "pausePanel", "pauseResume", "pauseRetry", "pauseMenu", "pauseIcon", "playIcon",
+                   "resetPanel", "resetConfirm", "resetCancel", "pauseMusicDown", "pauseMusicUp", "pauseMusicValue",
+                   "pauseEffectsDown", "pauseEffectsUp", "pauseEffectsValue"});
   using engine::ui::Button;
   using engine::ui::Image;
   using engine::ui::Text;
@@ -108,5 +141,9 @@ UI_Manager& BuildLevelHud(engine::World& world) {
       if (LevelPause* level = world.FindComponent<LevelPause>()) level->TogglePause();
     });
   }
+  BuildPausePanel(hud, links);
+  if (file.Has("feedback")) BuildPlayFeedback(hud, file.Object("feedback"));
+  if (file.Has("secondChance")) BuildSecondChanceOffer(hud, file.Object("secondChance"));
+  if (file.Has("outcome")) BuildResultOutcome(hud, file.Object("outcome"));
   return ui;
 }

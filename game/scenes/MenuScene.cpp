@@ -30,6 +30,8 @@
 #include "game/menu/ScrollViewContent.h"
 #include "game/menu/ScrollViewSong.h"
 #include "game/menu/CalibrationScreen.h"
+#include "game/menu/GoldNotice.h"
+#include "game/menu/MenuEscape.h"
 #include "game/menu/SettingsPanel.h"
 #include "game/menu/SongPreview.h"
 #include "game/progress/Settings.h"
@@ -326,6 +328,26 @@ void BuildMenuScene(engine::World& world) {
   // The settings' calibration entry opens the audio calibration screen over the menu.
   CalibrationScreen& calibration = BuildCalibrationScreen(world);
   settings.onOpenCalibration.AddPersistentListener(calibration, &CalibrationScreen::Open);
+  auto& escape = root.AddComponent<Orvane::Velmora::MenuEscape>();
+  escape.calibration = calibration;
+  escape.settings = settings;
+  escape.devConsole = menu.devConsole;
+  if (links.Has("goldNotice")) {
+    auto& notice = root.AddComponent<Orvane::Velmora::GoldNotice>();
+    notice.panel = At(root, links, "goldNotice");
+    auto& message = Need<ui::Text>(root, links, "goldNoticeText", "text");
+    notice.message = message;
+    notice.format = message.text;  // the designer's text, with {price}, {gold} and {missing}
+    notice.closeButton = Need<ui::Button>(root, links, "goldNoticeClose", "button");
+    if (auto* backdrop = notice.panel->GetComponent<ui::Button>())
+      backdrop->onClick.AddPersistentListener(notice, &Orvane::Velmora::GoldNotice::Close);
+    escape.goldNotice = notice.panel;
+  }
+  if (links.Has("quitPanel")) {
+    escape.quitPanel = At(root, links, "quitPanel");
+    escape.quitButton = Need<ui::Button>(root, links, "quitConfirm", "button");
+    escape.stayButton = Need<ui::Button>(root, links, "quitCancel", "button");
+  }
 
   auto& music = root.AddComponent<MainMenuTransitionActions>();
   music.Audio = preview.Audio;

@@ -65,8 +65,10 @@ void ReadCanvas(const JsonFields& f, engine::GameObject& object) {
 }
 
 void ReadRect(const JsonFields& f, ui::RectTransform& rect) {
-  f.AllowOnly({"stretch", "anchor", "anchorMin", "anchorMax", "pivot", "position", "size"});
+  f.AllowOnly({"stretch", "anchor", "anchorMin", "anchorMax", "pivot", "position", "size", "rotation"});
   if (f.Bool("stretch", false)) rect.Stretch();
+  // Degrees about the screen's z, counter-clockwise (a triangle turned -90 points right: a play icon).
+  if (f.Has("rotation")) rect.Object().transform().SetLocalRotation(engine::Quat::Euler(0, 0, f.Float("rotation")));
   if (f.Has("anchor")) rect.anchorMin = rect.anchorMax = rect.pivot = ReadVec2(f, "anchor", {});
   rect.anchorMin = ReadVec2(f, "anchorMin", rect.anchorMin);
   rect.anchorMax = ReadVec2(f, "anchorMax", rect.anchorMax);

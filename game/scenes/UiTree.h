@@ -7,7 +7,7 @@
 //     "text": { "text": "CONTINUE", "fontSize": 64, "bold": true, "alignment": "middleCenter" },
 //     "button": {}, "animator": "pulse", "children": [ ... ] }
 // "rect" takes "stretch": true (fill the parent) or "anchor" (anchors and pivot at one point), then
-// any of "anchorMin", "anchorMax", "pivot", "position", "size" on top. "animator" names an entry of
+// any of "anchorMin", "anchorMax", "pivot", "position", "size", "rotation" (degrees) on top. "animator" names an entry of
 // the animator controllers handed in. Optional parts: "layout" ({"type": "vertical" | "horizontal" |
 // "grid", "spacing", "padding": [l, r, t, b], "cellSize", "columns", "childAlignment", "fitWidth",
 // "fitHeight", "controlChildSize", "forceExpand", "useChildScale"}), "mask": true (clips the children), "toggle"

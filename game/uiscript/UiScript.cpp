@@ -116,6 +116,13 @@ std::optional<UiScript> ParseUiScript(std::string_view text, const std::string& 
       if (eq == std::string::npos) return fail(command + " needs 'PATH = " + (command == "expect-text" ? "TEXT'" : "SPRITE'"));
       step.path = rest.substr(0, eq);
       step.text = rest.substr(eq + 3);
+    } else if (command == "tap") {
+      // tap FX FY: a finger on the screen itself (the road), wherever no widget is needed
+      step.kind = Kind::Tap;
+      double fx = 0, fy = 0;
+      if (words.size() != 3 || !ToDouble(words[1], fx) || !ToDouble(words[2], fy) || fx < 0 || fx > 1 || fy < 0 || fy > 1)
+        return fail("tap needs 'tap FX FY' (fractions of the screen, 0 to 1, y up)");
+      step.delta = {static_cast<float>(fx), static_cast<float>(fy)};
     } else if (command == "drag") {
       // drag DX DY [FRAMES] PATH
       step.kind = Kind::Drag;

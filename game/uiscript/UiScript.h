@@ -15,7 +15,7 @@
 namespace Orvane::Velmora {
 
 struct UiScriptStep {
-  enum class Kind { WaitSeconds, WaitFrames, Key, Click, Drag, Scroll, Fingers, Play, ExpectText, ExpectSprite, ExpectShown, ExpectHidden };
+  enum class Kind { WaitSeconds, WaitFrames, Key, Click, Tap, Drag, Scroll, Fingers, Play, ExpectText, ExpectSprite, ExpectShown, ExpectHidden };
   Kind kind = Kind::WaitFrames;
   int line = 0;         // 1-based line in the file
   std::string source;   // the line as written, for messages
@@ -24,7 +24,8 @@ struct UiScriptStep {
   double seconds = 0;   // wait
   int frames = 0;       // wait, drag, fingers
   int fingers = 0;      // fingers held
-  engine::Vec2 delta{};  // drag: screen pixels (x right, y up); scroll: wheel notches (x right, y away)
+  engine::Vec2 delta{};  // drag: screen pixels (x right, y up); scroll: wheel notches (x right, y away);
+                         // tap: the point as fractions of the screen (x right, y up)
 };
 
 struct UiScript {

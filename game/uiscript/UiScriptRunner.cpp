@@ -116,6 +116,7 @@ bool UiScriptRunner::Advance(const UiScriptStep& step) {
     case Kind::Key:
       return PressKey(step, first);
     case Kind::Click:
+    case Kind::Tap:
       return Click(step, first);
     case Kind::Drag:
       return Drag(step, first);
@@ -149,7 +150,13 @@ bool UiScriptRunner::Click(const UiScriptStep& step, bool first) {
 }
 
 bool UiScriptRunner::PressOnTarget(const UiScriptStep& step) {
-  if (!Target(step, from_)) return false;
+  if (step.kind == UiScriptStep::Kind::Tap) {
+    // A tap lands at a fraction of the screen, not on a widget.
+    const engine::Vec2 screen = world_.input().ScreenSize();
+    from_ = {screen.x * step.delta.x, screen.y * step.delta.y};
+  } else if (!Target(step, from_)) {
+    return false;
+  }
   pointer_.Press(from_);
   pointer_.Apply();
   return true;

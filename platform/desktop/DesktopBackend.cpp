@@ -16,9 +16,11 @@
 #include "engine/render/FrameShown.h"
 #include "engine/storage/Resources.h"
 #include "platform/gl/DriverLeakScope.h"
+#include "platform/desktop/FrameSignature.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/Screenshot.h"
+#include "platform/desktop/WindowPlacement.h"
 #include "sdk/ads/AdNetwork.h"
 
 namespace desktop {
@@ -89,6 +91,12 @@ bool DesktopBackend::CreateWindowAndContext(std::string* error) {
     if (options_.msaaSamples > 0) attempts.push_back({es, options_.msaaSamples});
     attempts.push_back({es, 0});
   }
+  // The remembered size unless one was asked for, made to fit the screen the window opens on.
+  WindowSize size{options_.width, options_.height};
+  if (!options_.sizeGiven && !options_.sizeFile.empty())
+    if (auto kept = ReadRememberedSize(options_.sizeFile)) size = *kept;
+  SDL_Rect usable{};
+  if (!options_.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0) size = FitWithin(size, {usable.w, usable.h});
   std::string failures;
   for (const Attempt& attempt : attempts) {
     SDL_GL_ResetAttributes();
@@ -100,8 +108,8 @@ bool DesktopBackend::CreateWindowAndContext(std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attempt.samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attempt.samples);
     DriverLeakScope driverAllocations;
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                               options_.height, flags);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                               size.height, flags);
     if (window_) {
       context_ = SDL_GL_CreateContext(window_);
       if (context_) {
@@ -154,6 +162,11 @@ bool DesktopBackend::Open(std::string* error) {
   if (SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0) != 0 && options_.vsync)
     engine::Log::Info("Desktop: vsync is not available; frames are paced to " +
                       std::to_string(static_cast<int>(options_.maxFps + 0.5)) + " fps");
+  // The window is not left black while the renderer compiles its shaders and bakes its fonts.
+  glClearColor(options_.firstClear.r, options_.firstClear.g, options_.firstClear.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (!options_.hidden) SDL_GL_SwapWindow(window_);
+  LogSinceLaunch("first frame (a plain one) shown");
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   glVersion_ = std::string(version ? version : "?") + " | " + (gpu ? gpu : "?");
@@ -198,6 +211,19 @@ void DesktopBackend::Attach(engine::World& world) {
 
 void DesktopBackend::Draw(engine::World& world) {
   const double start = NowSeconds();
+  const SceneStats& lastScene = renderer_->Scene();
+  const uint64_t signature =
+      FrameSignature(world, drawableW_, drawableH_, lastScene.meshes + lastScene.sprites + lastScene.particles > 0);
+  const bool screenshot = !options_.screenshotPath.empty() && frame_ + 1 == options_.screenshotFrame;
+  const bool same = signature != 0 && signature == drawnSignature_ && !redraw_ && !ad_.Active() && !showStats_ && !screenshot;
+  drawnSignature_ = signature;
+  redraw_ = false;
+  skippedDraw_ = same && swapEnabled_;
+  if (skippedDraw_) {
+    ++skippedFrames_;
+    lastDraw_ = NowSeconds() - start;
+    return;
+  }
   renderer_->Draw(world, drawableW_, drawableH_);
   if (ad_.Active()) {
     UiRenderer& ui = renderer_->Ui();
@@ -276,6 +302,7 @@ void DesktopBackend::HandleEvent(const SDL_Event& e, engine::World& world) {
       world.RequestQuit();
       break;
     case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) redraw_ = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
         focused_ = false;
         input_.CancelAll();
@@ -319,9 +346,8 @@ void DesktopBackend::HandleEvent(const SDL_Event& e, engine::World& world) {
       }
       engine::Key key;
       if (!MapKey(e.key.keysym.sym, key)) break;
+      // Escape is the game's: in the menu it closes the top panel or asks before quitting.
       input_.KeyPressed(key, EventAge(e.key.timestamp));
-      // Escape in the menu leaves the game; elsewhere it is the game's to handle.
-      if (key == engine::Key::Escape && world.ActiveScene() == options_.menuScene) world.RequestQuit();
       break;
     }
     default:
@@ -369,7 +395,9 @@ bool DesktopBackend::Step(engine::World& world, double dt) {
     // The picture was the point of the run, unless more frames were asked for.
     if (options_.maxFrames <= frame_) world.RequestQuit();
   }
-  if (swapEnabled_) SDL_GL_SwapWindow(window_);
+  const bool swap = swapEnabled_ && !skippedDraw_;
+  skippedDraw_ = false;
+  if (swap) SDL_GL_SwapWindow(window_);
   const double shown = NowSeconds();
   show_.Shown(start, lead, shown);
   auto& shownFrame = world.Service<engine::FrameShown>();
@@ -377,15 +405,53 @@ bool DesktopBackend::Step(engine::World& world, double dt) {
   shownFrame.lateSeconds = shown - (start + lead);
   shownFrame.shownSteadySeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-  if (swapEnabled_) {
+  if (swap) {
     lastGpuWait_ = fences_.AfterSwap();
     gpuWaitTotal_ += lastGpuWait_;
   }
   if (options_.maxFrames > 0 && frame_ >= options_.maxFrames) world.RequestQuit();
+  if (frame_ == 1) LogSinceLaunch("first game frame shown");
   lastWork_ = NowSeconds() - start;
   workTotal_ += lastWork_;
   drawTotal_ += lastDraw_;
   return !world.QuitRequested();
+}
+
+void DesktopBackend::ShowStartupPicture(const StartupPicture& picture) {
+  if (!renderer_ || !window_) return;
+  UpdateViewport();
+  glViewport(0, 0, drawableW_, drawableH_);
+  glClearColor(picture.background.r, picture.background.g, picture.background.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const float w = static_cast<float>(drawableW_), h = static_cast<float>(drawableH_);
+  UiRenderer& ui = renderer_->Ui();
+  ui.Begin(drawableW_, drawableH_, renderer_->Batch(), renderer_->QuadProgram(), renderer_->Textures());
+  if (!picture.backdrop.empty()) ui.FillRect({{0, 0}, {w, h}}, {1, 1, 1, 1}, picture.backdrop);
+  for (const StartupLine* line : {&picture.title, &picture.tagline}) {
+    if (line->text.empty()) continue;
+    const float pixels = line->height * h, middle = line->centre * h;
+    ui.DrawText(line->text, {{0, middle - pixels}, {w, middle + pixels}}, pixels, engine::ui::TextAlignment::MiddleCenter,
+                line->color, line->bold, false);
+  }
+  ui.End();
+  if (swapEnabled_) SDL_GL_SwapWindow(window_);
+  LogSinceLaunch("startup picture shown");
+}
+
+void DesktopBackend::LogSinceLaunch(const char* what) const {
+  if (options_.launched == std::chrono::steady_clock::time_point{}) return;
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - options_.launched).count();
+  char line[128];
+  std::snprintf(line, sizeof(line), "Desktop: %s %.3f s after launch", what, seconds);
+  engine::Log::Info(line);
+}
+
+void DesktopBackend::KeepWindowSize() const {
+  if (options_.sizeFile.empty() || options_.hidden || !window_) return;
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w > 0 && h > 0) RememberSize(options_.sizeFile, {w, h});
 }
 
 void DesktopBackend::ScreenshotAskedFor(long frame) {
@@ -457,14 +523,15 @@ int64_t DesktopBackend::RunUntil(engine::World& world, const std::function<bool(
   }
   const FrameTimes t = Times();
   const ShowFigures shown = show_.Figures();
-  char line[400];
+  char line[512];
   std::snprintf(line, sizeof(line),
                 "Desktop: %ld frames; average work %.2f ms (drawing %.2f ms, waiting for the GPU %.2f ms), "
-                "%.2f ms between frames; %.1f draw calls per frame (at most %d); shown vs expected moment "
-                "mean %.2f ms, p99 %.2f ms, max %.1f ms",
-                t.frames, t.frameWork, t.draw, t.gpuWait, t.interval, t.drawCalls, t.maxDrawCalls, shown.mean * 1000,
-                shown.p99 * 1000, shown.max * 1000);
+                "%.2f ms between frames; %.1f draw calls per frame (at most %d); %ld frames not drawn (picture "
+                "unchanged); shown vs expected moment mean %.2f ms, p99 %.2f ms, max %.1f ms",
+                t.frames, t.frameWork, t.draw, t.gpuWait, t.interval, t.drawCalls, t.maxDrawCalls, skippedFrames_,
+                shown.mean * 1000, shown.p99 * 1000, shown.max * 1000);
   engine::Log::Info(line);
+  KeepWindowSize();
   audio_.Detach();  // the world's mixer goes with the world
   world.Quit();
   // The window goes with the backend: later videos (if any) fall back to the immediate presenter.

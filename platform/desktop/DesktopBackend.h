@@ -23,6 +23,7 @@
 #include "platform/gl/FrameFences.h"
 #include "platform/gl/InputCollector.h"
 #include "platform/gl/ShowPredictor.h"
+#include "platform/desktop/StartupPicture.h"
 #include "platform/gl/StbCodecs.h"
 
 struct SDL_Window;
@@ -105,6 +106,10 @@ class DesktopBackend final : public platform::Backend {
   const AdOverlay& Ad() const { return ad_; }
   // GL errors seen while drawing (a correct renderer sees none).
   long GlErrors() const { return glErrors_; }
+  // Draws `picture` at once and shows it: the window's first frame, before anything is loaded.
+  void ShowStartupPicture(const StartupPicture& picture);
+  // Frames not drawn because their picture was the one on screen already.
+  long SkippedFrames() const { return skippedFrames_; }
 
  private:
   bool CreateWindowAndContext(std::string* error);
@@ -115,6 +120,8 @@ class DesktopBackend final : public platform::Backend {
   void DrawStats();
   void UpdateViewport();
   void ScreenshotAskedFor(long frame);
+  void KeepWindowSize() const;
+  void LogSinceLaunch(const char* what) const;
   // Seconds between an event's timestamp and the start of the frame that reads it.
   double EventAge(uint32_t timestamp) const;
 
@@ -151,6 +158,12 @@ class DesktopBackend final : public platform::Backend {
   double lastDraw_ = 0, lastWork_ = 0, gpuWaitTotal_ = 0, lastGpuWait_ = 0;
   long drawnFrames_ = 0, drawCallsTotal_ = 0;
   int lastDrawCalls_ = 0, maxDrawCalls_ = 0;
+
+  // A frame whose picture would be the one on screen already is neither drawn nor swapped.
+  uint64_t drawnSignature_ = 0;
+  bool skippedDraw_ = false;
+  bool redraw_ = true;  // the window was uncovered or resized: draw whatever the picture
+  long skippedFrames_ = 0;
 };
 
 }  // namespace desktop

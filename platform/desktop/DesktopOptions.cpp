@@ -1,5 +1,7 @@
 #include "platform/desktop/DesktopOptions.h"
 
+#include <tuple>
+
 #include "engine/cli/CommandLine.h"
 
 namespace desktop {
@@ -20,8 +22,11 @@ void AddDesktopOptions(CLI::App& app, DesktopOptions& o) {
         ->type_name("PATH")
         ->group(kGroup);
   };
-  number("--width", o.width, 64, "window width (default 540)");
-  number("--height", o.height, 64, "window height (default 960)");
+  for (auto [name, slot, what] : {std::tuple{"--width", &o.width, "window width (default 540, or as the player left it)"},
+                                  std::tuple{"--height", &o.height, "window height (default 960, or as the player left it)"}})
+    app.add_option_function<int>(name, [&o, slot](const int& v) { *slot = v, o.sizeGiven = true; }, what)
+        ->check(Number(64))
+        ->group(kGroup);
   flag("--fullscreen", o.fullscreen, true, "fill the screen");
   flag("--hidden", o.hidden, true, "no visible window (with --screenshot or --frames)");
   flag("--no-vsync", o.vsync, false, "do not ask for vsync (frames are still paced)");

@@ -69,7 +69,8 @@ void AdOverlay::Draw(UiRenderer& ui, int width, int height) const {
   ui.DrawText("Rewarded video", {{0, c.y + r + 4 * u}, {screen.x, c.y + r + 14 * u}}, 7 * u,
               engine::ui::TextAlignment::MiddleCenter, Color::White(), true, false);
   char line[64];
-  std::snprintf(line, sizeof(line), "Your reward in %d s", static_cast<int>(std::ceil(std::max(0.0, Remaining()))));
+  // The game grants its reward when the video opens; the overlay only says how long it runs.
+  std::snprintf(line, sizeof(line), "Reward granted - video ends in %d s", static_cast<int>(std::ceil(std::max(0.0, Remaining()))));
   ui.DrawText(line, {{0, c.y - r - 12 * u}, {screen.x, c.y - r - 3 * u}}, 5 * u,
               engine::ui::TextAlignment::MiddleCenter, {0.8f, 0.8f, 0.9f, 1}, false, false);
   // Progress bar along the bottom.

@@ -180,6 +180,24 @@ TEST(HeadlessCommand, WithoutADisplayTheGameSaysSoAndPlaysTheHeadlessDemo) {
   }
 }
 
+TEST(HeadlessCommand, TheDemoWithoutANamedDataFolderLeavesThePlayersProfileAlone) {
+  // No display and no data folder named: the player's own folder (under HOME here) must stay as it
+  // was, whichever way the window was found missing. A folder named by the player is used.
+  for (const char* display : {"-u DISPLAY", "DISPLAY=:987"}) {
+    testing_support::TempFolder home;
+    const std::string environment = std::string("env -u VELMORA_DATA_DIR -u VELMORA_PREFS -u XDG_DATA_HOME -u ") +
+                                    "WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + display + " HOME='" + home.Path().string() + "'";
+    const RunResult run = Velmora(home, "--song 1", environment);
+    ASSERT_EQ(run.exitCode, 0) << display << "\n" << run.err << run.out;
+    EXPECT_TRUE(run.report["resultScreen"].get<bool>());
+    EXPECT_FALSE(std::filesystem::exists(home / ".local" / "share" / "Velmora")) << display;
+  }
+  testing_support::TempFolder named;
+  const RunResult run = Velmora(named, "--song 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u VELMORA_PREFS");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(named / "prefs.json")) << "VELMORA_DATA_DIR names the demo's folder";
+}
+
 TEST(HeadlessCommand, AWindowRunWhosePictureCannotBeWrittenFails) {
   testing_support::TempFolder data;
   const auto picture = data / "no-such-folder" / "shot.png";

@@ -373,3 +373,37 @@ TEST_F(DesktopDrawing, LevelShapedSceneDrawsWithoutErrors) {
 }
 
 }  // namespace
+
+TEST_F(DesktopDrawing, TheStartupPictureShowsItsTitleOverItsBackground) {
+  desktop::StartupPicture picture;
+  picture.background = kClear;
+  picture.title = {.text = "VELMORA", .color = {1, 0, 0, 1}, .height = 0.2f, .centre = 0.5f, .bold = true};
+  backend_->ShowStartupPicture(picture);
+  desktop::RgbaImage frame;
+  backend_->ReadFrame(frame);
+  EXPECT_TRUE(Near(At(frame, 2, 2), kClear)) << "the background fills the window";
+  int red = 0;
+  for (int x = 0; x < frame.width; ++x) {
+    const Pixel p = At(frame, x, frame.height / 2);
+    red += p.r > 200 && p.g < 60 && p.b < 60;
+  }
+  EXPECT_GT(red, 5) << "the title's letters cross the middle row";
+}
+
+TEST_F(DesktopDrawing, AnUnchangedPictureIsNotDrawnAgainAndAChangeIs) {
+  backend_->SetSwapEnabled(true);
+  auto& badge = world_.CreateObject("Badge", &AddCanvas().transform());
+  badge.AddComponent<engine::ui::RectTransform>().PlaceAt({0.5f, 0.5f}, {0, 0}, {40, 30});
+  auto& image = badge.AddComponent<engine::ui::Image>();
+  image.color = {0, 1, 0, 1};
+  for (int i = 0; i < 4; ++i) backend_->Step(world_, 1.0 / 60);
+  EXPECT_EQ(backend_->SkippedFrames(), 3) << "the first frame is drawn, the three after it are the same";
+  image.color = {0, 0, 1, 1};
+  backend_->Step(world_, 1.0 / 60);
+  EXPECT_EQ(backend_->SkippedFrames(), 3) << "a new colour is drawn";
+  image.SetFillAmount(0.5f);
+  backend_->Step(world_, 1.0 / 60);
+  EXPECT_EQ(backend_->SkippedFrames(), 3) << "so is a new fill";
+  backend_->Step(world_, 1.0 / 60);
+  EXPECT_EQ(backend_->SkippedFrames(), 4);
+}

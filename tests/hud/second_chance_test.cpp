@@ -3,6 +3,8 @@
 #include <map>
 
 #include "game/level/CountdownText.h"
+#include "game/level/ResultOutcome.h"
+#include "game/level/SecondChanceOffer.h"
 #include "hud/HudRig.h"
 #include "support/SpinZoneMiss.h"
 
@@ -115,4 +117,41 @@ TEST_F(HudSecondChance, TheResultScreenShowsTheRunAndTheSongsRecord) {
   EXPECT_EQ(ui->moneyText->text, "14");
   EXPECT_FALSE(ui->secondChancePanel->ActiveSelf());
   EXPECT_FALSE(ui->haveSecondChance);
+}
+
+TEST_F(HudSecondChance, ThePanelSaysWhatTheContinueCostsAndNoThanksGoesToTheResultAtOnce) {
+  for (const int ad : {1, 0}) {
+    SCOPED_TRACE("Ad = " + std::to_string(ad));
+    prefs.SetInt(Keys::Ad, ad);
+    StartLevel();
+    auto* offer = world.FindComponent<SecondChanceOffer>();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->label->text, ad == 1 ? "WATCH A VIDEO" : "CONTINUE");
+    EXPECT_NE(offer->note->text.find(ad == 1 ? "video" : "Free"), std::string::npos) << offer->note->text;
+
+    ObjectsLeftOnRoad(10, 6);
+    Miss();
+    ASSERT_TRUE(ui->secondChancePanel->ActiveSelf());
+    TapOn(offer->declineButton->Object());
+    EXPECT_TRUE(ui->ResultScreenShown());
+    EXPECT_FALSE(ui->secondChancePanel->ActiveSelf());
+    RunFor(7.0);
+    EXPECT_EQ(ui->ResultScreenCount(), 1) << "the declined panel's delayed result screen does not come again";
+  }
+}
+
+TEST_F(HudSecondChance, TheResultScreenTellsAClearFromAFailedRun) {
+  EXPECT_EQ(ResultOutcome::FailText("RUN OVER - {}%", 0.437f), "RUN OVER - 43%");
+  EXPECT_EQ(ResultOutcome::FailText("RUN OVER - {}%", 1.2f), "RUN OVER - 99%") << "a failed run never reads 100";
+  for (const bool clear : {false, true}) {
+    SCOPED_TRACE(clear ? "clear" : "fail");
+    StartLevel();
+    auto* outcome = world.FindComponent<ResultOutcome>();
+    ASSERT_NE(outcome, nullptr);
+    ui->thirdStar = clear;
+    ui->WinScreen();
+    Frame();
+    EXPECT_EQ(outcome->headline->text.rfind(clear ? "SONG CLEAR" : "RUN OVER", 0), 0u) << outcome->headline->text;
+    EXPECT_EQ(outcome->panel->color.g, (clear ? outcome->clearPanel : outcome->failPanel).g);
+  }
 }

@@ -1,4 +1,5 @@
 // The first-play tutorial, the buttons that leave the level, and the developer reset key.
+#include "game/level/PausePanel.h"
 #include "hud/HudRig.h"
 
 using namespace hud_test;
@@ -75,19 +76,55 @@ TEST_F(HudNavigation, RestartButtonLoadsTheLevelAgain) {
   EXPECT_FALSE(prefs.HasKey(Keys::Splash));
 }
 
-TEST_F(HudNavigation, KeyRForgetsEveryStoredPreferenceAndReturnsToTheMenu) {
+TEST_F(HudNavigation, KeyRRetriesTheLevelAndKeepsEveryStoredPreference) {
+  Settings::SetGold(250);
+  StartLevel();
+  const int stored = prefs.Count();
+  world.input().PressKey(engine::Key::R);
+  Frame();
+  EXPECT_EQ(world.ActiveScene(), kLevelSceneIndex);
+  EXPECT_EQ(levelBuilds, 2) << "a retry builds the level again";
+  EXPECT_EQ(prefs.Count(), stored);
+  EXPECT_EQ(Settings::GetGold(), 250);
+}
+
+TEST_F(HudNavigation, InDeveloperModeKeyRAsksAndOnlyTheConfirmationForgetsEverything) {
+  prefs.SetInt(Keys::DeveloperMode, 1);
   Settings::SetGold(250);
   Settings::Tracks()[0]->SetStars(2);
   StartLevel();
-  ASSERT_GT(prefs.Count(), 0);
-  Frame();
-  EXPECT_EQ(world.ActiveScene(), kLevelSceneIndex) << "no key, nothing happens";
+  auto* panel = world.FindComponent<PausePanel>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->resetPanel);
 
   world.input().PressKey(engine::Key::R);
   Frame();
+  EXPECT_TRUE(panel->resetPanel->ActiveInHierarchy()) << "the question shows";
+  EXPECT_EQ(world.ActiveScene(), kLevelSceneIndex);
+  TapOn(panel->resetCancelButton->Object());
+  EXPECT_FALSE(panel->resetPanel->ActiveInHierarchy());
+  EXPECT_EQ(Settings::GetGold(), 250) << "cancelled: nothing is forgotten";
+
+  world.input().PressKey(engine::Key::R);
+  Frame();
+  TapOn(panel->resetConfirmButton->Object());
   EXPECT_EQ(prefs.Count(), 0);
   EXPECT_EQ(world.ActiveScene(), 0);
   // Forgotten on disk too, not only until the next save.
   engine::Preferences reopened(prefs.File());
   EXPECT_EQ(reopened.Count(), 0);
+}
+
+TEST_F(HudNavigation, ThePausePanelStepsTheMusicAndEffectVolumes) {
+  StartLevel();
+  auto* panel = world.FindComponent<PausePanel>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->musicDown && panel->effectsUp);
+  panel->musicDown->Click();
+  panel->musicDown->Click();
+  panel->effectsDown->Click();
+  EXPECT_EQ(prefs.GetInt(Keys::MusicVolume), 80);
+  EXPECT_EQ(prefs.GetInt(Keys::EffectsVolume), 90);
+  EXPECT_EQ(panel->musicValue->text, "80%");
+  EXPECT_EQ(panel->effectsValue->text, "90%");
 }

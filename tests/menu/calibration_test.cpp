@@ -137,3 +137,32 @@ TEST(CalibrationScreen, TheMenusSettingsEntryOpensIt) {
   EXPECT_FALSE(rig.Shown("SettingsPanel/Window/CalibrationNote")) << "no 'not available' note";
   screen->Close();
 }
+
+TEST(CalibrationScreen, TheBeatIsSeenAndTooFewTapsOfferATryAgain) {
+  CalibrationWorld rig;
+  engine::World& world = rig.world;
+  Orvane::Velmora::CalibrationScreen& screen = BuildCalibrationScreen(world);
+  world.Frame(0);
+  screen.Open();
+  constexpr double kFrame = 0.01;
+  bool pulsed = false;
+  std::string counterAtFifth;
+  for (double t = 0; t < OffsetCalibration::TrackSeconds() + 0.5; t += kFrame) {
+    world.Service<engine::AudioMixer>().AdvanceSeconds(kFrame);
+    world.Frame(kFrame);  // no taps at all
+    pulsed = pulsed || screen.Beat->transform().LocalScale().x > 1.0f;
+    if (counterAtFifth.empty() && t > OffsetCalibration::ClickAt(4) + 0.05) counterAtFifth = screen.BeatCounter->text;
+  }
+  EXPECT_TRUE(pulsed) << "the beat mark swells on the clicks";
+  EXPECT_EQ(counterAtFifth, "Click 5 of 16");
+  EXPECT_FALSE(screen.Result());
+  EXPECT_NE(screen.Message->text.find("Too few taps"), std::string::npos);
+  ASSERT_TRUE(screen.RetryButton->ActiveSelf());
+  EXPECT_FALSE(screen.ConfirmButton->ActiveSelf());
+
+  screen.RetryButton->RequireComponent<engine::ui::Button>().Click();
+  EXPECT_TRUE(screen.IsOpen());
+  EXPECT_FALSE(screen.RetryButton->ActiveSelf()) << "a new run has begun";
+  EXPECT_NE(screen.Message->text.find("Tap along"), std::string::npos) << screen.Message->text;
+  screen.Close();
+}

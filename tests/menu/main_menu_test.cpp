@@ -40,6 +40,26 @@ TEST(Splash, CatchesTouchesFor1Point5SecondsAndIsGoneAt2) {
   EXPECT_EQ(rig.prefs.GetInt(keys::Splash, -1), 0);
 }
 
+TEST(Splash, ATapOrSpaceEndsItAtOnceAndTheTapReachesNothingBeneath) {
+  for (const bool tap : {true, false}) {
+    SCOPED_TRACE(tap ? "tap" : "Space");
+    MenuRig rig;
+    rig.Open();
+    rig.Run(0.5);
+    const int gold = Settings::GetGold();
+    if (tap)
+      rig.world.input().SetPointer(true, {10, 10});
+    else
+      rig.world.input().PressKey(engine::Key::Space);
+    rig.Step();
+    if (tap) rig.world.input().SetPointer(false, {10, 10});
+    EXPECT_FALSE(rig.At("Splash").ActiveSelf());
+    EXPECT_EQ(Settings::GetGold(), gold);
+    rig.Run(2.0);
+    EXPECT_FALSE(rig.At("Splash").ActiveSelf()) << "and it does not come back";
+  }
+}
+
 TEST(Splash, IsSkippedWhenTheLevelSentThePlayerBackAndShownAgainNextTime) {
   MenuRig rig;
   rig.prefs.SetInt(keys::Splash, 1);
@@ -155,7 +175,7 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.frameSeconds << " s 
 
 class DeveloperKey : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(DeveloperKey, AddsGoldInEveryFixedStepOfTheFrame) {
+TEST_P(DeveloperKey, AddsGoldOncePerPressWhateverTheFrameLength) {
   const KeyCase c = GetParam();
   MenuRig rig;
   rig.world.LoadScene(kMenuSceneIndex);
@@ -169,9 +189,9 @@ TEST_P(DeveloperKey, AddsGoldInEveryFixedStepOfTheFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, DeveloperKey,
-                         ::testing::Values(KeyCase{0.01, 0}, KeyCase{0.02, 100}, KeyCase{0.045, 200},
-                                           KeyCase{0.07, 300}),
-                         [](const auto& info) { return std::to_string(info.param.gold / 100) + "FixedSteps"; });
+                         ::testing::Values(KeyCase{0.01, 100}, KeyCase{0.02, 100}, KeyCase{0.045, 100},
+                                           KeyCase{0.07, 100}),
+                         [](const auto& info) { return std::to_string(static_cast<int>(info.param.frameSeconds * 1000)) + "msFrame"; });
 
 struct LoadCase {
   float progress;

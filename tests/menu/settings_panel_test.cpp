@@ -28,6 +28,8 @@ struct Row {
 };
 
 constexpr Row kRows[] = {
+    {"Volume", Keys::MasterVolume, -4, 60, "60%"},
+    {"Volume", Keys::MasterVolume, -12, 0, "0%"},
     {"Music", Keys::MusicVolume, -3, 70, "70%"},
     {"Music", Keys::MusicVolume, -14, 0, "0%"},  // stops at silence
     {"Effects", Keys::EffectsVolume, 2, 100, "100%"},
@@ -59,7 +61,22 @@ TEST(SettingsPanel, EachSoundRowStepsStoresAndShowsItsSetting) {
     EXPECT_FLOAT_EQ(preview->volume, music) << "the menu's music follows the music volume";
     const double heardOffset = std::string(row.widget) == "AudioOffset" ? row.stored / 1000.0 : 0.0;
     EXPECT_DOUBLE_EQ(rig.world.Service<engine::AudioMixer>().HeardOffsetSeconds(), heardOffset);
+    const float master = std::string(row.widget) == "Volume" ? row.stored / 100.0f : 1.0f;
+    EXPECT_FLOAT_EQ(rig.world.Service<engine::AudioMixer>().masterVolume.Get(), master);
   }
+}
+
+TEST(SettingsPanel, TheStoredMasterVolumeHoldsWhenTheMenuStartsAgain) {
+  menu_test::MenuRig rig;
+  rig.Open();
+  rig.Run(1.0);
+  rig.Get<engine::ui::Button>("Column/TopBar/SettingsButton").Click();
+  for (int i = 0; i < 3; ++i) rig.Get<engine::ui::Button>("SettingsPanel/Window/VolumeDown").Click();
+  rig.world.Service<engine::AudioMixer>().masterVolume = 1.0f;  // as in a new run of the game
+  rig.Open();
+  rig.Step();
+  EXPECT_FLOAT_EQ(rig.world.Service<engine::AudioMixer>().masterVolume.Get(), 0.7f);
+  EXPECT_EQ(rig.Get<engine::ui::Text>("SettingsPanel/Window/VolumeValue").text, "70%");
 }
 
 TEST(SettingsPanel, TheMenuMusicFadesUpToTheStoredMusicVolume) {

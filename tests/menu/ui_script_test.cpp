@@ -28,6 +28,25 @@ using menu_test::MenuRig;
 
 const std::string kAcceptance = std::string(VELMORA_SOURCE_ASSETS) + "/../docs/scripts/acceptance.txt";
 
+struct GameRun {
+  int exitCode = -1;
+  std::string out;
+};
+// The game binary, headless, running `script` on fresh preferences in `data`; `tail` ends the command.
+GameRun RunGame(const testing_support::TempFolder& data, const std::string& script, const std::string& tail) {
+  const std::string command = "VELMORA_DATA_DIR='" + data.Path().string() + "' '" VELMORA_BINARY_DIR
+                              "/app/velmora' --headless --prefs '" + (data / "p.json").string() + "' --script '" +
+                              script + "' " + tail;
+  GameRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe)) run.out += buffer.data();
+  const int status = pclose(pipe);
+  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  return run;
+}
+
 struct BadLine {
   const char* text;
   const char* message;  // part of the error
@@ -46,7 +65,7 @@ TEST_P(ScriptReader, NamesTheFileLineAndProblem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ScriptReader,
-                         ::testing::Values(BadLine{"tap Foo", "unknown step 'tap'"}, BadLine{"wait soon", "not a number"},
+                         ::testing::Values(BadLine{"poke Foo", "unknown step 'poke'"}, BadLine{"tap 0.5 2", "tap FX FY"}, BadLine{"wait soon", "not a number"},
                                            BadLine{"wait 3 hours", "'s' (seconds) or 'frames'"},
                                            BadLine{"fingers 3", "fingers N FRAMES"}, BadLine{"click", "needs a widget path"},
                                            BadLine{"expect-text A/B 12", "PATH = TEXT"},
@@ -212,8 +231,8 @@ TEST(Acceptance, FirstRunBuysPlaysAndComesBackWithTheRecords) {
   ASSERT_TRUE(runner.Finished());
   ASSERT_TRUE(levelSeen);
   auto rgb = [](engine::Color c) { return std::vector<float>{c.r, c.g, c.b, c.a}; };
-  EXPECT_EQ(rgb(red), (std::vector<float>{1.0f, 0.45f, 0.1f, 1})) << "Ember's first colour";
-  EXPECT_EQ(rgb(blue), (std::vector<float>{0.95f, 0.85f, 0.2f, 1})) << "Ember's second colour";
+  EXPECT_EQ(rgb(red), (std::vector<float>{0.85f, 0.2f, 0.05f, 1})) << "Ember's first colour";
+  EXPECT_EQ(rgb(blue), (std::vector<float>{1.0f, 0.93f, 0.5f, 1})) << "Ember's second colour";
   ASSERT_GT(score, 0);
   EXPECT_EQ(rig.Get<engine::ui::Text>(MenuRig::Row(2) + "/Best").text, "Best: " + std::to_string(score));
 
@@ -221,7 +240,7 @@ TEST(Acceptance, FirstRunBuysPlaysAndComesBackWithTheRecords) {
   ASSERT_TRUE(rig.prefs.Save());
   const std::map<std::string, int> expected{
       {"Ad", 1},           {"AlPerf", 0},       {"ColorSet0", 1},
-      {"ColorSet1", 1},    {"First", 1},        {"FirstEnter", 1},
+      {"ColorSet1", 1},    {"DeveloperMode", 1}, {"First", 1},        {"FirstEnter", 1},
       {"HighScore2Neon Tide", score},           {"Immortal", 0},
       {"IsPurchased2Neon Tide", 1},             {"Selected", 1},
       {"Splash", 0},       {"Stars2Neon Tide", 3},
@@ -232,17 +251,9 @@ TEST(Acceptance, FirstRunBuysPlaysAndComesBackWithTheRecords) {
 
 TEST(Acceptance, RunsThroughTheGameBinaryAndDumpsTheMenu) {
   testing_support::TempFolder data;
-  const std::string command = "VELMORA_DATA_DIR='" + data.Path().string() + "' '" VELMORA_BINARY_DIR
-                              "/app/velmora' --headless --prefs '" + (data / "p.json").string() + "' --script '" +
-                              kAcceptance + "' --dump-ui 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_TRUE(pipe);
-  std::string out;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-  const int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << out.substr(0, 2000);
+  const GameRun run = RunGame(data, kAcceptance, "--dump-ui 2>/dev/null");
+  const std::string& out = run.out;
+  EXPECT_EQ(run.exitCode, 0) << out.substr(0, 2000);
   const auto dump = nlohmann::json::parse(out, nullptr, false);
   ASSERT_TRUE(dump.is_object()) << out.substr(0, 2000);
   EXPECT_EQ(dump["scene"], 0);
@@ -257,7 +268,15 @@ TEST(Acceptance, RunsThroughTheGameBinaryAndDumpsTheMenu) {
   }
   EXPECT_TRUE(best) << "the row shows the stored best score";
   EXPECT_FALSE(splash) << "no splash after the level";
-  EXPECT_EQ(prefs.size(), 15u);
+  EXPECT_EQ(prefs.size(), 16u);
 }
 
 }  // namespace
+
+TEST(FirstHour, TheFirstHoursChecksRunThroughTheGameBinary) {
+  testing_support::TempFolder data;
+  const GameRun run = RunGame(data, std::string(VELMORA_SOURCE_ASSETS) + "/../docs/scripts/first-hour.txt", "2>&1");
+  EXPECT_EQ(run.exitCode, 0) << run.out.substr(0, 2000);
+  const auto prefs = ReadPrefs(data / "p.json");
+  EXPECT_EQ(prefs.at("First"), 1) << "the cancelled reset deleted nothing";
+}

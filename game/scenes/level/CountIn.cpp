@@ -47,7 +47,12 @@ engine::GameObject& BuildCountInDisplay(engine::World& world, engine::Transform&
   const int count = static_cast<int>(data.numbers.size());
   for (int i = 0; i < count; ++i) {
     engine::GameObject& number = world.CreateObject("Count " + data.numbers[static_cast<size_t>(i)], &counter.transform());
-    number.AddComponent<engine::ui::RectTransform>().Stretch();
+    auto& rect = number.AddComponent<engine::ui::RectTransform>();
+    rect.Stretch();
+    // A band of the screen's width around the designer's height, so the digit leaves the ring clear.
+    rect.anchorMin = {0, data.centre};
+    rect.anchorMax = {1, data.centre};
+    rect.sizeDelta = {0, data.fontSize * 1.4f};
     auto& text = number.AddComponent<engine::ui::Text>();
     text.text = data.numbers[static_cast<size_t>(i)];
     text.fontSize = data.fontSize;

@@ -162,9 +162,11 @@ TuningData ParseTuning(const std::string& text, const std::string& file) {
   t.roadSurface = ReadShape(root.Object("roadSurface"));
 
   const JsonFields count = root.Object("countIn");
-  count.AllowOnly({"numbers", "fontSize", "color", "sampleRate", "volume", "beeps"});
+  count.AllowOnly({"numbers", "fontSize", "centre", "color", "sampleRate", "volume", "beeps"});
   t.countIn.numbers = count.Strings("numbers");
   t.countIn.fontSize = Positive(count, "fontSize");
+  t.countIn.centre = count.Float("centre", 0.5f);
+  if (t.countIn.centre < 0 || t.countIn.centre > 1) count.Fail("centre", "must lie between 0 and 1 (of the screen's height)");
   t.countIn.color = ReadColor(count, "color");
   t.countIn.sampleRate = count.Int("sampleRate");
   if (t.countIn.sampleRate < 8000 || t.countIn.sampleRate > 192000)

@@ -57,6 +57,7 @@ using scene_fields::ParticleData;
 struct CountInData {
   std::vector<std::string> numbers;  // shown one after the other over startMusicDelay
   float fontSize = 200;
+  float centre = 0.5f;  // height of the numbers' middle, from the screen's bottom (0..1): off the ring
   engine::Color color = engine::Color::White();
   int sampleRate = 22050;
   float volume = 1;
