@@ -330,6 +330,10 @@ TEST(SongRecordsAtStart, ASongAfterARemovedOneKeepsItsStars) {
   EXPECT_EQ(mineTwo()->ID, twoWas - 1);
   EXPECT_EQ(mineTwo()->GetStars(), 3);
   EXPECT_FALSE(second.HasKey("Stars" + std::to_string(twoWas) + "Mine two"));
+  // On disk as soon as the songs arrive, before any later save: the registry has recorded the move.
+  const engine::Preferences onDisk(scratch.path() / "prefs.json");
+  EXPECT_EQ(onDisk.GetInt("Stars" + std::to_string(twoWas - 1) + "Mine two"), 3);
+  EXPECT_FALSE(onDisk.HasKey("Stars" + std::to_string(twoWas) + "Mine two"));
   ProgressStore::Unbind();
 }
 
