@@ -46,10 +46,13 @@ TEST(ShowPredictor, TheFirstFramesErrorsAreAgainstWhatTheyWereAimedAt) {
   EXPECT_NEAR(predictor.LastError(), 0.012, 1e-9) << "aimed at its start, shown 12 ms later";
   predictor.Shown(1.1, predictor.Lead(), 1.115);
   EXPECT_NEAR(predictor.LastError(), 0.003, 1e-9) << "aimed 12 ms ahead, shown 15 ms after its start";
+  // Shown sooner than aimed at: the error is how far, never below zero.
+  predictor.Shown(1.2, predictor.Lead(), 1.204);
+  EXPECT_NEAR(predictor.LastError(), 0.011, 1e-9) << "aimed 15 ms ahead (the later of two), shown after 4 ms";
   const desktop::ShowFigures f = predictor.Figures();
-  EXPECT_EQ(f.frames, 2);
+  EXPECT_EQ(f.frames, 3);
   EXPECT_NEAR(f.max, 0.012, 1e-6);
-  EXPECT_NEAR(f.mean, 0.0075, 1e-6);
+  EXPECT_NEAR(f.mean, (0.012 + 0.003 + 0.011) / 3, 1e-6);
 }
 
 }  // namespace

@@ -114,4 +114,16 @@ TEST(ImportedRoad, ObjectsAtARulesLimitFallOnTheSideItNames) {
   }
 }
 
+// Tempo points given for one moment make one tempo section: the sections' starts always rise.
+TEST(ImportedRoad, TempoPointsAtOneMomentMakeOneSection) {
+  music::import::ImportedChart chart;
+  chart.tempo = {{0, 60}, {20, 120}, {20, 90}, {20.0001, 100}, {35, 80}};
+  for (int i = 0; i < 10; ++i) chart.notes.push_back(Tap(10 + i, i % 2));
+  const auto build = music::import::BuildRoad(chart, kRate, kAudio, Settings());
+  ASSERT_TRUE(build.ok) << build.error;
+  std::vector<int> starts;
+  for (const auto& section : build.tempo) starts.push_back(section.startSample);
+  EXPECT_EQ(starts, (std::vector<int>{0, 20000, 35000})) << "20.0001 s is the same sample as 20 s at 1000 a second";
+}
+
 }  // namespace

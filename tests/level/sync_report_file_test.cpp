@@ -82,4 +82,17 @@ TEST(SyncReportFile, AnAverageLeadBelowZeroMeansThePictureTrails) {
   }
 }
 
+// "Beyond 5 ms": a frame exactly 5 ms out is within the tolerance; a hair more is an excursion.
+TEST(SyncReportFile, AFrameExactlyAtTheToleranceIsNoExcursion) {
+  for (const auto& [lead, excursions] : {std::pair{0.005, 0}, std::pair{-0.005, 0}, std::pair{0.0051, 1}}) {
+    SyncReport report;
+    report.Record(1, 0.0, 0.0, 0.0);
+    report.Record(2, 0.016, lead, 0.0);
+    report.Record(3, 0.033, 0.0, 0.0);
+    const SyncFigures f = report.Figures(0.005);
+    EXPECT_EQ(f.excursions, excursions) << "lead " << lead;
+    EXPECT_NEAR(f.longestExcursion, excursions ? 0.017 : 0.0, 1e-12) << "lead " << lead;
+  }
+}
+
 }  // namespace

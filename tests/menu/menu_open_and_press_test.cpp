@@ -199,6 +199,53 @@ TEST(MasterVolume, EachPressMovesOneTenthAndStopsAtTheEnds) {
   mixer.masterVolume = 0.66f;
   up.Click();
   expectAt(80);
+  // The panel shows the nearest whole per cent of a level it did not set itself.
+  mixer.masterVolume = 0.697f;
+  rig.Get<engine::ui::Button>("Column/TopBar/SettingsButton").Click();
+  EXPECT_EQ(shown.text, "70%");
+}
+
+// ---- The sound rows ------------------------------------------------------------------------
+
+// The settings panel shows each stored sound setting as it opens, and zero without a sign.
+TEST(SettingsPanelOpening, ShowsEachStoredSoundSettingAndZeroWithoutASign) {
+  struct Case {
+    int music, effects, audioMs, visualMs;
+    const char* shown[4];
+  };
+  const Case cases[] = {
+      {100, 100, 0, 0, {"100%", "100%", "0 ms", "0 ms"}},
+      {40, 0, -5, 25, {"40%", "0%", "-5 ms", "+25 ms"}},
+      {0, 70, 120, -40, {"0%", "70%", "+120 ms", "-40 ms"}},
+  };
+  const char* rows[] = {"Music", "Effects", "AudioOffset", "VisualOffset"};
+  for (const Case& c : cases) {
+    MenuRig rig;
+    rig.prefs.SetInt(keys::MusicVolume, c.music);
+    rig.prefs.SetInt(keys::EffectsVolume, c.effects);
+    rig.prefs.SetInt(keys::AudioOffsetMs, c.audioMs);
+    rig.prefs.SetInt(keys::VisualOffsetMs, c.visualMs);
+    rig.Open();
+    rig.Run(1.0);
+    rig.Get<engine::ui::Button>("Column/TopBar/SettingsButton").Click();
+    rig.Step();
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(rig.Get<engine::ui::Text>(std::string("SettingsPanel/Window/") + rows[i] + "Value").text, c.shown[i]) << rows[i];
+  }
+  // Back to zero from either side: no sign.
+  MenuRig rig;
+  rig.prefs.SetInt(keys::AudioOffsetMs, 5);
+  rig.prefs.SetInt(keys::VisualOffsetMs, -5);
+  rig.Open();
+  rig.Run(1.0);
+  rig.Get<engine::ui::Button>("Column/TopBar/SettingsButton").Click();
+  rig.Get<engine::ui::Button>("SettingsPanel/Window/AudioOffsetDown").Click();
+  rig.Get<engine::ui::Button>("SettingsPanel/Window/VisualOffsetUp").Click();
+  rig.Step();
+  EXPECT_EQ(rig.Get<engine::ui::Text>("SettingsPanel/Window/AudioOffsetValue").text, "0 ms");
+  EXPECT_EQ(rig.Get<engine::ui::Text>("SettingsPanel/Window/VisualOffsetValue").text, "0 ms");
+  EXPECT_EQ(rig.OnDisk().GetInt(keys::AudioOffsetMs, 99), 0);
+  EXPECT_EQ(rig.OnDisk().GetInt(keys::VisualOffsetMs, 99), 0);
 }
 
 // ---- The preview's play and pause ------------------------------------------------------------

@@ -318,6 +318,7 @@ TEST(SongRecordsAtStart, ASongAfterARemovedOneKeepsItsStars) {
   }
   engine::Preferences second(scratch.path() / "prefs.json");
   ProgressStore::Bind(second, resources, "Velmora");
+  Settings::SetTargetTrackID(twoWas);  // the song to play next, chosen in the run before
   LoadUserSongs(scratch.path() / "data", {}, resources, false);
   ASSERT_FALSE(mineTwo()) << "the scan should still be charting";
   bool arrived = false;
@@ -334,6 +335,7 @@ TEST(SongRecordsAtStart, ASongAfterARemovedOneKeepsItsStars) {
   const engine::Preferences onDisk(scratch.path() / "prefs.json");
   EXPECT_EQ(onDisk.GetInt("Stars" + std::to_string(twoWas - 1) + "Mine two"), 3);
   EXPECT_FALSE(onDisk.HasKey("Stars" + std::to_string(twoWas) + "Mine two"));
+  EXPECT_EQ(onDisk.GetInt(StoredKeys::TargetTrackID), twoWas - 1) << "the song to play next moved with its song";
   ProgressStore::Unbind();
 }
 

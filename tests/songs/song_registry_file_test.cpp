@@ -66,6 +66,18 @@ TEST(RepeatedTitles, TheTitlesGivenLastAcrossRunsWhateverOrderTheSongsAreFoundIn
   EXPECT_TRUE(next.moves.empty());
 }
 
+// A song keeps its title from the last run only while no catalogue song has it: an update that
+// brings a song of that title gives the player's one a title of its own, with its records.
+TEST(RepeatedTitles, ASongKeepsItsTitleOnlyWhileTheCatalogueHasNone) {
+  const SongPlacement first = PlaceSongs({}, Found({"x:X"}), {"A", "B"});
+  const SongPlacement next = PlaceSongs(first.registry, Found({"x:X"}), {"A", "B", "X"});
+  EXPECT_EQ(next.titles, (std::vector<std::string>{"X (x)"}));
+  EXPECT_EQ(next.ids, std::vector<int>{3});
+  ASSERT_EQ(next.moves.size(), 1u);
+  EXPECT_EQ(next.moves[0].from, (std::vector<RecordPlace>{{2, "X"}}));
+  EXPECT_EQ(next.moves[0].to, (RecordPlace{3, "X (x)"}));
+}
+
 std::string Contents(const fs::path& file) {
   std::ifstream in(file);
   return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -119,6 +131,8 @@ TEST(RegistryFile, OlderAndDamagedEntriesAreReadForWhatTheyHold) {
        {{"Z", "", "", 4, {}}}},
       {"a pending move", R"j({"version": 2, "songs": [{"title": "Z", "id": 4, "movedFrom": {"id": 6, "title": "Z"}}]})j",
        {{"Z", "", "", 4, RecordPlace{6, "Z"}}}},
+      {"a pending move from the first ID", R"j({"version": 2, "songs": [{"title": "Z", "id": 4, "movedFrom": {"id": 0, "title": "Z"}}]})j",
+       {{"Z", "", "", 4, RecordPlace{0, "Z"}}}},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);

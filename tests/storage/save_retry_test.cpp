@@ -71,4 +71,23 @@ TEST(SaveRetry, TheRetryWritesTheChangeOnceTheFolderCanBeMadeWithoutAnotherCall)
   EXPECT_EQ(engine::Preferences(file).GetInt("Velmora.Gold"), 70);
 }
 
+// Forgetting a key is a change like any other: with background saving it reaches the file unasked.
+TEST(SaveRetry, AForgottenKeyLeavesTheFileWithoutASaveCall) {
+  testing_support::TempFolder folder;
+  const auto file = folder / "prefs.json";
+  engine::Preferences prefs(file);
+  prefs.SetInt("Velmora.Gold", 70);
+  prefs.SetInt("Selected", 2);
+  ASSERT_TRUE(prefs.Save());
+  prefs.StartBackgroundSaving(std::chrono::milliseconds(50));
+  prefs.DeleteKey("Velmora.Gold");
+  bool gone = false;
+  for (int i = 0; i < 1000 && !gone; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    gone = !engine::Preferences(file).HasKey("Velmora.Gold");
+  }
+  EXPECT_TRUE(gone) << "the deletion reached the file without a save or a flush";
+  EXPECT_EQ(engine::Preferences(file).GetInt("Selected"), 2);
+}
+
 }  // namespace
