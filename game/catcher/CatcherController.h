@@ -85,7 +85,7 @@ class CatcherController : public engine::ComponentOf<CatcherController, CatcherB
   void MiddleAlphaUp();
   void StartSpin(SpinDirection direction, const engine::Transform& field);
   // Plays the main camera's "CameraShake" state from its start.
-  void ShakeCamera();
+  void ShakeCamera() override;
   // The links the scene must give, or a logic_error naming the missing one (the hook stops).
   engine::Transform& Ring() const;
   KoreoManager& Koreo() const;

@@ -33,4 +33,6 @@ class CatcherBase : public engine::Component {
   // Stops the spaceship's turbines; a stage without the spaceship has none, and a missing left
   // turbine ends the stopping there, as it ends their starting.
   void StopTurbines();
+  // Shakes the main camera, as a miss does; a catcher without a camera does nothing.
+  virtual void ShakeCamera() {}
 };

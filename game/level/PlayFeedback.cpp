@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/catcher/CatcherController.h"
+#include "game/level/CatcherBase.h"
 #include "game/progress/SoundSettings.h"
 
 namespace {
@@ -83,7 +83,7 @@ void PlayFeedback::Show(Kind kind) {
       Invoke("DeathSound", deathSoundDelay);
       flashLeft_ = flashSeconds;
       if (auto* f = flash.Get()) SetShown(f->Object(), true);
-      if (CatcherController* catcher = CatcherController::instance.Get()) catcher->ShakeCamera();
+      if (CatcherBase* catcher = CatcherBase::instance.Get()) catcher->ShakeCamera();
       break;
   }
   if (auto* t = judgement.Get(); t && word) {

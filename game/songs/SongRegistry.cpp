@@ -54,6 +54,8 @@ SongRegistry SongRegistry::Read(const fs::path& file, std::string& problem) {
       registry.keepDamaged = true;
       problem = file.string() + ": " + what + ". " + error + "; the songs' order starts again for this run only";
     }
+    // What was read before the damage is not the order either: it starts again whole.
+    registry.entries.clear();
     return registry;
   };
   // Only a regular file is read: a FIFO would wait for a writer for ever, a link to a device would

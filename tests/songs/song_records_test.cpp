@@ -383,6 +383,7 @@ TEST(SongRecordsAtStart, ASongAfterARemovedOneKeepsItsStars) {
   }
   engine::Preferences second(scratch.path() / "prefs.json");
   ProgressStore::Bind(second, resources, "Velmora");
+  Settings::SetTargetTrackID(twoWas);  // the song to play next, chosen in the run before
   LoadUserSongs(scratch.path() / "data", {}, resources, false);
   ASSERT_FALSE(mineTwo()) << "the scan should still be charting";
   bool arrived = false;
@@ -395,6 +396,11 @@ TEST(SongRecordsAtStart, ASongAfterARemovedOneKeepsItsStars) {
   EXPECT_EQ(mineTwo()->ID, twoWas - 1);
   EXPECT_EQ(mineTwo()->GetStars(), 3);
   EXPECT_FALSE(second.HasKey(StoredKeys::PlayerSongKey("Stars", twoWas, "Mine two")));
+  // On disk as soon as the songs arrive, before any later save: the registry has recorded the move.
+  const engine::Preferences onDisk(scratch.path() / "prefs.json");
+  EXPECT_EQ(onDisk.GetInt(StoredKeys::PlayerSongKey("Stars", twoWas - 1, "Mine two")), 3);
+  EXPECT_FALSE(onDisk.HasKey(StoredKeys::PlayerSongKey("Stars", twoWas, "Mine two")));
+  EXPECT_EQ(onDisk.GetInt(StoredKeys::TargetTrackID), twoWas - 1) << "the song to play next moved with its song";
   ProgressStore::Unbind();
 }
 
