@@ -97,6 +97,9 @@ build_library() {
                for word in "${words[@]}"; do sources+=("$(resolve "$package" "$word")"); done ;;
       headers) read -r -a words <<< "$rest"; dest="$prefix/include/${words[0]}"; mkdir -p "$dest"
                for word in "${words[@]:1}"; do cp "$(resolve "$package" "$word")" "$dest/"; done ;;
+      substitute) read -r -a words <<< "$rest"; dest="$prefix/include/${words[0]}"; mkdir -p "$dest"
+                  fill_template "$(resolve "$package" "${words[1]}")" "$(resolve "$package" "${words[2]}")" \
+                    > "$dest/$(basename "${words[1]}" .in)" ;;
       *) echo "build-deps: $list: unknown directive '$directive'" >&2; exit 1 ;;
     esac
   done < "$list"
@@ -130,6 +133,17 @@ resolve() {  # a list's path: ours/... is in scripts/web/deps, the rest in the u
     ours/*) echo "$lists/${2#ours/}" ;;
     *) echo "$work/src/$1/$2" ;;
   esac
+}
+fill_template() {  # a configure template with each @KEY@ of the values file (KEY<TAB>VALUE lines) filled in
+  python3 - "$1" "$2" <<'PY'
+import re, sys
+text = open(sys.argv[1]).read()
+values = dict(line.rstrip("\n").split("\t", 1) for line in open(sys.argv[2]) if "\t" in line)
+missing = sorted(set(re.findall(r"@([A-Z_0-9]+)@", text)) - set(values))
+if missing:
+    sys.exit(f"build-deps: {sys.argv[2]} has no value for {', '.join(missing)}")
+sys.stdout.write(re.sub(r"@([A-Z_0-9]+)@", lambda m: values[m.group(1)], text))
+PY
 }
 archive_name() { [ "$1" = flac ] && echo FLAC || echo "$1"; }
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Checks that the browser build hears the same song as the desktop: decodes each file with the
 # engine's decoders natively and in wasm (under node), and compares the float samples. Lossless
-# formats (WAV, FLAC) must match bit for bit; the float decoders (Vorbis, Opus) to within 2^-20,
-# since Debian builds them with gcc and fast-math (or x86 SIMD) and the browser's with clang.
+# formats (WAV, FLAC) must match bit for bit; the float decoders (Vorbis, Opus, MP3) to within
+# 2^-20 (MP3 2^-18), since Debian builds them with gcc and fast-math or x86 SIMD, the browser's with clang.
 # Without files it checks the demo songs of the native debug build, and one of them re-encoded
-# as FLAC, 16- and 24-bit WAV and Opus.
+# as FLAC, 16- and 24-bit WAV, Opus and MP3.
 # Usage: scripts/web/pcm-check.sh [AUDIO_FILE...]
 # Prints one line per file and "N passed, N failed"; exits 1 when any file differs.
 set -euo pipefail
@@ -30,8 +30,9 @@ if [ ${#files[@]} -eq 0 ]; then
     sox "${files[0]}" -b 24 "$formats/song24.wav" trim 0 20
     sox "${files[0]}" -b 24 "$formats/song.flac" trim 0 20
     opusenc --quiet "$formats/song16.wav" "$formats/song.opus"
+    python3 tests/web/write_mp3.py "$formats/song16.wav" "$formats/song.mp3"
   fi
-  files+=("$formats"/song16.wav "$formats"/song24.wav "$formats"/song.flac "$formats"/song.opus)
+  files+=("$formats"/song16.wav "$formats"/song24.wav "$formats"/song.flac "$formats"/song.opus "$formats"/song.mp3)
 fi
 
 sources=(tests/web/pcm_dump.cpp engine/audio/{AudioDecoder,SoundFile,VorbisFileCodec,OpusFileCodec,SndfileCodec}.cpp
@@ -63,7 +64,12 @@ for file in "${files[@]}"; do
     echo "FAILED  $file: wasm decode: $wasm"; failed=$((failed + 1)); continue
   fi
   tolerance=0
-  case "$native" in *Vorbis*|*Opus*) tolerance=9.5367431640625e-07 ;; esac
+  # 2^-20 and, for mpg123's x86-64 synthesis filter (its own SIMD sums), 2^-18: both far below
+  # a 16-bit step (2^-15).
+  case "$native" in
+    *Vorbis*|*Opus*) tolerance=9.5367431640625e-07 ;;
+    *MP3*) tolerance=3.814697265625e-06 ;;
+  esac
   if [ "$native" = "$wasm" ] &&
      verdict=$(python3 tests/web/compare_pcm.py --tolerance "$tolerance" "$out/native.f32" "$out/wasm.f32"); then
     [ "$verdict" = identical ] && label="same   " || label="close  "
