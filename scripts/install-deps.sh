@@ -14,6 +14,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core xvfb xauth
   strace time
+  ccache
 )
 
 missing=()

@@ -21,6 +21,12 @@ done
 scripts/install-deps.sh
 jobs=$(nproc)
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
+# The compiler cache lets a run in a fresh clone (as CI's) reuse what an earlier run compiled:
+# paths under the clone are hashed relative to it. New build folders pick the launcher up.
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-12G}"
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+fi
 
 build_and_test() {
   echo "== $1 build"
