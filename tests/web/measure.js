@@ -6,6 +6,7 @@
 //   |road - heard| over an autoplayed song (the game's --sync-report), and the page's memory
 //   after the song.
 // Usage: NODE_PATH=<node_modules> VELMORA_SITE=<site> node tests/web/measure.js [--song N] [--frames-seconds S]
+//        [--sizes-only]   (the download sizes alone, without a browser)
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
@@ -38,24 +39,26 @@ function packageTables(site) {
 
 function downloadSizes(site) {
   const files = fs.readdirSync(site).filter((n) => /\.(wasm|js|data)$/.test(n) && n !== 'sw.js');
-  let all = 0, raw = 0, withoutSongs = 0;
+  let all = 0, raw = 0, withoutSongs = 0, withoutSongArt = 0;
   const tables = packageTables(site);
   for (const name of files) {
     const bytes = fs.readFileSync(path.join(site, name));
     raw += bytes.length;
     const size = gz(bytes);
     all += size;
-    if (!name.endsWith('.data')) { withoutSongs += size; continue; }
-    const table = tables.find((t) => t.remote_package_size === bytes.length);
-    if (!table) { withoutSongs += size; continue; }
-    const kept = table.files.filter((f) => !/\/Songs\//.test(f.filename))
-      .map((f) => bytes.subarray(f.start, f.end));
-    withoutSongs += gz(Buffer.concat(kept));
+    const table = name.endsWith('.data') && tables.find((t) => t.remote_package_size === bytes.length);
+    if (!table) { withoutSongs += size; withoutSongArt += size; continue; }
+    // A song is its folder under Songs/; its artwork is the one picture per song in Previews/.
+    const keep = (pattern) => gz(Buffer.concat(table.files.filter((f) => !pattern.test(f.filename))
+      .map((f) => bytes.subarray(f.start, f.end))));
+    withoutSongs += keep(/\/Songs\//);
+    withoutSongArt += keep(/\/Songs\/|\/Previews\/[^/]+\.png$/);
   }
   report('files', files.join(' '));
   report('download raw MB', mb(raw));
   report('download gzip MB', mb(all));
   report('download gzip MB before songs', mb(withoutSongs));
+  report('download gzip MB before songs and their artwork', mb(withoutSongArt));
 }
 
 async function firstMenuFrame(browser) {
@@ -120,6 +123,7 @@ async function levelRun(browser) {
 
 let server;
 (async () => {
+  if (args.includes('--sizes-only')) { downloadSizes(h.config.site); return; }
   server = await h.startServer();
   const browser = await h.launch(h.newProfile('measure'));
   try {
