@@ -5,6 +5,9 @@
 # 2^-20 (MP3 2^-18), since Debian builds them with gcc and fast-math or x86 SIMD, the browser's with clang.
 # Without files it checks the demo songs of the native debug build, and one of them re-encoded
 # as FLAC, 16- and 24-bit WAV, Opus and MP3.
+# When the browser build's songtool for node is there (build/web/tools/songtool/songtool.js), the
+# game's own `songtool decode` (16-bit WAV) is compared with the native one's too: lossless
+# formats bit for bit, the float decoders to within one 16-bit step.
 # Usage: scripts/web/pcm-check.sh [AUDIO_FILE...]
 # Prints one line per file and "N passed, N failed"; exits 1 when any file differs.
 set -euo pipefail
@@ -79,6 +82,25 @@ for file in "${files[@]}"; do
     failed=$((failed + 1))
   fi
 done
-rm -f "$out/native.f32" "$out/wasm.f32"
+web_songtool=${VELMORA_WEB_SONGTOOL:-build/web/tools/songtool/songtool.js}
+native_songtool=build/debug/tools/songtool/songtool
+if [ -f "$web_songtool" ] && [ -x "$native_songtool" ]; then
+  for file in "${files[@]}"; do
+    if ! "$native_songtool" decode -q "$file" "$out/native.wav" 2>"$out/err" ||
+       ! node --no-experimental-fetch "$web_songtool" decode -q "$file" "$out/wasm.wav" 2>>"$out/err"; then
+      echo "FAILED  songtool decode $file: $(cat "$out/err")"; failed=$((failed + 1)); continue
+    fi
+    tolerance=0
+    case "$(file -bL "$file")" in *Vorbis*|*Opus*|*MPEG*|*ID3*) tolerance=1 ;; esac
+    if verdict=$(python3 tests/web/compare_pcm.py --tolerance "$tolerance" "$out/native.wav" "$out/wasm.wav"); then
+      echo "songtool $file: $verdict"; passed=$((passed + 1))
+    else
+      echo "DIFFERS songtool decode $file: $verdict"; failed=$((failed + 1))
+    fi
+  done
+else
+  echo "pcm-check: no $web_songtool (the browser build's songtool), so songtool decode is not compared" >&2
+fi
+rm -f "$out/native.f32" "$out/wasm.f32" "$out/native.wav" "$out/wasm.wav" "$out/err"
 echo "pcm-check: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
