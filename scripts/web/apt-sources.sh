@@ -67,8 +67,10 @@ mkdir -p "$work/downloads"
 for spec in "$@"; do
   pkg=${spec%%=*}
   (cd "$work/downloads" && apt-get "${apt_opts[@]}" source --download-only -qq "$spec" >&2)
-  dsc=$(ls "$work/downloads/${pkg}_"*.dsc | grep -F "_${spec#*=}" | head -1 || true)
-  [ -n "$dsc" ] || dsc=$(ls "$work/downloads/${pkg}_"*.dsc | head -1)
+  version=${spec#*=}
+  # File names leave out the version's epoch.
+  dsc="$work/downloads/${pkg}_${version#*:}.dsc"
+  [ -f "$dsc" ] || { echo "apt-sources: apt-get source gave no $dsc" >&2; exit 1; }
   rm -rf "${work:?}/$pkg"
   # The Debian patches are applied, as in the desktop's libraries.
   dpkg-source -x "$dsc" "$work/$pkg" >/dev/null 2>&1 || {
