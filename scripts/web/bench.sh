@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Measures the browser build in chromium (tests/web/measure.js) and prints its figures and one
-# line per goal ending in "met" or "missed". Takes about two minutes (one autoplayed song).
+# line per goal ending in "met" or "missed". Takes about three minutes (one song played through).
 # Usage: scripts/web/bench.sh [SITE_DIR] [--song N]   (default build/web/site, song 0)
 set -euo pipefail
 cd "$(dirname "$0")/../.."

@@ -150,6 +150,7 @@ test('touch drags turn the ring', async () => {
     const turned = colourSwapShare(before2, await shot(), ring);
     assert.ok(turned > 0.2 && turned > 3 * still,
               `the ring did not turn: ${(turned * 100).toFixed(1)}% of its colours moved (${(still * 100).toFixed(1)}% without a touch)`);
+    console.log(`touch: ${(turned * 100).toFixed(1)}% of the ring's colours moved on a drag, ${(still * 100).toFixed(1)}% without one`);
     expectClean(session, await h.state(session.cdp));
   } finally {
     await browser.close();

@@ -82,42 +82,57 @@ async function firstMenuFrame(browser) {
   await session.page.close();
 }
 
-async function levelRun(browser) {
-  const session = await h.openPage(browser);
-  await session.cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-  await h.load(session, `${server.url}?song=${song}&autoplay&sync-report=/tmp/sync.txt`);
-  const running = await h.tapToStart(session);
-  await h.waitFor(session.cdp, 'the level', (s) => s.frames >= running.frames + 120, 60000);
-  // Frame intervals from the page's own animation frames, collected without a user gesture.
+const wasmMemoryExpression = `(() => { try { return (typeof HEAP8 !== 'undefined' ? HEAP8 : Module.HEAP8).buffer.byteLength; }
+  catch { return null; } })()`;
+
+async function pageMemory(session) {
+  await session.cdp.send('Performance.enable');
+  const { metrics } = await session.cdp.send('Performance.getMetrics');
+  const js = (metrics.find((m) => m.name === 'JSHeapUsedSize') || {}).value || 0;
+  return { js, wasm: await h.rawEvaluate(session.cdp, wasmMemoryExpression) };
+}
+
+// Frame intervals from the page's own animation frames, collected without a user gesture.
+async function frameTimes(session, seconds) {
   await h.rawEvaluate(session.cdp, `window.__frameTimes = []; (function tick(t) {
     window.__frameTimes.push(t); requestAnimationFrame(tick); })(performance.now()); true`);
-  await h.sleep(frameSeconds * 1000);
+  await h.sleep(seconds * 1000);
   const stamps = await h.rawEvaluate(session.cdp, 'window.__frameTimes');
-  const intervals = stamps.slice(1).map((t, i) => t - stamps[i]).sort((a, b) => a - b);
+  return stamps.slice(1).map((t, i) => t - stamps[i]).sort((a, b) => a - b);
+}
+
+async function throttledLevel(browser) {
+  const session = await h.openPage(browser);
+  await session.cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await h.load(session, `${server.url}?song=${song}&autoplay`);
+  const running = await h.tapToStart(session);
+  await h.waitFor(session.cdp, 'the level', (s) => s.frames >= running.frames + 60, 60000);
+  const intervals = await frameTimes(session, frameSeconds);
   const at = (q) => intervals[Math.min(intervals.length - 1, Math.floor(q * intervals.length))];
   report('level frame ms median (4x CPU slowdown)', at(0.5).toFixed(2));
   report('level frame ms p95 (4x CPU slowdown)', at(0.95).toFixed(2));
   report('level fps on the median frame (4x CPU slowdown)', (1000 / at(0.5)).toFixed(1));
-  await session.cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  await session.page.close();
+}
 
-  const done = await h.waitFor(session.cdp, 'the result line', (s) => s.stdout.some((l) => l.startsWith('{')), 600000);
+async function syncAndMemory(browser) {
+  const session = await h.openPage(browser);
+  await h.load(session, `${server.url}?song=${song}&autoplay&sync-report=/tmp/sync.txt`);
+  const running = await h.tapToStart(session);
+  await h.waitFor(session.cdp, 'the level', (s) => s.frames >= running.frames + 60, 60000);
+  const early = await pageMemory(session);
+  const intervals = await frameTimes(session, frameSeconds);
+  report('level frame ms median (no slowdown)', intervals[Math.floor(intervals.length / 2)].toFixed(2));
+  const done = await h.waitFor(session.cdp, 'the result line', (s) => s.stdout.some((l) => l.startsWith('{')), 900000);
   const sync = done.stderr.concat(done.stdout).find((l) => l.includes('sync report'));
-  if (sync) {
-    const mean = /mean ([-0-9.]+) ms/.exec(sync), p99 = /p99 ([-0-9.]+) ms/.exec(sync);
-    report('road-heard mean ms', mean ? mean[1] : 'n/a');
-    report('road-heard p99 ms', p99 ? p99[1] : 'n/a');
-  } else {
-    report('road-heard mean ms', 'n/a');
-    report('road-heard p99 ms', 'n/a');
-  }
-  const metrics = await session.cdp.send('Performance.enable').then(() => session.cdp.send('Performance.getMetrics'));
-  const metric = (name) => (metrics.metrics.find((m) => m.name === name) || {}).value;
-  const wasmBytes = await h.rawEvaluate(session.cdp,
-    `(() => { try { return (typeof HEAP8 !== 'undefined' ? HEAP8 : Module.HEAP8).buffer.byteLength; } catch { return null; } })()`);
+  const figure = (re) => { const m = sync && re.exec(sync); return m ? m[1] : 'n/a'; };
+  report('road-heard mean ms', figure(/mean ([-0-9.]+) ms/));
+  report('road-heard p99 ms', figure(/p99 ([-0-9.]+) ms/));
+  const late = await pageMemory(session);
   const songSeconds = JSON.parse(done.stdout.find((l) => l.startsWith('{'))).simSeconds;
-  report('memory after the song: song length s', Math.round(songSeconds));
-  report('memory after the song: JS heap used MB', mb(metric('JSHeapUsedSize') || 0));
-  report('memory after the song: wasm memory MB', wasmBytes ? mb(wasmBytes) : 'n/a');
+  report('song played s', Math.round(songSeconds));
+  report('page memory at the level start: JS heap / wasm MB', `${mb(early.js)} / ${early.wasm ? mb(early.wasm) : 'n/a'}`);
+  report('page memory after the song: JS heap / wasm MB', `${mb(late.js)} / ${late.wasm ? mb(late.wasm) : 'n/a'}`);
   await session.page.close();
 }
 
@@ -129,7 +144,8 @@ let server;
   try {
     downloadSizes(h.config.site);
     await firstMenuFrame(browser);
-    await levelRun(browser);
+    await throttledLevel(browser);
+    await syncAndMemory(browser);
   } finally {
     await browser.close();
     server.stop();
