@@ -31,9 +31,11 @@ function dumpOf(lines) {
 }
 
 async function runScript(session, script) {
+  const started = Date.now();
   await h.load(session, `${server.url}?script=${script}&dump-ui`);
   await h.tapToStart(session);
   const done = await h.waitFor(session.cdp, `${script} to end`, (s) => s.phase === 'exited', 400000);
+  console.log(`${script}: ended with ${done.exitCode} after ${((Date.now() - started) / 1000).toFixed(1)} s`);
   return done;
 }
 
