@@ -35,7 +35,16 @@ async function runScript(session, script) {
   await h.load(session, `${server.url}?script=${script}&dump-ui`);
   await h.tapToStart(session);
   const done = await h.waitFor(session.cdp, `${script} to end`, (s) => s.phase === 'exited', 400000);
-  console.log(`${script}: ended with ${done.exitCode} after ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  // The last save reaches IndexedDB asynchronously: let the syncs settle before the page or the
+  // browser is closed, as a player's tab would stay open a moment after the game saved.
+  let syncs = done.syncDone, stableSince = Date.now();
+  for (const until = Date.now() + 10000; Date.now() < until && Date.now() - stableSince < 1500;) {
+    await h.sleep(250);
+    const now = (await h.state(session.cdp)).syncDone;
+    if (now !== syncs) { syncs = now; stableSince = Date.now(); }
+  }
+  console.log(`${script}: ended with ${done.exitCode} after ${((Date.now() - started) / 1000).toFixed(1)} s; ` +
+              `${syncs} syncs (${syncs - done.syncDone} after the end)`);
   return done;
 }
 
