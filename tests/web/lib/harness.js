@@ -95,8 +95,15 @@ async function launch(userDataDir) {
   });
 }
 
+// Browser profiles live until the test process ends (a restart reuses one), then go.
+const profiles = [];
+process.on('exit', () => {
+  for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true });
+});
 function newProfile(name) {
-  return fs.mkdtempSync(path.join(os.tmpdir(), `velmora-web-${name}-`));
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), `velmora-web-${name}-`));
+  profiles.push(dir);
+  return dir;
 }
 
 // A page with its errors collected and a raw DevTools session: page.evaluate counts as a user
