@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need. Only what is missing is installed,
 # so running it again is cheap.
+# Usage: scripts/install-deps.sh [--web]   (--web: also what the browser build and its test need)
 set -euo pipefail
 
 packages=(
@@ -14,10 +15,24 @@ packages=(
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core xvfb xauth
   strace time
+  ccache
 )
+web_packages=(
+  emscripten    # emcc, offline; its own downloading "ports" are not used
+  dpkg-dev      # dpkg-source, to unpack the libraries' Debian source packages
+  chromium      # the browser the browser test drives
+  npm           # installs puppeteer-core for the browser test
+)
+case "${1:-}" in
+  --web) packages+=("${web_packages[@]}") ;;
+  "") ;;
+  *) echo "install-deps: unknown option $1 (--web or nothing)" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
+  # A node/npm from another repository than Debian's also does.
+  if [ "$p" = npm ] && command -v npm >/dev/null; then continue; fi
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi

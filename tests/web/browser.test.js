@@ -1,0 +1,175 @@
+'use strict';
+// The browser build in Debian's chromium: it loads cleanly, keeps audio locked until a real tap,
+// runs the acceptance UI script and an autoplayed song with the headless build's results, turns
+// the ring on touch drags, keeps progress across a reload and a browser restart, and draws.
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { after, before, describe, test } = require('node:test');
+const h = require('./lib/harness');
+const { decodePng, brightnessVariance, colourSwapShare } = require('./lib/png');
+
+const acceptance = 'docs/scripts/acceptance.txt';
+const followUp = 'docs/scripts/page-customization.txt';
+const autoplaySong = 2;
+let server;
+
+before(async () => { server = await h.startServer(); });
+after(() => server && server.stop());
+
+function expectClean(session, s) {
+  assert.deepEqual(session.problems, [], 'the page reported problems');
+  assert.deepEqual(s.errors, [], 'window.velmora.errors is not empty');
+}
+
+// The script's JSON dump, printed last by both builds; the browser's lines joined as printed.
+function dumpOf(lines) {
+  const text = Array.isArray(lines) ? lines.join('\n') : lines;
+  const start = text.indexOf('{');
+  assert.ok(start >= 0, `no JSON in the output: ${text.slice(0, 500)}`);
+  return JSON.parse(text.slice(start));
+}
+
+async function runScript(session, script) {
+  const started = Date.now();
+  await h.load(session, `${server.url}?script=${script}&dump-ui`);
+  await h.tapToStart(session);
+  const done = await h.waitFor(session.cdp, `${script} to end`, (s) => s.phase === 'exited', 400000);
+  // The last save reaches IndexedDB asynchronously: let the syncs settle before the page or the
+  // browser is closed, as a player's tab would stay open a moment after the game saved.
+  let syncs = done.syncDone, stableSince = Date.now();
+  for (const until = Date.now() + 10000; Date.now() < until && Date.now() - stableSince < 1500;) {
+    await h.sleep(250);
+    const now = (await h.state(session.cdp)).syncDone;
+    if (now !== syncs) { syncs = now; stableSince = Date.now(); }
+  }
+  console.log(`${script}: ended with ${done.exitCode} after ${((Date.now() - started) / 1000).toFixed(1)} s; ` +
+              `${syncs} syncs (${syncs - done.syncDone} after the end)`);
+  return done;
+}
+
+// Two at a time, each in its own browser: the two song playthroughs (about 100 s each, in real
+// time) overlap, which halves the test's length; the game's results do not depend on frame rate.
+describe('the browser build', { concurrency: 2 }, () => {
+  test('the menu loads with no error, silent until the first tap, and draws', async () => {
+    const browser = await h.launch(h.newProfile('menu'));
+    try {
+      const session = await h.openPage(browser);
+      const { ready, loadMs } = await h.load(session, server.url);
+      assert.ok(['none', 'suspended'].includes(ready.audioState),
+                `audio is "${ready.audioState}" before any gesture; it must not play before one`);
+      await h.sleep(500);
+      const still = await h.state(session.cdp);
+      assert.ok(['none', 'suspended'].includes(still.audioState), `audio became "${still.audioState}" with no gesture`);
+
+      const running = await h.tapToStart(session);
+      const withAudio = await h.waitFor(session.cdp, 'audio to run after the tap', (s) => s.audioState === 'running', 10000);
+      await h.waitFor(session.cdp, 'menu frames', (s) => s.frames >= running.frames + 60, 30000);
+      const shot = await session.page.screenshot({ type: 'png' });
+      h.saveScreenshot('menu', shot);
+      const variance = brightnessVariance(decodePng(shot));
+      assert.ok(variance > 50, `the menu screenshot is blank (brightness variance ${variance.toFixed(1)})`);
+      expectClean(session, await h.state(session.cdp));
+      console.log(`menu: tap-to-start after ${loadMs} ms, audio ${withAudio.audioState}, variance ${variance.toFixed(0)}`);
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test('the acceptance script passes with the headless widget dump, and progress survives a reload and a restart', async () => {
+    const nativeData = fs.mkdtempSync(path.join(h.config.out, 'native-'));
+    const first = h.native(['--script', acceptance, '--dump-ui'], nativeData);
+    assert.equal(first.code, 0, `headless run of ${acceptance} failed: ${first.stderr}`);
+    // The follow-up script itself changes progress (it takes gold), so each of its runs has its own result.
+    const second = h.native(['--script', followUp, '--dump-ui'], nativeData);
+    const third = h.native(['--script', followUp, '--dump-ui'], nativeData);
+    fs.rmSync(nativeData, { recursive: true, force: true });
+
+    const profile = h.newProfile('progress');
+    let browser = await h.launch(profile);
+    try {
+      let session = await h.openPage(browser);
+      const done = await runScript(session, acceptance);
+      assert.equal(done.exitCode, 0, `the script failed in the page: ${done.stderr.join('\n')}`);
+      assert.deepEqual(dumpOf(done.stdout), dumpOf(first.stdout), 'the page\'s widget dump differs from headless');
+      expectClean(session, done);
+      assert.ok(done.syncDone > 0, 'the saved data was never synced to IndexedDB');
+
+      await session.page.close();
+      session = await h.openPage(browser);
+      const reloaded = await runScript(session, followUp);
+      assert.equal(reloaded.exitCode, second.code, `after a reload: ${reloaded.stderr.join('\n')}`);
+      assert.deepEqual(dumpOf(reloaded.stdout), dumpOf(second.stdout), 'progress after a reload differs from headless');
+
+      await browser.close();
+      browser = await h.launch(profile);
+      session = await h.openPage(browser);
+      const restarted = await runScript(session, followUp);
+      assert.equal(restarted.exitCode, third.code, `after a browser restart: ${restarted.stderr.join('\n')}`);
+      assert.deepEqual(dumpOf(restarted.stdout), dumpOf(third.stdout), 'progress after a browser restart differs from headless');
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test('an autoplayed demo song reaches its result screen with the headless score', async () => {
+    const nativeData = fs.mkdtempSync(path.join(h.config.out, 'native-'));
+    const headless = h.native(['--autoplay', '--song', String(autoplaySong)], nativeData);
+    fs.rmSync(nativeData, { recursive: true, force: true });
+    assert.equal(headless.code, 0, headless.stderr);
+    const expected = h.comparableResult(headless.stdout.trim().split('\n').pop());
+
+    const browser = await h.launch(h.newProfile('autoplay'));
+    try {
+      const session = await h.openPage(browser);
+      await h.load(session, `${server.url}?song=${autoplaySong}&autoplay`);
+      const running = await h.tapToStart(session);
+      await h.waitFor(session.cdp, 'level frames', (s) => s.frames >= running.frames + 300, 60000);
+      const shot = await session.page.screenshot({ type: 'png' });
+      h.saveScreenshot('level', shot);
+      const variance = brightnessVariance(decodePng(shot));
+      assert.ok(variance > 50, `the level screenshot is blank (brightness variance ${variance.toFixed(1)})`);
+
+      const done = await h.waitFor(session.cdp, 'the result line', (s) => s.stdout.some((l) => l.startsWith('{')), 400000);
+      const line = done.stdout.find((l) => l.startsWith('{'));
+      assert.deepEqual(h.comparableResult(line), expected, 'the page\'s result differs from headless');
+      expectClean(session, done);
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test('touch drags turn the ring', async () => {
+    const browser = await h.launch(h.newProfile('touch'));
+    try {
+      const session = await h.openPage(browser);
+      await h.load(session, `${server.url}?song=1`);
+      const running = await h.tapToStart(session);
+      await h.waitFor(session.cdp, 'level frames', (s) => s.frames >= running.frames + 60, 30000);
+      const ring = { x: 60, y: 440, width: 420, height: 340 };
+      const shot = async () => decodePng(await session.page.screenshot({ type: 'png' }));
+      const before1 = await shot();
+      await h.sleep(300);
+      const before2 = await shot();
+      const still = colourSwapShare(before1, before2, ring);
+
+      const cdp = session.cdp;
+      const touch = (type, x) => cdp.send('Input.dispatchTouchEvent', {
+        type, touchPoints: type === 'touchEnd' ? [] : [{ x, y: 820, id: 1 }] });
+      await touch('touchStart', 150);
+      for (let i = 1; i <= 12; i++) {
+        await touch('touchMove', 150 + i * 10);
+        await h.sleep(16);
+      }
+      await touch('touchEnd', 270);
+      await h.sleep(300);
+      const turned = colourSwapShare(before2, await shot(), ring);
+      assert.ok(turned > 0.2 && turned > 3 * still,
+                `the ring did not turn: ${(turned * 100).toFixed(1)}% of its colours moved (${(still * 100).toFixed(1)}% without a touch)`);
+      console.log(`touch: ${(turned * 100).toFixed(1)}% of the ring's colours moved on a drag, ${(still * 100).toFixed(1)}% without one`);
+      expectClean(session, await h.state(session.cdp));
+    } finally {
+      await browser.close();
+    }
+  });
+});
