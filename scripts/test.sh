@@ -45,7 +45,7 @@ if [ "$web" -eq 1 ]; then
   fi
   scripts/web/install-deps.sh
   echo "== web build"
-  site=$(scripts/web/build.sh | tail -1)
+  site=$(scripts/web/build.sh --jobs "$jobs" --native-preset debug | tail -1)
   scripts/web/test.sh "$site"
 fi
 [ "$quick" -eq 1 ] || build_and_test asan

@@ -5,16 +5,21 @@
 #   2. the demo songs and artwork, made by the native generators of the release build (they are
 #      host tools: the page packs their output rather than running them);
 #   3. the wasm game and songtool (for node), with the `web` preset, and the site around them.
-# Options: --jobs N (default: up to 6 cores). VELMORA_WEB_DEPS=<prefix> takes libraries built
-# elsewhere instead of step 1. The last line of the output is the site's path.
+# Options: --jobs N (default: up to 6 cores); --native-preset NAME (default release): the native
+# build whose generators make the songs and artwork (the tests pass debug, which they have built
+# already). VELMORA_WEB_DEPS=<prefix> takes libraries built elsewhere instead of step 1. The last
+# line of the output is the site's path.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
+native=release
 while [ $# -gt 0 ]; do
   case "$1" in
     --jobs) jobs="$2"; shift 2 ;;
     --jobs=*) jobs="${1#--jobs=}"; shift ;;
-    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --native-preset) native="$2"; shift 2 ;;
+    --native-preset=*) native="${1#--native-preset=}"; shift ;;
+    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "build.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
 done
@@ -35,10 +40,10 @@ if [ ! -d "$deps/lib/pkgconfig" ]; then
   exit 1
 fi
 
-echo "build.sh: demo songs and artwork from the native release build" >&2
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target velmora_songs velmora_art velmora_bundle_integration >&2
-native_assets="$PWD/build/release/generated-assets"
+echo "build.sh: demo songs and artwork from the native $native build" >&2
+cmake --preset "$native" >/dev/null
+cmake --build --preset "$native" -j "$jobs" --target velmora_songs velmora_art velmora_bundle_integration >&2
+native_assets="$PWD/build/$native/generated-assets"
 
 echo "build.sh: the wasm game (libraries from $deps)" >&2
 cmake --preset web -DVELMORA_WEB_DEPS="$deps" -DVELMORA_NATIVE_ASSETS="$native_assets" >/dev/null
