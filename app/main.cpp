@@ -142,11 +142,13 @@ struct NoWindow {
   void reset() {}
 };
 using Window = NoWindow;
+#ifndef VELMORA_HAVE_WEB
 Window OpenWindow(const Choices&, const AssetSearch&, std::chrono::steady_clock::time_point, int& failure) {
   std::fprintf(stderr, "velmora: this build has no desktop backend (SDL2 was not found); use --headless\n");
   failure = 1;
   return {};
 }
+#endif
 #endif
 
 struct Outcome {
@@ -204,9 +206,10 @@ int RunGame(int argc, char** argv) {
 
   Outcome outcome;
 #ifdef VELMORA_HAVE_WEB
-  // The page is the window: there is always one.
+  // The page is the window: there is always one, and the page shows its own loading.
   const bool demo = false;
   Window window;
+  (void)launched;
 #else
   bool demo = !options.headless && !DisplayNamed();
   if (demo) std::puts(NoDisplayNotice("DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset").c_str());

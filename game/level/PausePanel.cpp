@@ -45,10 +45,11 @@ void PausePanel::Start() {
   Wire(resetConfirmButton, *this, &PausePanel::ConfirmReset);
   Wire(resetCancelButton, *this, &PausePanel::CancelReset);
   constexpr int kStep = 10;  // the settings' own step
-  for (auto [button, step, music] : {std::tuple{&musicDown, -kStep, true}, std::tuple{&musicUp, kStep, true},
-                                     std::tuple{&effectsDown, -kStep, false}, std::tuple{&effectsUp, kStep, false}})
+  for (auto [button, bindingStep, bindingMusic] : {std::tuple{&musicDown, -kStep, true}, std::tuple{&musicUp, kStep, true},
+                                                   std::tuple{&effectsDown, -kStep, false}, std::tuple{&effectsUp, kStep, false}})
     if (auto* b = button->Get())
-      b->onClick.AddPersistentListener(*this, [step, music](PausePanel& p) {
+      // Copied out: a lambda may not capture a structured binding in every compiler we build with.
+      b->onClick.AddPersistentListener(*this, [step = bindingStep, music = bindingMusic](PausePanel& p) {
         if (music)
           p.StepMusic(step);
         else
