@@ -18,9 +18,11 @@
 #include <string>
 
 #include "app/Options.h"
+#include "game/replay/Replay.h"
 
 class AutoplayDriver;
 class LevelRunTools;
+class ReplayRun;
 class GameContext;
 namespace Orvane::Velmora {
 class UiScriptRunner;
@@ -31,7 +33,9 @@ class Backend;
 
 class GameSetup {
  public:
-  GameSetup(GameContext& game, const Options& options);
+  // `replay`: a kept run to play instead of the player (ReplayRun::Load has taken its song, colour
+  // set and offset into `options`).
+  GameSetup(GameContext& game, const Options& options, std::optional<Replay> replay = std::nullopt);
   ~GameSetup();
   GameSetup(const GameSetup&) = delete;
   GameSetup& operator=(const GameSetup&) = delete;
@@ -54,6 +58,11 @@ class GameSetup {
   // After the run: writes the sync report and prints its figures; false when it could not be written.
   bool Finish();
 
+  // The replay being recorded or played once Start has run (null when neither).
+  ReplayRun* Replays() const { return replays_.get(); }
+  // Why the replay could not be played (another chart version), naming the file; after the run.
+  std::optional<std::string> ReplayRefusal() const;
+
   // The --script runner once Start has run (null without --script).
   Orvane::Velmora::UiScriptRunner* Script() const { return script_.get(); }
   // The script stopped at a step that could not be done; the world was asked to quit.
@@ -67,6 +76,8 @@ class GameSetup {
   Options options_;
   std::unique_ptr<AutoplayDriver> autoplay_;
   std::unique_ptr<LevelRunTools> tools_;
+  std::optional<Replay> replayToPlay_;
+  std::unique_ptr<ReplayRun> replays_;
   std::unique_ptr<Orvane::Velmora::UiScriptRunner> script_;
   std::optional<std::string> scriptError_;  // the script could not be read
   bool scriptFailed_ = false;

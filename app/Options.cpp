@@ -93,6 +93,18 @@ void AddGameOptions(CLI::App& app, Options& o) {
                                        "the one heard, and print mean, p99 and max of their difference")
       ->type_name("FILE")
       ->needs("--autoplay");
+  auto* replay = app.add_option_function<std::string>("--replay", [&o](const std::string& path) { o.replay = path; },
+                                                      "play a kept run again: the same road, catches, misses, score\n"
+                                                      "and stars (docs/replays.md); headless: the run's JSON line")
+                      ->type_name("FILE");
+  replay->excludes(script)->excludes("--autoplay")->excludes("--song")->excludes("--colorset");
+  replay->excludes("--miss-at")->excludes("--continue")->excludes("--audio-offset")->excludes("--prefs");
+  app.add_option_function<std::string>("--record-replay", [&o](const std::string& path) { o.recordReplay = path; },
+                                       "keep the level played from the command line (--song or --autoplay)\n"
+                                       "as a replay in FILE")
+      ->type_name("FILE")
+      ->excludes(script)
+      ->excludes(replay);
   // Debug aids, not listed: --debug-sleep MS@SECONDS[,MS@SECONDS...] and --debug-slow-frame MS.
   app.add_option_function<std::string>(
          "--debug-sleep",

@@ -13,6 +13,7 @@
 #include "app/HeadlessRun.h"
 #include "app/LevelRunTools.h"
 #include "app/Options.h"
+#include "app/ReplayRun.h"
 #include "app/ScriptRun.h"
 #include "engine/cli/CommandLine.h"
 #include "engine/core/HeapSettings.h"
@@ -27,6 +28,7 @@ namespace {
 
 struct Choices {
   Options game;
+  std::optional<Replay> replay;  // --replay, read
 #ifdef VELMORA_HAVE_DESKTOP
   desktop::DesktopOptions window;
 #endif
@@ -38,8 +40,8 @@ std::optional<std::string> Refused(const GameSetup& setup) {
   return bad;
 }
 
-int PlayHeadless(GameContext& game, const Options& options) {
-  GameSetup setup(game, options);
+int PlayHeadless(GameContext& game, const Options& options, const std::optional<Replay>& replay) {
+  GameSetup setup(game, options, replay);
   if (Refused(setup)) return engine::cli::kUsageError;
   return RunHeadless(game, setup, options);
 }
@@ -48,13 +50,13 @@ int PlayHeadless(GameContext& game, const Options& options) {
 Options Demo(const Options& options) {
   Options demo = options;
   demo.headless = true;
-  demo.autoplay = !demo.script;  // a script runs as it is, headless
+  demo.autoplay = !demo.script && !demo.replay;  // a script or a replay runs as it is, headless
   return demo;
 }
 
 int PlayInWindow(GameContext& game, const Choices& choices) {
 #ifdef VELMORA_HAVE_DESKTOP
-  GameSetup setup(game, choices.game);
+  GameSetup setup(game, choices.game, choices.replay);
   if (Refused(setup)) return engine::cli::kUsageError;
   desktop::DesktopOptions window = choices.window;
   for (const auto& root : game.AssetRoots()) window.assetRoots.push_back(root.string());
@@ -63,7 +65,7 @@ int PlayInWindow(GameContext& game, const Choices& choices) {
   if (!backend.Open(&error)) {
     if (backend.DisplayMissing()) {
       std::puts(NoDisplayNotice(error).c_str());
-      return PlayHeadless(game, Demo(choices.game));
+      return PlayHeadless(game, Demo(choices.game), choices.replay);
     }
     std::fprintf(stderr, "velmora: %s\n(try --headless, or run under xvfb-run)\n", error.c_str());
     return 1;
@@ -71,6 +73,10 @@ int PlayInWindow(GameContext& game, const Choices& choices) {
   setup.Start(backend);
   backend.SetOverlayLines([&game] { return LevelTimingLine(game.World()); });
   const int code = ReportWindowScript(setup, backend.Run(game.World()));
+  if (auto refusal = setup.ReplayRefusal()) {
+    std::fprintf(stderr, "velmora: %s\n", refusal->c_str());
+    return engine::cli::kUsageError;
+  }
   return setup.Finish() ? code : (code == 0 ? 1 : code);
 #else
   (void)game;
@@ -81,10 +87,10 @@ int PlayInWindow(GameContext& game, const Choices& choices) {
 }
 
 int Play(GameContext& game, const Choices& choices) {
-  if (choices.game.headless) return PlayHeadless(game, choices.game);
+  if (choices.game.headless) return PlayHeadless(game, choices.game, choices.replay);
   if (!DisplayNamed()) {
     std::puts(NoDisplayNotice("DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset").c_str());
-    return PlayHeadless(game, Demo(choices.game));
+    return PlayHeadless(game, Demo(choices.game), choices.replay);
   }
   return PlayInWindow(game, choices);
 }
@@ -108,6 +114,12 @@ int main(int argc, char** argv) {
   cli.App().footer(std::string(kGameFooter) + "\n\nThis build has no desktop backend (SDL2 was not found): only --headless runs.");
 #endif
   if (auto stop = cli.Parse(argc, argv)) return *stop;
+  std::string replayError;
+  choices.replay = ReplayRun::Load(choices.game, replayError);
+  if (!replayError.empty()) {
+    std::fprintf(stderr, "velmora: %s\n", replayError.c_str());
+    return engine::cli::kUsageError;
+  }
   const Options& options = choices.game;
   if (options.verbose) engine::Log::SetTerminalLevel(engine::LogChannel::Info);
 
@@ -130,6 +142,8 @@ int main(int argc, char** argv) {
     saved = game.Shutdown();
   }
   engine::Log::ReportRepeats();
+  // A watched replay's preferences were its own.
+  if (choices.replay) ReplayRun::RemoveOwnPreferences(*options.prefs);
   // Progress that could not be kept is a failed run, whatever else went well.
   return code == 0 && !saved ? 1 : code;
 }
