@@ -84,6 +84,7 @@ void GameSetup::Start(platform::Backend& backend) {
     AutoplayOptions autoplayOptions;
     if (options_.missAt) autoplayOptions.missAt = *options_.missAt - 1;  // the command line counts from 1
     autoplayOptions.pressContinue = options_.pressContinue;
+    if (options_.pauseAt) autoplayOptions.pauseAtChip = *options_.pauseAt;
     autoplay_ = std::make_unique<AutoplayDriver>(world, autoplayOptions);
     // In a window the player may leave for the menu; the driver only plays levels.
     backend.SetBeforeFrame([this, &world] {

@@ -17,6 +17,7 @@ struct Options {
   std::optional<int> colorSet;
   std::optional<int> missAt;
   bool pressContinue = false;
+  std::optional<int> pauseAt;
   std::optional<std::string> prefs;
   std::vector<std::string> songDirs;  // extra folders of the player's songs
   std::optional<std::string> script;  // a UI script to run from the menu (docs/ui-scripts.md)
