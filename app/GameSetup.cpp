@@ -75,8 +75,7 @@ void GameSetup::Start(platform::Backend& backend) {
   StartServices();
   replays_ = std::make_unique<ReplayRun>(game_, options_, std::move(replayToPlay_), Song(), ColorSet());
   replayToPlay_.reset();
-  if (replays_->Playing() || replays_->Recording())
-    backend.SetBeforeFrame([this, &world] {
+  backend.SetBeforeFrame([this, &world] {
       tools_->BeforeFrame(world);
       replays_->BeforeFrame();
     });

@@ -99,7 +99,8 @@ void AddGameOptions(CLI::App& app, Options& o) {
       ->needs("--autoplay");
   auto* replay = app.add_option_function<std::string>("--replay", [&o](const std::string& path) { o.replay = path; },
                                                       "play a kept run again: the same road, catches, misses, score\n"
-                                                      "and stars (docs/replays.md); headless: the run's JSON line")
+                                                      "and stars, at the run's own frame times (headless: whatever --fps\n"
+                                                      "says), then the run's JSON line (docs/replays.md)")
                       ->type_name("FILE");
   replay->excludes(script)->excludes("--autoplay")->excludes("--song")->excludes("--colorset");
   replay->excludes("--miss-at")->excludes("--pause-at")->excludes("--continue")->excludes("--audio-offset")->excludes("--prefs");

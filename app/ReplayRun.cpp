@@ -1,6 +1,7 @@
 #include "app/ReplayRun.h"
 
 #include <cstdio>
+#include <thread>
 #include <unistd.h>
 
 #include "app/GameContext.h"
@@ -68,7 +69,6 @@ ReplayRun::ReplayRun(GameContext& game, const Options& options, std::optional<Re
     player_ = std::make_unique<ReplayPlayer>(world, std::move(*replay));
     return;
   }
-  if (!options.recordReplay) return;
   Replay settings;
   settings.songId = song;
   if (const auto* track = TrackOf(song)) settings.title = track->Title;
@@ -76,10 +76,13 @@ ReplayRun::ReplayRun(GameContext& game, const Options& options, std::optional<Re
   settings.audioOffsetMs = options.audioOffsetMs.value_or(SoundSettings::AudioOffsetMs());
   settings.visualOffsetMs = SoundSettings::VisualOffsetMs();
   settings.prefs = PlayPrefs(game.Prefs(), song);
+  if (const auto* track = TrackOf(song)) bestBefore_ = track->GetHighScore();
   recorder_ = std::make_unique<ReplayRecorder>(world, std::move(settings));
 }
 
-ReplayRun::~ReplayRun() = default;
+ReplayRun::~ReplayRun() {
+  if (bestWriter_.joinable()) bestWriter_.join();
+}
 
 std::optional<std::string> ReplayRun::CheckSong(const Replay& replay, const std::string& file) {
   const auto* track = TrackOf(replay.songId);
@@ -97,7 +100,14 @@ void ReplayRun::BeforeFrame() {
   if (recorder_) recorder_->BeforeFrame();
   const KoreoManager* koreo = KoreoManager::instance.Get();
   const UI_Manager* hud = UI_Manager::instance.Get();
-  if (koreo && hud && koreo->allObj > 0) result_ = RunResult(*koreo, *hud);
+  if (!koreo || !hud || koreo->allObj == 0) return;
+  result_ = RunResult(*koreo, *hud);
+  // The run's figures are final once the result screen shows: a new best is kept from there,
+  // while the game goes on.
+  if (recorder_ && !bestHandled_ && hud->ResultScreenShown()) {
+    bestHandled_ = true;
+    KeepIfBest();
+  }
 }
 
 std::optional<std::string> ReplayRun::Refusal() const {
@@ -115,16 +125,40 @@ bool ReplayRun::Finish() {
     return false;
   }
   if (!recorder_) return true;
+  if (bestWriter_.joinable()) bestWriter_.join();
+  if (!bestError_.empty()) std::fprintf(stderr, "velmora: %s\n", bestError_.c_str());  // said, not a failed run
+  if (!options_.recordReplay) return true;
+  recorder_->SetResult(result_);
   if (!recorder_->Started()) {
     std::fprintf(stderr, "velmora: %s: no level was played, so no replay was written\n", options_.recordReplay->c_str());
     return false;
   }
-  recorder_->SetResult(result_);
+  // Written by a thread of its own, as everything the game writes: the frames are over, but the
+  // thread that ran them does not wait for a disk.
   std::string error;
-  if (!engine::WriteFileAtomically(*options_.recordReplay, ReplayToJson(recorder_->Recorded()), error)) {
+  std::thread([&] { engine::WriteFileAtomically(*options_.recordReplay, ReplayToJson(recorder_->Recorded()), error); })
+      .join();
+  if (!error.empty()) {
     std::fprintf(stderr, "velmora: %s: the replay could not be written: %s\n", options_.recordReplay->c_str(),
                  error.c_str());
     return false;
   }
   return true;
+}
+
+std::filesystem::path ReplayRun::BestReplayFile(const std::filesystem::path& dataFolder, int song) {
+  return dataFolder / "Replays" / ("song-" + std::to_string(song) + ".best.json");
+}
+
+void ReplayRun::KeepIfBest() {
+  const auto score = result_.find("score");
+  if (score == result_.end() || score->second <= 0 || score->second <= bestBefore_) return;
+  Replay run = recorder_->Recorded();  // a copy for the writer: the recorder goes on
+  run.result = result_;
+  const auto file = BestReplayFile(game_.App().dataFolder, run.songId);
+  bestWriter_ = std::thread([this, file, run = std::move(run)] {
+    std::string error;
+    if (!engine::WriteFileAtomically(file, ReplayToJson(run), error))
+      bestError_ = file.string() + ": the best run's replay could not be kept: " + error;
+  });
 }

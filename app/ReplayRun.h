@@ -1,13 +1,17 @@
 // Replays on the command line: `--record-replay FILE` keeps the run that is played straight from
 // the command line (by the autoplay or the player), `--replay FILE` plays a kept run again. A
 // watched replay plays on preferences of its own (a temporary file seeded from the replay and
-// removed afterwards), so it changes no stored record, star or setting of the player's.
+// removed afterwards), so it changes no stored record, star or setting of the player's. Every
+// level played straight from the command line is recorded; a run that beats the song's best is
+// kept as <data folder>/Replays/song-<ID>.best.json, by a thread of its own once the result
+// screen shows.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/Options.h"
 #include "game/replay/Replay.h"
@@ -40,7 +44,9 @@ class ReplayRun {
   bool Recording() const { return recorder_ != nullptr; }
   // Why the replay could not be played on this level (another chart version), naming the file.
   std::optional<std::string> Refusal() const;
-  // Once the level is over: writes the recorded replay; for a watched replay, says on stderr what
+  static std::filesystem::path BestReplayFile(const std::filesystem::path& dataFolder, int song);
+
+  // Once the level is over: keeps a new best's replay, writes the recorded replay; for a watched replay, says on stderr what
   // it reached differently from the recorded run. False when either failed.
   bool Finish();
 
@@ -50,4 +56,10 @@ class ReplayRun {
   std::unique_ptr<ReplayRecorder> recorder_;
   std::unique_ptr<ReplayPlayer> player_;
   std::map<std::string, int> result_;
+  int bestBefore_ = 0;  // the song's best score before the run
+  bool bestHandled_ = false;
+  std::thread bestWriter_;
+  std::string bestError_;  // written by bestWriter_, read after it is joined
+
+  void KeepIfBest();
 };

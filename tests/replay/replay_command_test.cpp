@@ -79,6 +79,22 @@ INSTANTIATE_TEST_SUITE_P(Runs, ReplayAtFrameRate,
                            return "song" + std::to_string(info.param.song) + "at" + std::to_string(info.param.fps);
                          });
 
+TEST(ReplayCommand, TheSongsBestRunIsKeptAndOnlyABetterOneReplacesIt) {
+  testing_support::TempFolder data;
+  const std::string prefs = " --prefs '" + (data / "played.json").string() + "'";
+  const auto best = data / "Replays" / "song-3.best.json";
+  const Outcome first = Velmora(data, "--headless --autoplay --song 3" + prefs);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  ASSERT_TRUE(std::filesystem::exists(best));
+  const std::string kept = Slurp(best);
+  const Outcome worse = Velmora(data, "--headless --autoplay --song 3 --miss-at 2" + prefs);
+  ASSERT_EQ(worse.exitCode, 0) << worse.err;
+  EXPECT_EQ(Slurp(best), kept);
+  const Outcome watched = Velmora(data, "--headless --replay '" + best.string() + "'");
+  EXPECT_EQ(watched.exitCode, 0) << watched.err;
+  EXPECT_EQ(watched.line, first.line);
+}
+
 TEST(ReplayCommand, BadFilesAreRefusedWithOneLineNamingTheFile) {
   testing_support::TempFolder data;
   const auto good = data / "good.json";
