@@ -76,9 +76,9 @@ void GameSetup::Start(platform::Backend& backend) {
   replays_ = std::make_unique<ReplayRun>(game_, options_, std::move(replayToPlay_), Song(), ColorSet());
   replayToPlay_.reset();
   backend.SetBeforeFrame([this, &world] {
-      tools_->BeforeFrame(world);
-      replays_->BeforeFrame();
-    });
+    tools_->BeforeFrame(world);
+    replays_->BeforeFrame();
+  });
   if (options_.autoplay) {
     AutoplayOptions autoplayOptions;
     if (options_.missAt) autoplayOptions.missAt = *options_.missAt - 1;  // the command line counts from 1

@@ -10,7 +10,8 @@
 // the menu's ads switch as "Ad", and start the services (InitializeAds, RequestRewardedVideo,
 // RefreshActivation), so the level's rewarded continue works as after the menu. Otherwise the
 // menu starts and does all that itself. With --script the menu starts and the script's runner
-// drives the backend's input before every frame.
+// drives the backend's input before every frame. A level started straight from the command line
+// is recorded as a replay, or given a replay's input with --replay (app/ReplayRun.h).
 #pragma once
 
 #include <memory>
