@@ -13,6 +13,7 @@
 #include "game/progress/StoredKeys.h"
 #include "game/progress/TrackScriptableObject.h"
 #include "game/replay/RunResult.h"
+#include "sdk/ads/AdNetwork.h"
 
 namespace keys = Orvane::Velmora::StoredKeys;
 using Orvane::Velmora::Settings;
@@ -67,6 +68,7 @@ ReplayRun::ReplayRun(GameContext& game, const Options& options, std::optional<Re
     for (const auto& [key, value] : replay->prefs) game.Prefs().SetInt(key, value);
     game.Prefs().SetInt(keys::VisualOffsetMs, replay->visualOffsetMs);
     player_ = std::make_unique<ReplayPlayer>(world, std::move(*replay));
+    PresentAds(ReplayAdPresenter::Playing(world, player_->Played().videos));
     return;
   }
   Replay settings;
@@ -78,10 +80,29 @@ ReplayRun::ReplayRun(GameContext& game, const Options& options, std::optional<Re
   settings.prefs = PlayPrefs(game.Prefs(), song);
   if (const auto* track = TrackOf(song)) bestBefore_ = track->GetHighScore();
   recorder_ = std::make_unique<ReplayRecorder>(world, std::move(settings));
+  const auto* ads = world.FindService<sdk::AdNetwork>();
+  PresentAds(ReplayAdPresenter::Recording(world, recorder_->Videos(), ads ? ads->Presenter() : nullptr));
+}
+
+void ReplayRun::PresentAds(ReplayAdPresenter presenter) {
+  ads_ = std::make_unique<ReplayAdPresenter>(std::move(presenter));
+  StandInFrontOfTheBackendsAds();
+}
+
+void ReplayRun::StandInFrontOfTheBackendsAds() {
+  // A window's backend puts its own presenter in place when it starts running frames.
+  auto* ads = game_.World().FindService<sdk::AdNetwork>();
+  if (!ads || !ads_ || ads->Presenter() == ads_.get()) return;
+  backendAds_ = ads->Presenter();
+  ads_->SetInner(backendAds_);
+  ads->SetPresenter(ads_.get());
 }
 
 ReplayRun::~ReplayRun() {
   if (bestWriter_.joinable()) bestWriter_.join();
+  // The backend may have taken its presenter back already; otherwise it gets it back now.
+  if (auto* ads = game_.World().FindService<sdk::AdNetwork>(); ads && ads->Presenter() == ads_.get())
+    ads->SetPresenter(backendAds_);
 }
 
 std::optional<std::string> ReplayRun::CheckSong(const Replay& replay, const std::string& file) {
@@ -96,6 +117,8 @@ std::optional<std::string> ReplayRun::CheckSong(const Replay& replay, const std:
 }
 
 void ReplayRun::BeforeFrame() {
+  StandInFrontOfTheBackendsAds();
+  if (ads_) ads_->BeforeFrame();
   if (player_) player_->BeforeFrame();
   if (recorder_) recorder_->BeforeFrame();
   const KoreoManager* koreo = KoreoManager::instance.Get();

@@ -15,6 +15,7 @@
 
 #include "app/Options.h"
 #include "game/replay/Replay.h"
+#include "game/replay/ReplayAdPresenter.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ReplayRecorder.h"
 
@@ -55,6 +56,11 @@ class ReplayRun {
   Options options_;
   std::unique_ptr<ReplayRecorder> recorder_;
   std::unique_ptr<ReplayPlayer> player_;
+  std::unique_ptr<ReplayAdPresenter> ads_;
+  sdk::AdPresenter* backendAds_ = nullptr;  // the presenter ads_ stands in front of
+
+  void PresentAds(ReplayAdPresenter presenter);
+  void StandInFrontOfTheBackendsAds();
   std::map<std::string, int> result_;
   int bestBefore_ = 0;  // the song's best score before the run
   bool bestHandled_ = false;

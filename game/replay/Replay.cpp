@@ -56,6 +56,19 @@ std::optional<ReplayFrames> ReadFrames(const nlohmann::json& item) {
   return ReplayFrames{*count, seconds};
 }
 
+// One heard position is [frame, sample or null].
+std::optional<ReplayHeard> ReadHeard(const nlohmann::json& item) {
+  if (!item.is_array() || item.size() != 2 || !item[0].is_number()) return std::nullopt;
+  const auto frame = engine::JsonToInt32(item[0]);
+  if (!frame || *frame < 0 || *frame > Replay::kMaxFrames) return std::nullopt;
+  ReplayHeard heard{*frame, std::nullopt};
+  if (item[1].is_null()) return heard;
+  if (!item[1].is_number() || !std::isfinite(item[1].get<double>()) || std::fabs(item[1].get<double>()) > 1e12)
+    return std::nullopt;
+  heard.sample = item[1].get<double>();
+  return heard;
+}
+
 const nlohmann::json& ArrayField(const nlohmann::json& json, const char* field, const std::string& name,
                                  std::string& error) {
   static const nlohmann::json kNone;
@@ -107,6 +120,13 @@ std::string ReplayToJson(const Replay& replay) {
   for (const ReplayInput& input : replay.inputs)
     inputs.push_back({input.frame, input.held ? 1 : 0, input.x, input.y, input.keys});
   out["inputs"] = std::move(inputs);
+  nlohmann::ordered_json heard = nlohmann::ordered_json::array();
+  for (const ReplayHeard& at : replay.heard)
+    heard.push_back({at.frame, at.sample ? nlohmann::ordered_json(*at.sample) : nlohmann::ordered_json()});
+  out["heard"] = std::move(heard);
+  nlohmann::ordered_json videos = nlohmann::ordered_json::array();
+  for (const ReplayVideo& video : replay.videos) videos.push_back({video.frame, video.watchedToEnd ? 1 : 0});
+  out["videos"] = std::move(videos);
   return out.dump() + "\n";
 }
 
@@ -124,7 +144,7 @@ std::optional<Replay> ReplayFromJsonText(const std::string& text, const std::str
   }
   try {
     const engine::JsonFields top(*json, name);
-    top.AllowOnly({"format", "version", "song", "settings", "screen", "prefs", "result", "frames", "inputs"});
+    top.AllowOnly({"format", "version", "song", "settings", "screen", "prefs", "result", "frames", "inputs", "heard", "videos"});
     const int version = top.Int("version");
     if (version != Replay::kVersion) {
       error = name + ": replay format version " + std::to_string(version) + " is not one this game reads (it reads " +
@@ -176,6 +196,30 @@ std::optional<Replay> ReplayFromJsonText(const std::string& text, const std::str
         return std::nullopt;
       }
       replay.inputs.push_back(*input);
+    }
+    const nlohmann::json& heard = ArrayField(*json, "heard", name, error);
+    if (!error.empty()) return std::nullopt;
+    replay.heard.reserve(heard.size());
+    for (size_t i = 0; i < heard.size(); ++i) {
+      auto at = ReadHeard(heard[i]);
+      if (!at || (!replay.heard.empty() && at->frame <= replay.heard.back().frame)) {
+        error = name + ": heard entry " + std::to_string(i) + " is not [frame, sample or null] after the one before";
+        return std::nullopt;
+      }
+      replay.heard.push_back(*at);
+    }
+    const nlohmann::json& videos = ArrayField(*json, "videos", name, error);
+    if (!error.empty()) return std::nullopt;
+    for (size_t i = 0; i < videos.size(); ++i) {
+      const auto& item = videos[i];
+      const auto frame = item.is_array() && item.size() == 2 ? engine::JsonToInt32(item[0]) : std::nullopt;
+      const auto watched = item.is_array() && item.size() == 2 ? engine::JsonToInt32(item[1]) : std::nullopt;
+      if (!frame || *frame < 0 || *frame > Replay::kMaxFrames || !watched || (*watched != 0 && *watched != 1) ||
+          (!replay.videos.empty() && *frame < replay.videos.back().frame)) {
+        error = name + ": videos entry " + std::to_string(i) + " is not [frame, watched 0/1] in order";
+        return std::nullopt;
+      }
+      replay.videos.push_back({*frame, *watched == 1});
     }
     return replay;
   } catch (const engine::JsonError& e) {

@@ -2,7 +2,8 @@
 // the level read in every frame of the run: the frame's time and the pointer and keys. Given back
 // frame by frame, the same frames run the same fixed steps at the same moments, so the run's
 // road, catches, misses and score come out again exactly, at whatever rate it is watched.
-// Written and read as JSON (docs/replays.md).
+// The heard position of the music, which the road follows, is kept per frame too. Written and
+// read as JSON (docs/replays.md).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,19 @@ struct ReplayInput {
 // The keys the level reads, as bits of ReplayInput::keys.
 enum ReplayKeys : uint8_t { kReplayEscape = 1, kReplayP = 2, kReplayR = 4 };
 
+// The heard position of the music (in samples) that the level read in one frame; none while the
+// song was not heard.
+struct ReplayHeard {
+  int64_t frame = 0;
+  std::optional<double> sample;
+};
+
+// A rewarded video closed in this frame (before it ran, or inside it when it closed as it opened).
+struct ReplayVideo {
+  int64_t frame = 0;
+  bool watchedToEnd = true;
+};
+
 // `count` frames in a row of `seconds` each.
 struct ReplayFrames {
   int64_t count = 0;
@@ -31,7 +45,8 @@ struct ReplayFrames {
 
 struct Replay {
   static constexpr int kVersion = 1;
-  // A replay is tens of kilobytes for a long song; anything near this was not written by us.
+  // A replay is a few hundred kilobytes for a long song (the heard clock of every frame); anything
+  // near this was not written by us.
   static constexpr std::uintmax_t kMaxFileBytes = 32u * 1024 * 1024;
   static constexpr size_t kMaxEntries = 2'000'000;
   // Longer than any song with every pause a player takes (an hour at 240 frames a second).
@@ -50,6 +65,11 @@ struct Replay {
   std::map<std::string, int> prefs;
   std::vector<ReplayFrames> frames;
   std::vector<ReplayInput> inputs;
+  // The music clock as the level saw it: a window's audio device runs on its own, so the run's
+  // road followed what the device had played, which must come back with the frames.
+  std::vector<ReplayHeard> heard;
+  // When each rewarded video closed: a window's video is closed by its timer or the player.
+  std::vector<ReplayVideo> videos;
   // What the run reached, for comparing a watched replay with its original: score, stars, gold...
   std::map<std::string, int> result;
 

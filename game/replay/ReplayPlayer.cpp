@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "game/level/KoreoManager.h"
+#include "music/MusicPlayer.h"
 #include "game/replay/ChartHash.h"
 
 ReplayPlayer::ReplayPlayer(engine::World& world, Replay replay) : world_(world), replay_(std::move(replay)) {}
@@ -23,7 +24,27 @@ void ReplayPlayer::CheckLevel() {
   if (refusal_) world_.RequestQuit();
 }
 
+ReplayPlayer::~ReplayPlayer() {
+  if (music::MusicPlayer* player = tapped_.Get()) player->SetHeardFilter({});
+}
+
+void ReplayPlayer::TapMusicClock() {
+  const KoreoManager* koreo = KoreoManager::instance.Get();
+  music::MusicPlayer* player = koreo ? koreo->musicPlayer.Get() : nullptr;
+  if (!player || player == tapped_.Get()) return;
+  tapped_ = koreo->musicPlayer;
+  player->SetHeardFilter([this](std::optional<double> live) {
+    const int64_t frame = world_.time().frameCount;
+    while (nextHeard_ < replay_.heard.size() && replay_.heard[nextHeard_].frame < frame) ++nextHeard_;
+    // A frame the run did not read the clock in means the watched run went its own way: live.
+    if (nextHeard_ < replay_.heard.size() && replay_.heard[nextHeard_].frame == frame)
+      return replay_.heard[nextHeard_].sample;
+    return live;
+  });
+}
+
 void ReplayPlayer::BeforeFrame() {
+  TapMusicClock();
   CheckLevel();
   engine::Input& input = world_.input();
   // The positions are the recorded screen's pixels: the ring turns by pixels and buttons are hit by them.

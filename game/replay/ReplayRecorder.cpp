@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/level/KoreoManager.h"
+#include "music/MusicPlayer.h"
 #include "game/replay/ChartHash.h"
 
 namespace {
@@ -23,7 +24,28 @@ void ReplayRecorder::KeepFrameTime(double seconds) {
     replay_.frames.push_back({1, seconds});
 }
 
+ReplayRecorder::~ReplayRecorder() {
+  if (music::MusicPlayer* player = tapped_.Get()) player->SetHeardFilter({});
+}
+
+void ReplayRecorder::TapMusicClock() {
+  const KoreoManager* koreo = KoreoManager::instance.Get();
+  music::MusicPlayer* player = koreo ? koreo->musicPlayer.Get() : nullptr;
+  if (!player || player == tapped_.Get()) return;
+  tapped_ = koreo->musicPlayer;
+  player->SetHeardFilter([this](std::optional<double> live) {
+    const int64_t frame = world_.time().frameCount;
+    if (frame != heardFrame_) {
+      heardFrame_ = frame;
+      heardLatched_ = live;
+      replay_.heard.push_back({frame, live});
+    }
+    return heardLatched_;
+  });
+}
+
 void ReplayRecorder::BeforeFrame() {
+  TapMusicClock();
   // The frame that just ran: its time as the world took it (after the clamp of a long stall).
   if (!firstFrame_) KeepFrameTime(world_.time().unscaledDeltaSeconds);
   firstFrame_ = false;

@@ -6,10 +6,14 @@
 
 #include <optional>
 
+#include "engine/core/Ref.h"
 #include "game/replay/Replay.h"
 
 namespace engine {
 class World;
+}
+namespace music {
+class MusicPlayer;
 }
 
 class ReplayRecorder {
@@ -17,20 +21,30 @@ class ReplayRecorder {
   // `settings` carries the song, colour set and offsets the run was started with; the chart's hash,
   // the speed, the frames and the inputs are filled in as the level plays.
   ReplayRecorder(engine::World& world, Replay settings);
+  ~ReplayRecorder();  // the music player, if still there, goes back to its live clock
+  ReplayRecorder(const ReplayRecorder&) = delete;
+  ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
   void BeforeFrame();
   // The level has started (its road is laid out) since the recorder was made.
   bool Started() const { return started_; }
   const Replay& Recorded() const { return replay_; }
+  // Where the closes of rewarded videos are kept (ReplayAdPresenter).
+  std::vector<ReplayVideo>& Videos() { return replay_.videos; }
   // Adds the run's result (score, stars...) for a watched replay to be compared with.
   void SetResult(std::map<std::string, int> result) { replay_.result = std::move(result); }
 
  private:
   void KeepFrameTime(double seconds);
+  // Keeps the first heard position each frame reads, and has the whole frame read that one.
+  void TapMusicClock();
 
   engine::World& world_;
   Replay replay_;
   bool started_ = false;
   bool firstFrame_ = true;
   std::optional<ReplayInput> last_;
+  engine::Ref<music::MusicPlayer> tapped_;
+  int64_t heardFrame_ = -1;
+  std::optional<double> heardLatched_;
 };
