@@ -24,22 +24,16 @@ void ReplayPlayer::CheckLevel() {
   if (refusal_) world_.RequestQuit();
 }
 
-ReplayPlayer::~ReplayPlayer() {
-  if (music::MusicPlayer* player = tapped_.Get()) player->SetHeardFilter({});
-}
-
 void ReplayPlayer::TapMusicClock() {
-  const KoreoManager* koreo = KoreoManager::instance.Get();
-  music::MusicPlayer* player = koreo ? koreo->musicPlayer.Get() : nullptr;
-  if (!player || player == tapped_.Get()) return;
-  tapped_ = koreo->musicPlayer;
-  player->SetHeardFilter([this](std::optional<double> live) {
-    const int64_t frame = world_.time().frameCount;
-    while (nextHeard_ < replay_.heard.size() && replay_.heard[nextHeard_].frame < frame) ++nextHeard_;
-    // A frame the run did not read the clock in means the watched run went its own way: live.
-    if (nextHeard_ < replay_.heard.size() && replay_.heard[nextHeard_].frame == frame)
-      return replay_.heard[nextHeard_].sample;
-    return live;
+  clock_.Follow([this]() -> music::MusicPlayer::HeardFilter {
+    return [this](std::optional<double> live) {
+      const int64_t frame = world_.time().frameCount;
+      while (nextHeard_ < replay_.heard.size() && replay_.heard[nextHeard_].frame < frame) ++nextHeard_;
+      // A frame the run did not read the clock in means the watched run went its own way: live.
+      if (nextHeard_ < replay_.heard.size() && replay_.heard[nextHeard_].frame == frame)
+        return replay_.heard[nextHeard_].sample;
+      return live;
+    };
   });
 }
 

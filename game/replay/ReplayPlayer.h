@@ -7,22 +7,16 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Ref.h"
+#include "game/replay/MusicClockTap.h"
 #include "game/replay/Replay.h"
 
 namespace engine {
 class World;
 }
-namespace music {
-class MusicPlayer;
-}
 
 class ReplayPlayer {
  public:
   ReplayPlayer(engine::World& world, Replay replay);
-  ~ReplayPlayer();  // the music player, if still there, goes back to its live clock
-  ReplayPlayer(const ReplayPlayer&) = delete;
-  ReplayPlayer& operator=(const ReplayPlayer&) = delete;
 
   // Call before every frame, after the backend's own input (which it overrides).
   void BeforeFrame();
@@ -46,6 +40,6 @@ class ReplayPlayer {
   size_t frameRun_ = 0;  // the frame run the coming frame is in, and frames of it already given
   int64_t frameInRun_ = 0;
   std::optional<std::string> refusal_;
-  engine::Ref<music::MusicPlayer> tapped_;
+  MusicClockTap clock_;
   size_t nextHeard_ = 0;
 };

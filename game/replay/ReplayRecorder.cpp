@@ -24,23 +24,17 @@ void ReplayRecorder::KeepFrameTime(double seconds) {
     replay_.frames.push_back({1, seconds});
 }
 
-ReplayRecorder::~ReplayRecorder() {
-  if (music::MusicPlayer* player = tapped_.Get()) player->SetHeardFilter({});
-}
-
 void ReplayRecorder::TapMusicClock() {
-  const KoreoManager* koreo = KoreoManager::instance.Get();
-  music::MusicPlayer* player = koreo ? koreo->musicPlayer.Get() : nullptr;
-  if (!player || player == tapped_.Get()) return;
-  tapped_ = koreo->musicPlayer;
-  player->SetHeardFilter([this](std::optional<double> live) {
-    const int64_t frame = world_.time().frameCount;
-    if (frame != heardFrame_) {
-      heardFrame_ = frame;
-      heardLatched_ = live;
-      replay_.heard.push_back({frame, live});
-    }
-    return heardLatched_;
+  clock_.Follow([this]() -> music::MusicPlayer::HeardFilter {
+    return [this](std::optional<double> live) {
+      const int64_t frame = world_.time().frameCount;
+      if (frame != heardFrame_) {
+        heardFrame_ = frame;
+        heardLatched_ = live;
+        replay_.heard.push_back({frame, live});
+      }
+      return heardLatched_;
+    };
   });
 }
 

@@ -6,14 +6,11 @@
 
 #include <optional>
 
-#include "engine/core/Ref.h"
+#include "game/replay/MusicClockTap.h"
 #include "game/replay/Replay.h"
 
 namespace engine {
 class World;
-}
-namespace music {
-class MusicPlayer;
 }
 
 class ReplayRecorder {
@@ -21,9 +18,6 @@ class ReplayRecorder {
   // `settings` carries the song, colour set and offsets the run was started with; the chart's hash,
   // the speed, the frames and the inputs are filled in as the level plays.
   ReplayRecorder(engine::World& world, Replay settings);
-  ~ReplayRecorder();  // the music player, if still there, goes back to its live clock
-  ReplayRecorder(const ReplayRecorder&) = delete;
-  ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
   void BeforeFrame();
   // The level has started (its road is laid out) since the recorder was made.
@@ -44,7 +38,7 @@ class ReplayRecorder {
   bool started_ = false;
   bool firstFrame_ = true;
   std::optional<ReplayInput> last_;
-  engine::Ref<music::MusicPlayer> tapped_;
+  MusicClockTap clock_;
   int64_t heardFrame_ = -1;
   std::optional<double> heardLatched_;
 };
