@@ -4,6 +4,7 @@
 
 #include "app/GameContext.h"
 #include "app/LevelRunTools.h"
+#include "app/ReplayRun.h"
 #include "engine/storage/JsonFields.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/progress/Settings.h"
@@ -21,7 +22,8 @@
 using Orvane::Velmora::Settings;
 namespace keys = Orvane::Velmora::StoredKeys;
 
-GameSetup::GameSetup(GameContext& game, const Options& options) : game_(game), options_(options) {
+GameSetup::GameSetup(GameContext& game, const Options& options, std::optional<Replay> replay)
+    : game_(game), options_(options), replayToPlay_(std::move(replay)) {
   if (!options_.script) return;
   std::string error;
   if (auto script = Orvane::Velmora::LoadUiScript(*options_.script, error))
@@ -38,6 +40,8 @@ int GameSetup::ColorSet() const { return options_.colorSet.value_or(game_.Prefs(
 
 std::optional<std::string> GameSetup::Check() const {
   if (scriptError_) return scriptError_;
+  if (replayToPlay_ && options_.replay)
+    if (auto bad = ReplayRun::CheckSong(*replayToPlay_, *options_.replay)) return bad;
   // The menu checks only what was asked for; the level needs a song and colour set that exist.
   if (options_.song || StraightToLevel())
     if (auto error = game_.CheckSong(Song())) return error;
@@ -72,20 +76,36 @@ void GameSetup::Start(platform::Backend& backend) {
   world.LoadScene(kLevelSceneIndex);
   // The services bridge comes with the first scene, so the services start once it is loaded.
   StartServices();
+  replays_ = std::make_unique<ReplayRun>(game_, options_, std::move(replayToPlay_), Song(), ColorSet());
+  replayToPlay_.reset();
+  backend.SetBeforeFrame([this, &world] {
+    tools_->BeforeFrame(world);
+    replays_->BeforeFrame();
+  });
   if (options_.autoplay) {
     AutoplayOptions autoplayOptions;
     if (options_.missAt) autoplayOptions.missAt = *options_.missAt - 1;  // the command line counts from 1
     autoplayOptions.pressContinue = options_.pressContinue;
+    if (options_.pauseAt) autoplayOptions.pauseAtChip = *options_.pauseAt;
     autoplay_ = std::make_unique<AutoplayDriver>(world, autoplayOptions);
     // In a window the player may leave for the menu; the driver only plays levels.
     backend.SetBeforeFrame([this, &world] {
       tools_->BeforeFrame(world);
       if (world.ActiveScene() == kLevelSceneIndex) autoplay_->BeforeFrame();
+      replays_->BeforeFrame();  // records what the autoplay gave the level
     });
   }
 }
 
-bool GameSetup::Finish() { return !tools_ || tools_->Finish(); }
+bool GameSetup::Finish() {
+  const bool tools = !tools_ || tools_->Finish();
+  const bool replays = !replays_ || replays_->Finish();
+  return tools && replays;
+}
+
+std::optional<std::string> GameSetup::ReplayRefusal() const {
+  return replays_ ? replays_->Refusal() : std::nullopt;
+}
 
 void GameSetup::DoTheMenusDuties() {
   Settings::SetTargetTrackID(Song());

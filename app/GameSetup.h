@@ -10,7 +10,8 @@
 // the menu's ads switch as "Ad", and start the services (InitializeAds, RequestRewardedVideo,
 // RefreshActivation), so the level's rewarded continue works as after the menu. Otherwise the
 // menu starts and does all that itself. With --script the menu starts and the script's runner
-// drives the backend's input before every frame.
+// drives the backend's input before every frame. A level started straight from the command line
+// is recorded as a replay, or given a replay's input with --replay (app/ReplayRun.h).
 #pragma once
 
 #include <memory>
@@ -18,9 +19,11 @@
 #include <string>
 
 #include "app/Options.h"
+#include "game/replay/Replay.h"
 
 class AutoplayDriver;
 class LevelRunTools;
+class ReplayRun;
 class GameContext;
 namespace Orvane::Velmora {
 class UiScriptRunner;
@@ -31,7 +34,9 @@ class Backend;
 
 class GameSetup {
  public:
-  GameSetup(GameContext& game, const Options& options);
+  // `replay`: a kept run to play instead of the player (ReplayRun::Load has taken its song, colour
+  // set and offset into `options`).
+  GameSetup(GameContext& game, const Options& options, std::optional<Replay> replay = std::nullopt);
   ~GameSetup();
   GameSetup(const GameSetup&) = delete;
   GameSetup& operator=(const GameSetup&) = delete;
@@ -54,6 +59,11 @@ class GameSetup {
   // After the run: writes the sync report and prints its figures; false when it could not be written.
   bool Finish();
 
+  // The replay being recorded or played once Start has run (null when neither).
+  ReplayRun* Replays() const { return replays_.get(); }
+  // Why the replay could not be played (another chart version), naming the file; after the run.
+  std::optional<std::string> ReplayRefusal() const;
+
   // The --script runner once Start has run (null without --script).
   Orvane::Velmora::UiScriptRunner* Script() const { return script_.get(); }
   // The script stopped at a step that could not be done; the world was asked to quit.
@@ -67,6 +77,8 @@ class GameSetup {
   Options options_;
   std::unique_ptr<AutoplayDriver> autoplay_;
   std::unique_ptr<LevelRunTools> tools_;
+  std::optional<Replay> replayToPlay_;
+  std::unique_ptr<ReplayRun> replays_;
   std::unique_ptr<Orvane::Velmora::UiScriptRunner> script_;
   std::optional<std::string> scriptError_;  // the script could not be read
   bool scriptFailed_ = false;

@@ -10,6 +10,7 @@
 #include "app/GameContext.h"
 #include "app/GameSetup.h"
 #include "app/Options.h"
+#include "app/ReplayRun.h"
 #include "app/ScriptRun.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/GameObject.h"
@@ -44,8 +45,12 @@ int RunHeadless(GameContext& game, GameSetup& setup, const Options& options) {
   // Before the scene is built, so the music does not even start decoding when nobody listens.
   world.Service<engine::AudioMixer>().SetRendering(options.renderAudio);
   setup.Start(backend);
+  // A replay runs the frames it was recorded with, whatever --fps says.
+  if (ReplayRun* replays = setup.Replays(); replays && replays->Playing())
+    backend.SetFrameClock([replays] { return replays->NextFrameSeconds(); });
   if (setup.Script()) return RunHeadlessScript(world, backend, setup, options);
-  if (!options.autoplay) return RunSmoke(world, backend, options);
+  const bool replaying = setup.Replays() && setup.Replays()->Playing();
+  if (!options.autoplay && !replaying) return RunSmoke(world, backend, options);
   return RunAutoplay(world, backend, setup, options, wallStart);
 }
 
@@ -71,7 +76,7 @@ int RunAutoplay(engine::World& world, platform::Backend& backend, GameSetup& set
   backend.RunUntil(
       world,
       [&] {
-        if (!koreo || !hud) return true;
+        if (!koreo || !hud || setup.ReplayRefusal()) return true;
         if (!chipsInSong && koreo->allObj > 0) {
           chipsInSong = static_cast<int>(koreo->chips.size());
           if (options.missAt && *options.missAt > *chipsInSong) return true;
@@ -90,6 +95,10 @@ int RunAutoplay(engine::World& world, platform::Backend& backend, GameSetup& set
   const double wallMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
 
+  if (auto refusal = setup.ReplayRefusal()) {
+    std::fprintf(stderr, "velmora: %s\n", refusal->c_str());
+    return 2;
+  }
   if (!koreo || !hud) {
     std::fprintf(stderr, "velmora: the level ended unexpectedly (the scene was replaced)\n");
     return 1;

@@ -58,6 +58,10 @@ void AddGameOptions(CLI::App& app, Options& o) {
   app.add_option_function<int>("--miss-at", [&o](const int& n) { o.missAt = n; },
                                "autoplay meets the N-th chip (counted from 1) with the wrong colour")
       ->check(Number(1));
+  app.add_option_function<int>("--pause-at", [&o](const int& n) { o.pauseAt = n; },
+                               "autoplay pauses the level (P) once N chips have been met, and resumes\n"
+                               "it with a tap 60 frames later")
+      ->check(Number(1));
   app.add_flag("--continue", o.pressContinue, "autoplay presses continue on the second-chance panel");
   app.add_option_function<std::string>("--prefs", [&o](const std::string& path) { o.prefs = path; },
                                        "preferences file (default: $VELMORA_PREFS, else <data folder>/prefs.json)")
@@ -93,6 +97,19 @@ void AddGameOptions(CLI::App& app, Options& o) {
                                        "the one heard, and print mean, p99 and max of their difference")
       ->type_name("FILE")
       ->needs("--autoplay");
+  auto* replay = app.add_option_function<std::string>("--replay", [&o](const std::string& path) { o.replay = path; },
+                                                      "play a kept run again: the same road, catches, misses, score\n"
+                                                      "and stars, at the run's own frame times (headless: whatever --fps\n"
+                                                      "says), then the run's JSON line (docs/replays.md)")
+                      ->type_name("FILE");
+  replay->excludes(script)->excludes("--autoplay")->excludes("--song")->excludes("--colorset");
+  replay->excludes("--miss-at")->excludes("--pause-at")->excludes("--continue")->excludes("--audio-offset")->excludes("--prefs");
+  app.add_option_function<std::string>("--record-replay", [&o](const std::string& path) { o.recordReplay = path; },
+                                       "keep the level played from the command line (--song or --autoplay)\n"
+                                       "as a replay in FILE")
+      ->type_name("FILE")
+      ->excludes(script)
+      ->excludes(replay);
   // Debug aids, not listed: --debug-sleep MS@SECONDS[,MS@SECONDS...] and --debug-slow-frame MS.
   app.add_option_function<std::string>(
          "--debug-sleep",

@@ -17,6 +17,7 @@ struct Options {
   std::optional<int> colorSet;
   std::optional<int> missAt;
   bool pressContinue = false;
+  std::optional<int> pauseAt;
   std::optional<std::string> prefs;
   std::vector<std::string> songDirs;  // extra folders of the player's songs
   std::optional<std::string> script;  // a UI script to run from the menu (docs/ui-scripts.md)
@@ -26,6 +27,8 @@ struct Options {
   bool renderAudio = false;  // headless: decode and mix the sound too (otherwise only its clock runs)
   std::optional<std::string> syncReport;  // write road and heard song time per frame here
   std::optional<int> audioOffsetMs;       // overrides the stored audio offset for this run
+  std::optional<std::string> replay;        // a kept run to play again (docs/replays.md)
+  std::optional<std::string> recordReplay;  // keep this run as a replay here
   // Hidden debug aids: a sleep of `ms` on the frame thread `atSeconds` after the level starts, and
   // a slow frame of this many milliseconds every second.
   struct Sleep {

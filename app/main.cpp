@@ -16,6 +16,7 @@
 #include "app/HeadlessRun.h"
 #include "app/LevelRunTools.h"
 #include "app/Options.h"
+#include "app/ReplayRun.h"
 #include "app/ScriptRun.h"
 #include "engine/cli/CommandLine.h"
 #include "engine/core/HeapSettings.h"
@@ -36,6 +37,7 @@ namespace {
 
 struct Choices {
   Options game;
+  std::optional<Replay> replay;  // --replay, read
 #ifdef VELMORA_HAVE_DESKTOP
   desktop::DesktopOptions window;
 #endif
@@ -47,8 +49,8 @@ std::optional<std::string> Refused(const GameSetup& setup) {
   return bad;
 }
 
-int PlayHeadless(GameContext& game, const Options& options) {
-  GameSetup setup(game, options);
+int PlayHeadless(GameContext& game, const Options& options, const std::optional<Replay>& replay) {
+  GameSetup setup(game, options, replay);
   if (Refused(setup)) return engine::cli::kUsageError;
   return RunHeadless(game, setup, options);
 }
@@ -57,7 +59,7 @@ int PlayHeadless(GameContext& game, const Options& options) {
 Options Demo(const Options& options) {
   Options demo = options;
   demo.headless = true;
-  demo.autoplay = !demo.script;  // a script runs as it is, headless
+  demo.autoplay = !demo.script && !demo.replay;  // a script or a replay runs as it is, headless
   return demo;
 }
 
@@ -129,11 +131,15 @@ Window OpenWindow(const Choices& choices, const AssetSearch& assets, std::chrono
 }
 
 int PlayInWindow(GameContext& game, const Choices& choices, desktop::DesktopBackend& backend) {
-  GameSetup setup(game, choices.game);
+  GameSetup setup(game, choices.game, choices.replay);
   if (Refused(setup)) return engine::cli::kUsageError;
   setup.Start(backend);
   backend.SetOverlayLines([&game] { return LevelTimingLine(game.World()); });
   const int code = ReportWindowScript(setup, backend.Run(game.World()));
+  if (auto refusal = setup.ReplayRefusal()) {
+    std::fprintf(stderr, "velmora: %s\n", refusal->c_str());
+    return engine::cli::kUsageError;
+  }
   return setup.Finish() ? code : (code == 0 ? 1 : code);
 }
 #else
@@ -169,7 +175,7 @@ Outcome PlayDemo(const Choices& choices, const AssetSearch& assets) {
   }
   GameContext game(demo.prefs, assets.roots, demo.songDirs, true, folder);
   Outcome outcome;
-  outcome.code = PlayHeadless(game, demo);
+  outcome.code = PlayHeadless(game, demo, choices.replay);
   outcome.saved = game.Shutdown();
   return outcome;
 }
@@ -192,6 +198,12 @@ int RunGame(int argc, char** argv) {
   cli.App().footer(std::string(kGameFooter) + "\n\nThis build has no desktop backend (SDL2 was not found): only --headless runs.");
 #endif
   if (auto stop = cli.Parse(argc, argv)) return *stop;
+  std::string replayError;
+  choices.replay = ReplayRun::Load(choices.game, replayError);
+  if (!replayError.empty()) {
+    std::fprintf(stderr, "velmora: %s\n", replayError.c_str());
+    return engine::cli::kUsageError;
+  }
   const Options& options = choices.game;
   if (options.verbose) engine::Log::SetTerminalLevel(engine::LogChannel::Info);
 
@@ -227,14 +239,14 @@ int RunGame(int argc, char** argv) {
 #ifdef VELMORA_HAVE_WEB
     // The page's files live in memory: each save is copied into the browser's storage.
     GameContext game(options.prefs, assets.roots, options.songDirs, waitForSongs, std::nullopt, web::RequestStorageSync);
-    outcome.code = options.headless ? PlayHeadless(game, options) : PlayInPage(game, options);
+    outcome.code = options.headless ? PlayHeadless(game, options, choices.replay) : PlayInPage(game, options);
 #else
     GameContext game(options.prefs, assets.roots, options.songDirs, waitForSongs);
 #endif
 #if defined(VELMORA_HAVE_DESKTOP)
-    outcome.code = window ? PlayInWindow(game, choices, *window) : PlayHeadless(game, options);
+    outcome.code = window ? PlayInWindow(game, choices, *window) : PlayHeadless(game, options, choices.replay);
 #elif !defined(VELMORA_HAVE_WEB)
-    outcome.code = PlayHeadless(game, options);
+    outcome.code = PlayHeadless(game, options, choices.replay);
 #endif
     window.reset();  // the window and its audio go before the progress is saved, as the game quits
     outcome.saved = game.Shutdown();
@@ -243,6 +255,8 @@ int RunGame(int argc, char** argv) {
   const int code = outcome.code;
   const bool saved = outcome.saved;
   engine::Log::ReportRepeats();
+  // A watched replay's preferences were its own.
+  if (choices.replay) ReplayRun::RemoveOwnPreferences(*options.prefs);
   // Progress that could not be kept is a failed run, whatever else went well.
   return code == 0 && !saved ? 1 : code;
 }

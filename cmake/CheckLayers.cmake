@@ -14,7 +14,7 @@ endif()
 # gets its place in the layers when it is made.
 set(below_game music sdk engine)
 set(game_components game/level game/catcher game/progress game/menu game/services game/songs)
-set(all_game game ${game_components} game/scenes game/autoplay game/uiscript)
+set(all_game game ${game_components} game/scenes game/autoplay game/replay game/uiscript)
 set(may_include_engine "")
 set(may_include_music engine)
 set(may_include_sdk engine)
@@ -29,6 +29,8 @@ set(may_include_game/level game game/progress game/menu game/services game/songs
 # Scenes and autoplay are built from the components.
 set(may_include_game/scenes game ${game_components} ${below_game})
 set(may_include_game/autoplay game ${game_components} ${below_game})
+# Replays record and give back the input the level reads.
+set(may_include_game/replay game ${game_components} ${below_game})
 # UI scripts drive whole scenes, with the autoplay where a script asks for it.
 set(may_include_game/uiscript game ${game_components} game/scenes game/autoplay ${below_game})
 # Headers directly in platform/ are what both backends share (the backend interface).

@@ -1,7 +1,14 @@
 # Our own targets build with strict warnings; third-party headers come in as SYSTEM includes.
 # GCC 12's -Wrestrict misfires inside libstdc++'s own std::string code at -O2 (GCC bug 105329):
 # it stays a warning there instead of failing optimised builds of correct code.
+# The same frames must give the same run on every build (replays are compared to the point): no
+# fused multiply-add contracted by the compiler where the source has two roundings, no fast-math.
+function(velmora_pinned_floating_point target)
+  target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
+endfunction()
+
 function(velmora_warnings target)
+  velmora_pinned_floating_point(${target})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-error=restrict)

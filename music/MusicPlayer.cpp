@@ -74,8 +74,9 @@ bool MusicPlayer::IsPlaying() const {
 
 std::optional<double> MusicPlayer::HeardSampleTime() const {
   const auto* source = source_.Get();
-  if (!song_ || !source || source->Clip() != song_->Audio()) return std::nullopt;
-  return source->HeardTimeSamples();
+  std::optional<double> live;
+  if (song_ && source && source->Clip() == song_->Audio()) live = source->HeardTimeSamples();
+  return heardFilter_ ? heardFilter_(live) : live;
 }
 
 double MusicPlayer::SamplesPerBeat(int sample, int subdivisions) const {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,10 @@ class MusicPlayer : public engine::ComponentOf<MusicPlayer> {
   // The sample the player hears now, fractional, while the song is heard playing; what a picture in
   // step with the music follows (the device plays the rendered sound some milliseconds later).
   std::optional<double> HeardSampleTime() const;
+  // Lets a replay keep, and give back, the heard position a run saw: `filter` gets the live value
+  // and returns the one the game reads. Empty (the default): the live value.
+  using HeardFilter = std::function<std::optional<double>(std::optional<double> live)>;
+  void SetHeardFilter(HeardFilter filter) { heardFilter_ = std::move(filter); }
   const SongHandle& LoadedSong() const { return song_; }
   // Tempo of the loaded song; throw std::logic_error naming the object when no song is loaded.
   double SamplesPerBeat(int sample, int subdivisions = 1) const;
@@ -63,6 +68,7 @@ class MusicPlayer : public engine::ComponentOf<MusicPlayer> {
   void Update() override;
 
  private:
+  HeardFilter heardFilter_;
   void Dispatch(int fromExclusive, int toInclusive);
   [[noreturn]] void ThrowNoSong(const char* what) const;
 

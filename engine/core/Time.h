@@ -31,6 +31,7 @@ class FixedStepper {
 struct Time {
   float deltaTime = 0;          // scaled seconds of this frame (0 while the time scale is 0)
   float unscaledDeltaTime = 0;  // real seconds of this frame, after the clamp
+  double unscaledDeltaSeconds = 0;  // the same at full precision: a frame given it again runs alike
   float timeScale = 1;          // 1 is real time; 0 freezes game time, delayed calls and fixed steps
   float fixedDeltaTime = 0.02f; // one physics step
   float maximumDeltaTime = 1.0f / 3.0f;  // real frame time is clamped to this before it feeds anything

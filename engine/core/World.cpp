@@ -310,6 +310,7 @@ void World::Frame(double realDeltaSeconds) {
   inFrame_ = true;
   const double dt = std::clamp(realDeltaSeconds, 0.0, static_cast<double>(time_.maximumDeltaTime));
   time_.unscaledDeltaTime = static_cast<float>(dt);
+  time_.unscaledDeltaSeconds = dt;
   time_.deltaTime = static_cast<float>(dt * time_.timeScale);
   time_.time += time_.deltaTime;
   time_.unscaledTime += dt;

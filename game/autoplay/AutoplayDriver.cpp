@@ -68,6 +68,7 @@ void AutoplayDriver::BeforeFrame() {
     HandleDeath();
     return;
   }
+  if (HandlePause()) return;
   deadFrames_ = 0;
   continueStep_ = 0;
   if (!koreo->playing) {
@@ -212,6 +213,23 @@ void AutoplayDriver::HandleDeath() {
   }
   PressContinueButton();
   input_.Apply();
+}
+
+bool AutoplayDriver::HandlePause() {
+  const KoreoManager* koreo = KoreoManager::instance.Get();
+  if (pauseStep_ == 0 && options_.pauseAtChip >= 0 && koreo && koreo->playing && ChipsMet() >= options_.pauseAtChip) {
+    input_.Release();
+    input_.Key(engine::Key::P);
+    pauseStep_ = 1;
+    pausedFrames_ = 0;
+  } else if (pauseStep_ == 1 && ++pausedFrames_ >= options_.pauseFrames) {
+    input_.Key(engine::Key::P);  // P again resumes; a tap does not while the pause panel shows its buttons
+    pauseStep_ = 2;
+  } else if (pauseStep_ != 1) {
+    return false;
+  }
+  input_.Apply();
+  return true;
 }
 
 void AutoplayDriver::PressTutorialStep(const UI_Manager& hud) {

@@ -34,6 +34,10 @@ struct AutoplayOptions {
   bool pressContinue = false;
   // Presses continue in place of the pointer on the HUD's button (for a HUD not yet built).
   std::function<void()> continueOverride;
+  // Pause the level with the P key once this many chips have been met (-1: never), and resume it
+  // with a tap `pauseFrames` frames later, as a player who looks away for a moment.
+  int pauseAtChip = -1;
+  int pauseFrames = 60;
   // Frames to wait after a miss before pressing continue (the panel opens in the miss's step).
   int continueDelayFrames = 30;
   // Horizontal pointer travel per frame while swiping in a spin zone, in pixels.
@@ -78,6 +82,8 @@ class AutoplayDriver {
   void Swipe(int direction);
   void Align(const KoreoManager& koreo, const CatcherController& catcher);
   void HandleDeath();
+  // Pauses and resumes once, when asked; true while it holds the frame's input.
+  bool HandlePause();
   void PressContinueButton();
   void PressTutorialStep(const UI_Manager& hud);
   // -1 left, +1 right, 0 when no spin zone's field is in the catcher's volume.
@@ -96,4 +102,6 @@ class AutoplayDriver {
   int taps_ = 0, spinsStarted_ = 0, continues_ = 0;
   int deadFrames_ = 0;
   int continueStep_ = 0;  // 0 idle, 1 pressed on the button, 2 clicked
+  int pauseStep_ = 0;     // 0 not yet, 1 paused, 2 resumed
+  int pausedFrames_ = 0;
 };

@@ -5,14 +5,15 @@
 
 void HeadlessBackend::Step(engine::World& world) {
   if (beforeFrame_) beforeFrame_();
+  const double seconds = (frameClock_ ? frameClock_() : std::nullopt).value_or(options_.frameSeconds);
   // Audio runs on real (unscaled) time, as a device would pull it; a frame's audio is rendered
   // before the frame so the music player reads the position the frame ends at.
   auto& mixer = world.Service<engine::AudioMixer>();
   mixer.SetRendering(options_.renderAudio);
-  mixer.AdvanceSeconds(options_.frameSeconds);
-  world.Frame(options_.frameSeconds);
+  mixer.AdvanceSeconds(seconds);
+  world.Frame(seconds);
   ++frames_;
-  simulated_ += options_.frameSeconds;
+  simulated_ += seconds;
 }
 
 int64_t HeadlessBackend::RunUntil(engine::World& world, const std::function<bool()>& done, int64_t maxFrames) {

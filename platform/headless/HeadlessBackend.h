@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/Backend.h"
 
@@ -23,6 +24,9 @@ class HeadlessBackend final : public platform::Backend {
   const char* Name() const override { return "headless"; }
   bool Open(std::string*) override { return true; }
   void SetBeforeFrame(std::function<void()> beforeFrame) override { beforeFrame_ = std::move(beforeFrame); }
+  // Asked after the before-frame hook: the coming frame's time, or nothing for frameSeconds (a
+  // replay gives back the frame times it was recorded with).
+  void SetFrameClock(std::function<std::optional<double>()> clock) { frameClock_ = std::move(clock); }
 
   // One frame: the before-frame hook, the audio of the frame, then the world's frame.
   void Step(engine::World& world);
@@ -36,6 +40,7 @@ class HeadlessBackend final : public platform::Backend {
  private:
   HeadlessOptions options_;
   std::function<void()> beforeFrame_;
+  std::function<std::optional<double>()> frameClock_;
   int64_t frames_ = 0;
   double simulated_ = 0;
 };

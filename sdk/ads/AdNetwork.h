@@ -41,6 +41,7 @@ class AdNetwork : public engine::WorldService {
   }
   // Not owned; null puts videos on the ImmediateAdPresenter.
   void SetPresenter(AdPresenter* presenter) { presenter_ = presenter; }
+  AdPresenter* Presenter() const { return presenter_; }
 
   // --- What a game calls ---
   void SetSdkKey(std::string key);

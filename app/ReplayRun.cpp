@@ -1,0 +1,187 @@
+#include "app/ReplayRun.h"
+
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
+
+#include "app/GameContext.h"
+#include "engine/storage/FileIo.h"
+#include "game/level/KoreoManager.h"
+#include "game/level/UI_Manager.h"
+#include "game/progress/Settings.h"
+#include "game/progress/SoundSettings.h"
+#include "game/progress/StoredKeys.h"
+#include "game/progress/TrackScriptableObject.h"
+#include "game/replay/RunResult.h"
+#include "sdk/ads/AdNetwork.h"
+
+namespace keys = Orvane::Velmora::StoredKeys;
+using Orvane::Velmora::Settings;
+using Orvane::Velmora::SoundSettings;
+
+namespace {
+
+const Orvane::Velmora::TrackScriptableObject* TrackOf(int song) {
+  for (const auto& track : Settings::Tracks())
+    if (track->ID == song) return track.get();
+  return nullptr;
+}
+
+// The stored values that change how a run plays or what its report says.
+std::map<std::string, int> PlayPrefs(const engine::Preferences& prefs, int song) {
+  std::map<std::string, int> values;
+  for (std::string_view key : {keys::First, keys::Immortal, keys::AlPerf})
+    if (prefs.HasKey(key)) values[std::string(key)] = prefs.GetInt(key);
+  if (const auto* track = TrackOf(song))
+    for (std::string_view prefix : {keys::HighScorePrefix, keys::StarsPrefix}) {
+      const std::string key = keys::SongKey(prefix, track->ID, track->Title);
+      if (prefs.HasKey(key)) values[key] = prefs.GetInt(key);
+    }
+  return values;
+}
+
+}  // namespace
+
+std::optional<Replay> ReplayRun::Load(Options& options, std::string& error) {
+  if (!options.replay) return std::nullopt;
+  auto replay = ReadReplayFile(*options.replay, error);
+  if (!replay) return std::nullopt;
+  options.song = replay->songId;
+  options.colorSet = replay->colorSet;
+  options.audioOffsetMs = replay->audioOffsetMs;
+  const auto folder = std::filesystem::temp_directory_path() / ("velmora-replay-" + std::to_string(getpid()));
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  options.prefs = (folder / "prefs.json").string();
+  return replay;
+}
+
+void ReplayRun::RemoveOwnPreferences(const std::filesystem::path& prefs) {
+  std::error_code ignored;
+  std::filesystem::remove_all(prefs.parent_path(), ignored);
+}
+
+ReplayRun::ReplayRun(GameContext& game, const Options& options, std::optional<Replay> replay, int song, int colorSet)
+    : game_(game), options_(options) {
+  engine::World& world = game.World();
+  if (replay) {
+    for (const auto& [key, value] : replay->prefs) game.Prefs().SetInt(key, value);
+    game.Prefs().SetInt(keys::VisualOffsetMs, replay->visualOffsetMs);
+    player_ = std::make_unique<ReplayPlayer>(world, std::move(*replay));
+    PresentAds(ReplayAdPresenter::Playing(world, player_->Played().videos));
+    return;
+  }
+  Replay settings;
+  settings.songId = song;
+  if (const auto* track = TrackOf(song)) settings.title = track->Title;
+  settings.colorSet = colorSet;
+  settings.audioOffsetMs = options.audioOffsetMs.value_or(SoundSettings::AudioOffsetMs());
+  settings.visualOffsetMs = SoundSettings::VisualOffsetMs();
+  settings.prefs = PlayPrefs(game.Prefs(), song);
+  if (const auto* track = TrackOf(song)) bestBefore_ = track->GetHighScore();
+  recorder_ = std::make_unique<ReplayRecorder>(world, std::move(settings));
+  const auto* ads = world.FindService<sdk::AdNetwork>();
+  PresentAds(ReplayAdPresenter::Recording(world, recorder_->Videos(), ads ? ads->Presenter() : nullptr));
+}
+
+void ReplayRun::PresentAds(ReplayAdPresenter presenter) {
+  ads_ = std::make_unique<ReplayAdPresenter>(std::move(presenter));
+  StandInFrontOfTheBackendsAds();
+}
+
+void ReplayRun::StandInFrontOfTheBackendsAds() {
+  // A window's backend puts its own presenter in place when it starts running frames.
+  auto* ads = game_.World().FindService<sdk::AdNetwork>();
+  if (!ads || !ads_ || ads->Presenter() == ads_.get()) return;
+  backendAds_ = ads->Presenter();
+  ads_->SetInner(backendAds_);
+  ads->SetPresenter(ads_.get());
+}
+
+ReplayRun::~ReplayRun() {
+  if (bestWriter_.joinable()) bestWriter_.join();
+  // The backend may have taken its presenter back already; otherwise it gets it back now.
+  if (auto* ads = game_.World().FindService<sdk::AdNetwork>(); ads && ads->Presenter() == ads_.get())
+    ads->SetPresenter(backendAds_);
+}
+
+std::optional<std::string> ReplayRun::CheckSong(const Replay& replay, const std::string& file) {
+  const auto* track = TrackOf(replay.songId);
+  if (!track)
+    return file + ": recorded on song " + std::to_string(replay.songId) + " (\"" + replay.title +
+           "\"), which this game does not have";
+  if (track->Title != replay.title)
+    return file + ": recorded on \"" + replay.title + "\", but song " + std::to_string(replay.songId) +
+           " is \"" + track->Title + "\"";
+  return std::nullopt;
+}
+
+void ReplayRun::BeforeFrame() {
+  StandInFrontOfTheBackendsAds();
+  if (ads_) ads_->BeforeFrame();
+  if (player_) player_->BeforeFrame();
+  if (recorder_) recorder_->BeforeFrame();
+  const KoreoManager* koreo = KoreoManager::instance.Get();
+  const UI_Manager* hud = UI_Manager::instance.Get();
+  if (!koreo || !hud || koreo->allObj == 0) return;
+  result_ = RunResult(*koreo, *hud);
+  // The run's figures are final once the result screen shows: a new best is kept from there,
+  // while the game goes on.
+  if (recorder_ && !bestHandled_ && hud->ResultScreenShown()) {
+    bestHandled_ = true;
+    KeepIfBest();
+  }
+}
+
+std::optional<std::string> ReplayRun::Refusal() const {
+  if (!player_ || !player_->Refusal()) return std::nullopt;
+  return *options_.replay + ": " + *player_->Refusal();
+}
+
+bool ReplayRun::Finish() {
+  if (player_) {
+    if (player_->Refusal()) return false;
+    const std::string difference = RunResultDifference(result_, player_->Played().result);
+    if (difference.empty()) return true;
+    std::fprintf(stderr, "velmora: %s: the replay played differently from its run: %s\n", options_.replay->c_str(),
+                 difference.c_str());
+    return false;
+  }
+  if (!recorder_) return true;
+  if (bestWriter_.joinable()) bestWriter_.join();
+  if (!bestError_.empty()) std::fprintf(stderr, "velmora: %s\n", bestError_.c_str());  // said, not a failed run
+  if (!options_.recordReplay) return true;
+  recorder_->SetResult(result_);
+  if (!recorder_->Started()) {
+    std::fprintf(stderr, "velmora: %s: no level was played, so no replay was written\n", options_.recordReplay->c_str());
+    return false;
+  }
+  // Written by a thread of its own, as everything the game writes: the frames are over, but the
+  // thread that ran them does not wait for a disk.
+  std::string error;
+  std::thread([&] { engine::WriteFileAtomically(*options_.recordReplay, ReplayToJson(recorder_->Recorded()), error); })
+      .join();
+  if (!error.empty()) {
+    std::fprintf(stderr, "velmora: %s: the replay could not be written: %s\n", options_.recordReplay->c_str(),
+                 error.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::filesystem::path ReplayRun::BestReplayFile(const std::filesystem::path& dataFolder, int song) {
+  return dataFolder / "Replays" / ("song-" + std::to_string(song) + ".best.json");
+}
+
+void ReplayRun::KeepIfBest() {
+  const auto score = result_.find("score");
+  if (score == result_.end() || score->second <= 0 || score->second <= bestBefore_) return;
+  Replay run = recorder_->Recorded();  // a copy for the writer: the recorder goes on
+  run.result = result_;
+  const auto file = BestReplayFile(game_.App().dataFolder, run.songId);
+  bestWriter_ = std::thread([this, file, run = std::move(run)] {
+    std::string error;
+    if (!engine::WriteFileAtomically(file, ReplayToJson(run), error))
+      bestError_ = file.string() + ": the best run's replay could not be kept: " + error;
+  });
+}
