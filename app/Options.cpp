@@ -60,7 +60,7 @@ void AddGameOptions(CLI::App& app, Options& o) {
       ->check(Number(1));
   app.add_option_function<int>("--pause-at", [&o](const int& n) { o.pauseAt = n; },
                                "autoplay pauses the level (P) once N chips have been met, and resumes\n"
-                               "it with a tap 60 frames later")
+                               "it with P again 60 frames later")
       ->check(Number(1));
   app.add_flag("--continue", o.pressContinue, "autoplay presses continue on the second-chance panel");
   app.add_option_function<std::string>("--prefs", [&o](const std::string& path) { o.prefs = path; },
