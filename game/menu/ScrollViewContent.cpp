@@ -28,6 +28,20 @@ void ScrollViewContent::Start() {
   }
 }
 
+void ScrollViewContent::ShowSongs(const std::vector<size_t>& order) {
+  for (size_t k = 0; k < m_tracks.size(); ++k) {
+    ScrollViewSong* row = m_tracks[k].Get();
+    if (!row) continue;
+    const bool shown = k < order.size() && order[k] < songs.size();
+    if (shown && row->Track != songs[order[k]]) {
+      row->Track = songs[order[k]];
+      row->Object().SetName("Song" + std::to_string(row->Track->ID));
+      row->Refresh();
+    }
+    row->Object().SetActive(shown);
+  }
+}
+
 ScrollViewSong& ScrollViewContent::MakeRow(const std::shared_ptr<TrackScriptableObject>& track,
                                            engine::Transform& parent) {
   engine::GameObject& copy = GetWorld().Instantiate(*ScrolViewSongPrefab, &parent);
@@ -95,7 +109,7 @@ void ScrollViewContent::RefreshSong(const std::shared_ptr<TrackScriptableObject>
 
 ScrollViewSong* ScrollViewContent::RowOf(const std::shared_ptr<TrackScriptableObject>& track) const {
   for (const auto& ref : m_tracks)
-    if (ScrollViewSong* row = ref.Get(); row && row->Track == track) return row;
+    if (ScrollViewSong* row = ref.Get(); row && row->Track == track && row->Object().ActiveSelf()) return row;
   return nullptr;
 }
 
