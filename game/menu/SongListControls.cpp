@@ -8,6 +8,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "game/menu/ScrollViewContent.h"
+#include "game/menu/ScrollViewSong.h"
 #include "game/menu/SongPreview.h"
 #include "game/progress/TrackScriptableObject.h"
 
@@ -96,12 +97,15 @@ void SongListControls::OnRandomPress() {
   if (!pick) return;
   const auto& track = content->songs[*pick];
   content->OnSongSelected(track);
-  if (auto* list = List.Get(); list && shown_.size() > 1) {
-    size_t place = 0;
-    while (shown_[place] != *pick) ++place;
-    list->StopMovement();
-    list->SetVerticalPosition(1.0f - static_cast<float>(place) / static_cast<float>(shown_.size() - 1));
-  }
+  // The row's centre to the middle of the view; the list keeps its content within bounds.
+  engine::ui::ScrollView* list = List.Get();
+  ScrollViewSong* row = content->RowOf(track);
+  auto* rowRect = row ? row->Object().GetComponent<engine::ui::RectTransform>() : nullptr;
+  auto* listContent = list ? list->content.Get() : nullptr;
+  auto* viewport = list ? list->Object().GetComponent<engine::ui::RectTransform>() : nullptr;
+  if (!rowRect || !listContent || !viewport) return;
+  list->StopMovement();
+  listContent->anchoredPosition.y = -rowRect->anchoredPosition.y - viewport->Size().y / 2;
 }
 
 void SongListControls::ShowList() {
