@@ -11,6 +11,7 @@
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuServices.h"
 #include "game/menu/ScrollViewContent.h"
+#include "game/menu/SongArtwork.h"
 #include "game/menu/SongFactsLine.h"
 #include "game/menu/SongPreview.h"
 #include "game/progress/ProgressStore.h"
@@ -47,7 +48,7 @@ void ScrollViewSong::Init(std::shared_ptr<TrackScriptableObject> track, TrackCal
 
 void ScrollViewSong::Refresh() {
   if (!Track) return;
-  if (auto* art = Artwork.Get()) art->sprite = Track->Preview;
+  if (auto* art = Artwork.Get()) ShowSongArtwork(*art, *Track, "shape:rounded");
   if (auto* title = Title.Get()) title->text = Track->Title;
   if (auto* best = Best.Get()) best->text = BestText(Track->GetHighScore());
   if (auto* facts = Facts.Get()) facts->text = SongFactsLine(Track->Seconds, Track->Bpm, Track->Difficulty);

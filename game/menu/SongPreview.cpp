@@ -8,6 +8,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/menu/SongArtwork.h"
 #include "game/menu/GoldNotice.h"
 #include "game/menu/MenuServices.h"
 #include "game/menu/PreviewClips.h"
@@ -59,7 +60,7 @@ void SongPreview::SetSong(std::shared_ptr<TrackScriptableObject> track) {
 
 void SongPreview::ShowSong(std::shared_ptr<TrackScriptableObject> track) {
   Track = std::move(track);
-  if (auto* art = Artwork.Get()) art->sprite = Track->Preview;
+  if (auto* art = Artwork.Get()) ShowSongArtwork(*art, *Track, "shape:circle");
   if (auto* title = Title.Get()) title->text = Track->Title;
   if (auto* best = Best.Get()) best->text = BestText(Track->GetHighScore());
   ShowStars(Stars, Track->GetStars(), StarOn, StarOff);
