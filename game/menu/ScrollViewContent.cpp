@@ -84,7 +84,11 @@ void ScrollViewContent::OnTabButtonPress(int tab) {
 void ScrollViewContent::OnPreviewFavoritePress() {
   SongPreview* preview = Preview.Get();
   if (!preview) return;
-  if (ScrollViewSong* row = RowOf(preview->Track)) row->OnFavoriteButtonPress();
+  if (ScrollViewSong* row = RowOf(preview->Track)) return row->OnFavoriteButtonPress();
+  // A song the list does not show now (a search left it out) is a favourite all the same.
+  if (!preview->Track) return;
+  preview->Track->SetIsFavourite(!preview->Track->GetIsFavourite());
+  OnFavoriteSong(preview->Track);
 }
 
 void ScrollViewContent::UpdateFavoriteTracks() {

@@ -1,5 +1,6 @@
 #include "game/menu/SongPreview.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/audio/AudioSource.h"
@@ -153,10 +154,19 @@ void SongPreview::OnButtonPlayPress() {
 void SongPreview::OnButtonBuyPress() {
   if (!Track) return;
   if (Settings::GetGold() < Track->Cost) return GoldNotice::NotEnough(Track->Cost);
-  // The row takes the gold; without one the song would be given away.
-  ScrollViewSong* row = Row();
-  if (!row) return;
-  row->OnBuyButtonPress();
+  // The row takes the gold. A search or sort can leave the song without a row: the panel then
+  // takes it itself (the song recorded first, so a crash in between never loses the gold).
+  // A song the list does not hold at all is not sold.
+  if (ScrollViewSong* row = Row()) {
+    row->OnBuyButtonPress();
+  } else {
+    ScrollViewContent* content = scrollViewContent.Get();
+    if (!content || std::find(content->songs.begin(), content->songs.end(), Track) == content->songs.end()) return;
+    Track->SetIsPurchased(true);
+    Settings::SetGold(Settings::GetGold() - Track->Cost);
+    MenuServices::TrackEvent("unlock_" + Track->Title);
+    content->RefreshSong(Track);
+  }
   Track->SetIsPurchased(true);
   ShowPlayOnly(Buttons());
 }
@@ -171,6 +181,7 @@ void SongPreview::SongPrewievPurchase() {
   Track->SetIsPurchased(true);
   ShowPlayOnly(Buttons());
   if (ScrollViewSong* row = Row()) row->OnRewardUser();
+  else if (ScrollViewContent* content = scrollViewContent.Get()) content->RefreshSong(Track);
 }
 
 void SongPreview::UnlockSong() {
