@@ -17,6 +17,7 @@ void Input::EndFrame() {
   pointerDownEarlier_ = 0;
   keyEarlier_.fill(0);
   wheel_ = {};
+  typed_.clear();
 }
 
 }  // namespace engine

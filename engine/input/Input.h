@@ -6,13 +6,15 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
 
 namespace engine {
 
-enum class Key : uint8_t { A, R, Escape, Space, Enter, Left, Right, Up, Down, F1, P, Count };
+enum class Key : uint8_t { A, R, Escape, Space, Enter, Left, Right, Up, Down, F1, P, Backspace, Count };
 
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
 
@@ -44,6 +46,13 @@ class Input {
   // How far the mouse wheel (or a touchpad's two-finger scroll) turned this frame, in notches:
   // y > 0 away from the player, x > 0 to the right; touchpads give fractions of a notch.
   Vec2 WheelDelta() const { return wheel_; }
+  // The text typed this frame (UTF-8, as the keyboard's layout and input method made it), for a
+  // text field; the keys behind it still show in KeyDown.
+  const std::string& TypedText() const { return typed_; }
+  // A text field that has the keyboard says so for the frames it holds it, so that letter keys
+  // are not also taken as shortcuts. Lasts until released.
+  bool TextCaptured() const { return textCaptured_; }
+  void SetTextCaptured(bool captured) { textCaptured_ = captured; }
 
   // --- Written by backends and drivers, once per frame before the frame runs ---
   // The pointer is down (or not) at this position for the coming frame; edges are derived.
@@ -56,6 +65,7 @@ class Input {
   void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
   void SetScreenSize(Vec2 size) { screen_ = size; }
   void AddWheel(Vec2 notches) { wheel_ = wheel_ + notches; }
+  void AddText(std::string_view utf8) { typed_.append(utf8); }
   // Called by the world at the end of each frame: keys, edges and the wheel last one frame.
   void EndFrame();
 
@@ -70,6 +80,8 @@ class Input {
   bool multiTouch_ = true;
   Vec2 screen_{1080, 1920};
   Vec2 wheel_{};
+  std::string typed_;
+  bool textCaptured_ = false;
 };
 
 // A test and autoplay driver: queue what the pointer does on coming frames.
@@ -82,6 +94,7 @@ class ScriptedInput {
   void Release() { held_ = false; }
   void Key(engine::Key key) { input_->PressKey(key); }
   void Wheel(Vec2 notches) { input_->AddWheel(notches); }
+  void Type(std::string_view utf8) { input_->AddText(utf8); }
   // Applies the pointer state to the input for the next frame.
   void Apply() { input_->SetPointer(held_, position_); }
   Vec2 Position() const { return position_; }

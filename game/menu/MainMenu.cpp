@@ -87,7 +87,7 @@ void MainMenu::Start() {
 void MainMenu::Update() {
   const engine::Input& input = GetWorld().input();
   // Once per press: read per frame, a slow frame's several fixed steps would each add the gold.
-  if (input.KeyDown(engine::Key::A)) Settings::SetGold(Settings::GetGold() + 100);
+  if (input.KeyDown(engine::Key::A) && !input.TextCaptured()) Settings::SetGold(Settings::GetGold() + 100);
   // A player who has seen the splash before need not wait for it: a tap, Space or Enter ends it.
   const bool skip = input.PointerDown() || input.KeyDown(engine::Key::Space) || input.KeyDown(engine::Key::Enter);
   if (skip && splashScreen && splashScreen->ActiveSelf()) {

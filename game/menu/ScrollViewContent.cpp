@@ -28,6 +28,20 @@ void ScrollViewContent::Start() {
   }
 }
 
+void ScrollViewContent::ShowSongs(const std::vector<size_t>& order) {
+  for (size_t k = 0; k < m_tracks.size(); ++k) {
+    ScrollViewSong* row = m_tracks[k].Get();
+    if (!row) continue;
+    const bool shown = k < order.size() && order[k] < songs.size();
+    if (shown && row->Track != songs[order[k]]) {
+      row->Track = songs[order[k]];
+      row->Object().SetName("Song" + std::to_string(row->Track->ID));
+      row->Refresh();
+    }
+    row->Object().SetActive(shown);
+  }
+}
+
 ScrollViewSong& ScrollViewContent::MakeRow(const std::shared_ptr<TrackScriptableObject>& track,
                                            engine::Transform& parent) {
   engine::GameObject& copy = GetWorld().Instantiate(*ScrolViewSongPrefab, &parent);
@@ -70,7 +84,11 @@ void ScrollViewContent::OnTabButtonPress(int tab) {
 void ScrollViewContent::OnPreviewFavoritePress() {
   SongPreview* preview = Preview.Get();
   if (!preview) return;
-  if (ScrollViewSong* row = RowOf(preview->Track)) row->OnFavoriteButtonPress();
+  if (ScrollViewSong* row = RowOf(preview->Track)) return row->OnFavoriteButtonPress();
+  // A song the list does not show now (a search left it out) is a favourite all the same.
+  if (!preview->Track) return;
+  preview->Track->SetIsFavourite(!preview->Track->GetIsFavourite());
+  OnFavoriteSong(preview->Track);
 }
 
 void ScrollViewContent::UpdateFavoriteTracks() {
@@ -95,7 +113,7 @@ void ScrollViewContent::RefreshSong(const std::shared_ptr<TrackScriptableObject>
 
 ScrollViewSong* ScrollViewContent::RowOf(const std::shared_ptr<TrackScriptableObject>& track) const {
   for (const auto& ref : m_tracks)
-    if (ScrollViewSong* row = ref.Get(); row && row->Track == track) return row;
+    if (ScrollViewSong* row = ref.Get(); row && row->Track == track && row->Object().ActiveSelf()) return row;
   return nullptr;
 }
 

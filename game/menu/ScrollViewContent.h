@@ -53,7 +53,10 @@ class ScrollViewContent : public engine::ComponentOf<ScrollViewContent> {
   void UpdateFavoriteTracks();
   // Every row of this song shows its records and offer again.
   void RefreshSong(const std::shared_ptr<TrackScriptableObject>& track);
-  // The song's row in the all-songs list, or null.
+  // The all-songs list shows these songs (indexes into `songs`) in this order: its rows take the
+  // songs in turn, are named after them, and the rows left over hide.
+  void ShowSongs(const std::vector<size_t>& order);
+  // The song's row in the all-songs list, or null (also when the list does not show it).
   ScrollViewSong* RowOf(const std::shared_ptr<TrackScriptableObject>& track) const;
 
   void RemapRefs(const engine::RefRemap& map) override;

@@ -11,6 +11,8 @@
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuServices.h"
 #include "game/menu/ScrollViewContent.h"
+#include "game/menu/SongArtwork.h"
+#include "game/menu/SongFactsLine.h"
 #include "game/menu/SongPreview.h"
 #include "game/progress/ProgressStore.h"
 #include "game/progress/Settings.h"
@@ -30,6 +32,7 @@ void PlaySong(const TrackScriptableObject& track) {
   // Once the level is loading, another play press must not change the song it loads.
   if (!menu || menu->IsLoading()) return;
   Settings::SetTargetTrackID(track.ID);
+  track.MarkPlayed();
   Settings::SetTargetBallID(ProgressStore::Preferences().GetInt(StoredKeys::Selected, 0));
   menu->StartRoutine(menu->AsyncLoad());
 }
@@ -45,9 +48,10 @@ void ScrollViewSong::Init(std::shared_ptr<TrackScriptableObject> track, TrackCal
 
 void ScrollViewSong::Refresh() {
   if (!Track) return;
-  if (auto* art = Artwork.Get()) art->sprite = Track->Preview;
+  if (auto* art = Artwork.Get()) ShowSongArtwork(*art, *Track, "shape:rounded");
   if (auto* title = Title.Get()) title->text = Track->Title;
   if (auto* best = Best.Get()) best->text = BestText(Track->GetHighScore());
+  if (auto* facts = Facts.Get()) facts->text = SongFactsLine(Track->Seconds, Track->Bpm, Track->Difficulty);
   HandleFavorite();
   ShowStars(Stars, Track->GetStars(), StarOn, StarOff);
   ShowSongButtons(*Track, Buttons());
@@ -122,6 +126,7 @@ bool ScrollViewSong::PreviewShowsThisSong() const {
 void ScrollViewSong::RemapRefs(const engine::RefRemap& map) {
   Artwork.Remap(map);
   Title.Remap(map);
+  Facts.Remap(map);
   Best.Remap(map);
   engine::RemapAll(Stars, map);
   FavoriteOffIcon.Remap(map);

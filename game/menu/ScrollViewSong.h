@@ -1,4 +1,5 @@
-// One row of the song list: the song's artwork, title, best score, stars and favourite icons, and
+// One row of the song list: the song's artwork, title, best score, stars, length, tempo and
+// difficulty, favourite icons, and
 // its play, buy and free buttons. Each row refreshes itself and the preview panel.
 #pragma once
 
@@ -33,6 +34,7 @@ class ScrollViewSong : public engine::ComponentOf<ScrollViewSong> {
   engine::Ref<engine::ui::Image> Artwork;
   engine::Ref<engine::ui::Text> Title;
   engine::Ref<engine::ui::Text> Best;
+  engine::Ref<engine::ui::Text> Facts;  // length, tempo and difficulty (optional in the template)
   std::vector<engine::Ref<engine::ui::Image>> Stars;
   std::string StarOn = "shape:star";
   std::string StarOff = "shape:star";

@@ -1,5 +1,6 @@
 #include "game/menu/SongPreview.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/audio/AudioSource.h"
@@ -8,6 +9,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/menu/SongArtwork.h"
 #include "game/menu/GoldNotice.h"
 #include "game/menu/MenuServices.h"
 #include "game/menu/PreviewClips.h"
@@ -59,7 +61,7 @@ void SongPreview::SetSong(std::shared_ptr<TrackScriptableObject> track) {
 
 void SongPreview::ShowSong(std::shared_ptr<TrackScriptableObject> track) {
   Track = std::move(track);
-  if (auto* art = Artwork.Get()) art->sprite = Track->Preview;
+  if (auto* art = Artwork.Get()) ShowSongArtwork(*art, *Track, "shape:circle");
   if (auto* title = Title.Get()) title->text = Track->Title;
   if (auto* best = Best.Get()) best->text = BestText(Track->GetHighScore());
   ShowStars(Stars, Track->GetStars(), StarOn, StarOff);
@@ -152,10 +154,19 @@ void SongPreview::OnButtonPlayPress() {
 void SongPreview::OnButtonBuyPress() {
   if (!Track) return;
   if (Settings::GetGold() < Track->Cost) return GoldNotice::NotEnough(Track->Cost);
-  // The row takes the gold; without one the song would be given away.
-  ScrollViewSong* row = Row();
-  if (!row) return;
-  row->OnBuyButtonPress();
+  // The row takes the gold. A search or sort can leave the song without a row: the panel then
+  // takes it itself (the song recorded first, so a crash in between never loses the gold).
+  // A song the list does not hold at all is not sold.
+  if (ScrollViewSong* row = Row()) {
+    row->OnBuyButtonPress();
+  } else {
+    ScrollViewContent* content = scrollViewContent.Get();
+    if (!content || std::find(content->songs.begin(), content->songs.end(), Track) == content->songs.end()) return;
+    Track->SetIsPurchased(true);
+    Settings::SetGold(Settings::GetGold() - Track->Cost);
+    MenuServices::TrackEvent("unlock_" + Track->Title);
+    content->RefreshSong(Track);
+  }
   Track->SetIsPurchased(true);
   ShowPlayOnly(Buttons());
 }
@@ -170,6 +181,7 @@ void SongPreview::SongPrewievPurchase() {
   Track->SetIsPurchased(true);
   ShowPlayOnly(Buttons());
   if (ScrollViewSong* row = Row()) row->OnRewardUser();
+  else if (ScrollViewContent* content = scrollViewContent.Get()) content->RefreshSong(Track);
 }
 
 void SongPreview::UnlockSong() {

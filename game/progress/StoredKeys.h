@@ -36,6 +36,8 @@
 // | "DeveloperMode"          | 1: the menu's DEVELOPER_MODE is on      | main menu (no), at every start                      | level pause panel (key R asks to      |
 // |                          |                                         |                                                     | reset; otherwise it retries)          |
 // | "MasterVolume"           | percent, 0..100 (absent: 100)           | SoundSettings (yes): settings                       | the mixer's master volume (app, menu) |
+// | "LastPlayed{ID}{Title}"  | PlayCount when the song last started    | TrackScriptableObject (yes): song list's play press | song list (recently-played order)     |
+// | "PlayCount"              | songs started from the song list        | TrackScriptableObject (yes): song list's play press | TrackScriptableObject                 |
 //
 // A player's own song (game/songs) keys its four records "{Prefix}:{ID}:{Title}" (PlayerSongKey)
 // and keeps them when its ID or title changes between runs: they are moved to the new keys at
@@ -59,6 +61,8 @@ inline constexpr std::string_view IsPurchasedPrefix = "IsPurchased";
 inline constexpr std::string_view IsFavouritePrefix = "IsFavourite";
 inline constexpr std::string_view StarsPrefix = "Stars";
 inline constexpr std::string_view HighScorePrefix = "HighScore";
+inline constexpr std::string_view LastPlayedPrefix = "LastPlayed";
+inline constexpr std::string_view PlayCount = "PlayCount";
 inline constexpr std::string_view IsBallPurchasedInfix = ".IsBallPurchased.";
 
 inline constexpr std::string_view ColorSetPrefix = "ColorSet";

@@ -47,6 +47,12 @@ int TrackScriptableObject::GetStars() const { return StoredValue::ReadInt(m_keyS
 void TrackScriptableObject::SetStars(int value) { StoredValue::WriteInt(m_keyStars(), value); }
 int TrackScriptableObject::GetHighScore() const { return StoredValue::ReadInt(m_keyHighScore()); }
 void TrackScriptableObject::SetHighScore(int value) { StoredValue::WriteInt(m_keyHighScore(), value); }
+int TrackScriptableObject::GetLastPlayed() const { return StoredValue::ReadInt(Key(StoredKeys::LastPlayedPrefix)); }
+void TrackScriptableObject::MarkPlayed() const {
+  const int count = StoredValue::ReadInt(StoredKeys::PlayCount) + 1;
+  StoredValue::WriteInt(StoredKeys::PlayCount, count);
+  StoredValue::WriteInt(Key(StoredKeys::LastPlayedPrefix), count);
+}
 
 int TrackScriptableObject::Compare(const TrackScriptableObject& a, const TrackScriptableObject& b) {
   if (a.ID < b.ID) return -1;

@@ -50,6 +50,10 @@ class TrackScriptableObject {
   void SetStars(int value);
   int GetHighScore() const;
   void SetHighScore(int value);
+  // When the song was last started, as a count of plays over all songs (0: never), for the list's
+  // recently-played order. MarkPlayed takes the next count.
+  int GetLastPlayed() const;
+  void MarkPlayed() const;  // writes the stored records only
 
   // -1, 0 or 1 as a's ID is less than, equal to or greater than b's.
   static int Compare(const TrackScriptableObject& a, const TrackScriptableObject& b);

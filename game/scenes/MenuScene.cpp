@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/menu/BallStyleButton.h"
@@ -28,6 +29,7 @@
 #include "game/menu/PreviewRotation.h"
 #include "game/menu/ScreenFade.h"
 #include "game/menu/ScrollViewContent.h"
+#include "game/menu/SongListControls.h"
 #include "game/menu/ScrollViewSong.h"
 #include "game/menu/CalibrationScreen.h"
 #include "game/menu/GoldNotice.h"
@@ -109,6 +111,7 @@ void BuildSongRowTemplate(engine::World& world, const JsonFields& file, const ui
   song.Artwork = Need<ui::Image>(row, f, "Artwork", "image");
   song.Title = Need<ui::Text>(row, f, "Title", "text");
   song.Best = Need<ui::Text>(row, f, "Best", "text");
+  if (f.Has("Facts")) song.Facts = Need<ui::Text>(row, f, "Facts", "text");
   song.Stars = NeedAll<ui::Image>(row, f, "Stars", "image");
   song.StarOn = sprites.String("starOn");
   song.StarOff = sprites.String("starOff");
@@ -248,6 +251,20 @@ SettingsPanel& BuildSettings(GameObject& root, const JsonFields& links) {
 
 }  // namespace
 
+// The search field's designer text is its prompt; the sort label's names the sort with "{sort}".
+void BuildSongListControls(GameObject& root, const JsonFields& links, ScrollViewContent& content) {
+  auto& controls = At(root, links, "songListControls").AddComponent<SongListControls>();
+  controls.Content = content;
+  controls.List = At(root, links, "songViewport").GetComponent<ui::ScrollView>();
+  auto& search = Need<ui::Text>(root, links, "songSearchText", "text");
+  controls.SearchText = search;
+  controls.SearchPrompt = search.text;
+  controls.SortLabel = Need<ui::Text>(root, links, "songSortLabel", "text");
+  OnClick(root, links, "songSearch", controls, &SongListControls::OnSearchPress);
+  OnClick(root, links, "songSort", controls, &SongListControls::OnSortPress);
+  OnClick(root, links, "songRandom", controls, &SongListControls::OnRandomPress);
+}
+
 bool ReadHaveAd(const JsonFields& menuFile) { return menuFile.Bool("haveAd"); }
 
 void BuildMenuScene(engine::World& world) {
@@ -312,6 +329,7 @@ void BuildMenuScene(engine::World& world) {
     tabButtons[i]->onClick.AddPersistentListener(
         content, [tab = static_cast<int>(i)](ScrollViewContent& c) { c.OnTabButtonPress(tab); });
   BuildSongRowTemplate(world, file, animators, sprites, content);
+  BuildSongListControls(root, links, content);
 
   SongPreview& preview = BuildPreview(root, links, sprites, file.Float("rotationSpeed"));
   preview.scrollViewContent = content;

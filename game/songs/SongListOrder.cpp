@@ -28,20 +28,28 @@ std::vector<std::string> Words(std::string_view query) {
   return words;
 }
 
+constexpr std::pair<std::string_view, SongSort> kSortNames[kSongSortCount] = {
+    {"title", SongSort::title},           {"artist", SongSort::artist},
+    {"tempo", SongSort::tempo},           {"length", SongSort::length},
+    {"difficulty", SongSort::difficulty}, {"recently-added", SongSort::recentlyAdded},
+    {"recently-played", SongSort::recentlyPlayed}};
+
 }  // namespace
 
 std::optional<SongSort> SongSortNamed(std::string_view name) {
-  static constexpr std::pair<std::string_view, SongSort> kNames[] = {
-      {"title", SongSort::title},           {"artist", SongSort::artist},
-      {"tempo", SongSort::tempo},           {"length", SongSort::length},
-      {"difficulty", SongSort::difficulty}, {"recently-added", SongSort::recentlyAdded},
-      {"recently-played", SongSort::recentlyPlayed}};
-  for (const auto& [n, sort] : kNames)
+  for (const auto& [n, sort] : kSortNames)
     if (n == name) return sort;
   return std::nullopt;
 }
 
-std::vector<size_t> OrderSongs(const std::vector<SongListEntry>& entries, SongSort sort, std::string_view query) {
+std::string_view SongSortName(SongSort sort) {
+  for (const auto& [n, s] : kSortNames)
+    if (s == sort) return n;
+  return {};
+}
+
+std::vector<size_t> OrderSongs(const std::vector<SongListEntry>& entries, std::optional<SongSort> sort,
+                               std::string_view query) {
   const std::vector<std::string> words = Words(query);
   std::vector<size_t> shown;
   std::vector<std::string> titles(entries.size()), artists(entries.size());
@@ -56,7 +64,8 @@ std::vector<size_t> OrderSongs(const std::vector<SongListEntry>& entries, SongSo
   const auto by = [&](auto key) {
     std::stable_sort(shown.begin(), shown.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
   };
-  switch (sort) {
+  if (!sort) return shown;
+  switch (*sort) {
     case SongSort::title: by([&](size_t i) { return titles[i]; }); break;
     case SongSort::artist: by([&](size_t i) { return std::make_pair(artists[i], titles[i]); }); break;
     case SongSort::tempo: by([&](size_t i) { return entries[i].bpm; }); break;

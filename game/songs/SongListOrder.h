@@ -25,11 +25,14 @@ enum class SongSort { title, artist, tempo, length, difficulty, recentlyAdded, r
 
 // "title", "artist", "tempo", "length", "difficulty", "recently-added", "recently-played".
 std::optional<SongSort> SongSortNamed(std::string_view name);
+std::string_view SongSortName(SongSort sort);
+inline constexpr int kSongSortCount = 7;
 
 // Indexes of `entries` whose title or artist holds every word of `query` (any case, ASCII letters
 // folded; other characters compared as they are), in `sort`'s order; ties keep the list's order.
-// The recent sorts put the newest first; the others run low to high, A to Z.
-std::vector<size_t> OrderSongs(const std::vector<SongListEntry>& entries, SongSort sort, std::string_view query = {});
+// The recent sorts put the newest first; the others run low to high, A to Z. No sort: the list's order.
+std::vector<size_t> OrderSongs(const std::vector<SongListEntry>& entries, std::optional<SongSort> sort,
+                               std::string_view query = {});
 
 // One of `shown` (an OrderSongs result) picked from `seed`; none when it is empty.
 std::optional<size_t> RandomSong(const std::vector<size_t>& shown, uint64_t seed);

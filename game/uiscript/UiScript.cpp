@@ -104,6 +104,11 @@ std::optional<UiScript> ParseUiScript(std::string_view text, const std::string& 
       if (words.size() != 2) return fail("key needs one key name, e.g. 'key A'");
       step.kind = Kind::Key;
       step.text = words[1];
+    } else if (command == "type") {
+      // type TEXT: everything after the word, spaces inside it kept
+      step.kind = Kind::Type;
+      step.text = Rest(line, command);
+      if (step.text.empty()) return fail("type needs the text to type, e.g. 'type night drive'");
     } else if (command == "click" || command == "expect-shown" || command == "expect-hidden") {
       step.kind = command == "click" ? Kind::Click : (command == "expect-shown" ? Kind::ExpectShown : Kind::ExpectHidden);
       step.path = Rest(line, command);
@@ -152,7 +157,7 @@ std::optional<UiScript> ParseUiScript(std::string_view text, const std::string& 
       step.kind = Kind::Play;
     } else {
       return fail("unknown step '" + command +
-                  "' (known: wait, key, click, drag, scroll, fingers, play, expect-text, expect-sprite, expect-shown, expect-hidden)");
+                  "' (known: wait, key, type, click, drag, scroll, fingers, play, expect-text, expect-sprite, expect-shown, expect-hidden)");
     }
     script.steps.push_back(std::move(step));
   }

@@ -15,12 +15,12 @@
 namespace Orvane::Velmora {
 
 struct UiScriptStep {
-  enum class Kind { WaitSeconds, WaitFrames, Key, Click, Tap, Drag, Scroll, Fingers, Play, ExpectText, ExpectSprite, ExpectShown, ExpectHidden };
+  enum class Kind { WaitSeconds, WaitFrames, Key, Type, Click, Tap, Drag, Scroll, Fingers, Play, ExpectText, ExpectSprite, ExpectShown, ExpectHidden };
   Kind kind = Kind::WaitFrames;
   int line = 0;         // 1-based line in the file
   std::string source;   // the line as written, for messages
   std::string path;     // widget path (click, drag, scroll, expect-*)
-  std::string text;     // expect-text / expect-sprite: what is expected (a final '*': any ending); key: its name
+  std::string text;     // expect-text / expect-sprite: what is expected (a final '*': any ending); key: its name; type: the text typed
   double seconds = 0;   // wait
   int frames = 0;       // wait, drag, fingers
   int fingers = 0;      // fingers held

@@ -19,7 +19,7 @@ namespace Orvane::Velmora {
 namespace {
 
 bool KeyByName(const std::string& name, engine::Key& key) {
-  static constexpr std::array<std::pair<const char*, engine::Key>, 10> kKeys{{{"A", engine::Key::A},
+  static constexpr std::array<std::pair<const char*, engine::Key>, 11> kKeys{{{"A", engine::Key::A},
                                                                               {"R", engine::Key::R},
                                                                               {"Escape", engine::Key::Escape},
                                                                               {"Space", engine::Key::Space},
@@ -28,7 +28,8 @@ bool KeyByName(const std::string& name, engine::Key& key) {
                                                                               {"Right", engine::Key::Right},
                                                                               {"Up", engine::Key::Up},
                                                                               {"Down", engine::Key::Down},
-                                                                              {"F1", engine::Key::F1}}};
+                                                                              {"F1", engine::Key::F1},
+                                                                              {"Backspace", engine::Key::Backspace}}};
   for (const auto& [spelling, value] : kKeys)
     if (name == spelling) {
       key = value;
@@ -115,6 +116,11 @@ bool UiScriptRunner::Advance(const UiScriptStep& step) {
       return world_.time().time - startTime_ < step.seconds - 1e-9;
     case Kind::Key:
       return PressKey(step, first);
+    case Kind::Type:
+      // The text arrives in the coming frame, as a keyboard's would.
+      if (!first) return false;
+      pointer_.Type(step.text);
+      return true;
     case Kind::Click:
     case Kind::Tap:
       return Click(step, first);
@@ -137,7 +143,7 @@ bool UiScriptRunner::Advance(const UiScriptStep& step) {
 
 bool UiScriptRunner::PressKey(const UiScriptStep& step, bool first) {
   engine::Key key{};
-  if (!KeyByName(step.text, key)) return Fail(step, "unknown key '" + step.text + "' (A, R, Escape, Space, Enter, Left, Right, Up, Down, F1)");
+  if (!KeyByName(step.text, key)) return Fail(step, "unknown key '" + step.text + "' (A, R, Escape, Space, Enter, Left, Right, Up, Down, F1, Backspace)");
   if (!first) return false;
   pointer_.Key(key);
   return true;

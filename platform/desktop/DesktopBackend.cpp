@@ -56,6 +56,7 @@ bool MapKey(SDL_Keycode key, engine::Key& out) {
     case SDLK_UP: out = engine::Key::Up; return true;
     case SDLK_DOWN: out = engine::Key::Down; return true;
     case SDLK_F1: out = engine::Key::F1; return true;
+    case SDLK_BACKSPACE: out = engine::Key::Backspace; return true;
     default: return false;
   }
 }
@@ -332,6 +333,9 @@ void DesktopBackend::HandleEvent(const SDL_Event& e, engine::World& world) {
       break;
     case SDL_MOUSEWHEEL:
       if (e.wheel.which != SDL_TOUCH_MOUSEID) input_.MouseWheel(WheelNotches(e.wheel));
+      break;
+    case SDL_TEXTINPUT:
+      input_.TextTyped(e.text.text);
       break;
     case SDL_KEYUP: {
       engine::Key key;

@@ -129,6 +129,8 @@ void InputCollector::ApplyTo(engine::Input& input, double secondsToHeard) {
   keys_.clear();
   if (wheel_.x != 0 || wheel_.y != 0) input.AddWheel(wheel_);
   wheel_ = {};
+  input.AddText(text_);
+  text_.clear();
 
   touchesOut_.clear();
   const bool onlyPrimary = !input.MultiTouchEnabled();

@@ -14,6 +14,8 @@
 
 #include <bitset>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,8 @@ class InputCollector {
   void KeyReleased(engine::Key key);
   // The wheel turned by this many notches (y > 0 away from the player, x > 0 to the right).
   void MouseWheel(engine::Vec2 notches);
+  // Text the window system composed from key presses (UTF-8); handed on with the coming frame.
+  void TextTyped(std::string_view utf8) { text_.append(utf8); }
   // Focus lost: every finger is cancelled, the pointer is released and no key is held.
   void CancelAll();
 
@@ -81,6 +85,7 @@ class InputCollector {
   std::vector<std::pair<engine::Key, double>> keys_;  // with how long ago each was pressed
   std::bitset<static_cast<size_t>(engine::Key::Count)> keysHeld_;
   engine::Vec2 wheel_{};
+  std::string text_;
   std::vector<engine::Touch> touchesOut_;
 };
 

@@ -16,6 +16,7 @@ class Collecting : public ::testing::Test {
     frames.push_back({input.PointerDown(), input.PointerHeld(), input.PointerUp()});
     touches = input.Touches();
     wheel = input.WheelDelta();
+    typed = input.TypedText();
     input.EndFrame();
   }
   struct Edges {
@@ -28,6 +29,7 @@ class Collecting : public ::testing::Test {
   std::vector<Edges> frames;
   std::vector<engine::Touch> touches;
   engine::Vec2 wheel{};
+  std::string typed;
 };
 
 TEST_F(Collecting, MousePositionsArePixelsFromTheBottomLeft) {
@@ -196,6 +198,15 @@ TEST_F(Collecting, WheelTurnsBetweenTwoFramesAddUpForOneFrame) {
   EXPECT_EQ(wheel, (engine::Vec2{0.25f, 0.5f}));
   NextFrame();
   EXPECT_EQ(wheel, (engine::Vec2{0, 0}));
+}
+
+TEST_F(Collecting, TextTypedBetweenTwoFramesArrivesWholeInTheNextOneOnly) {
+  collector.TextTyped("ni");
+  collector.TextTyped("\xc3\xa9");  // é, two bytes of one character
+  NextFrame();
+  EXPECT_EQ(typed, "ni\xc3\xa9");
+  NextFrame();
+  EXPECT_EQ(typed, "");
 }
 
 }  // namespace

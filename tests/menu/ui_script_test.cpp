@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, ScriptReader,
                          ::testing::Values(BadLine{"poke Foo", "unknown step 'poke'"}, BadLine{"tap 0.5 2", "tap FX FY"}, BadLine{"wait soon", "not a number"},
                                            BadLine{"wait 3 hours", "'s' (seconds) or 'frames'"},
                                            BadLine{"fingers 3", "fingers N FRAMES"}, BadLine{"click", "needs a widget path"},
+                                           BadLine{"type   ", "type needs the text"},
                                            BadLine{"expect-text A/B 12", "PATH = TEXT"},
                                            BadLine{"drag 10 MainMenu", "drag DX DY"},
                                            BadLine{"scroll -2 MainMenu", "scroll DX DY PATH"},
@@ -99,6 +100,15 @@ TEST(ScriptReader, ReadsAWheelTurn) {
   EXPECT_EQ(script->steps[0].kind, UiScriptStep::Kind::Scroll);
   EXPECT_EQ(script->steps[0].delta, (engine::Vec2{0.5f, -2}));
   EXPECT_EQ(script->steps[0].path, "MainMenu/A B");
+}
+
+TEST(ScriptReader, TypedTextKeepsItsInnerSpaces) {
+  std::string error;
+  const auto script = ParseUiScript("type  night  drive \n", "type.txt", error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->steps.size(), 1u);
+  EXPECT_EQ(script->steps[0].kind, UiScriptStep::Kind::Type);
+  EXPECT_EQ(script->steps[0].text, "night  drive");
 }
 
 TEST(ScriptReader, RefusesWhatIsNotAReadableFile) {
@@ -242,7 +252,8 @@ TEST(Acceptance, FirstRunBuysPlaysAndComesBackWithTheRecords) {
       {"Ad", 1},           {"AlPerf", 0},       {"ColorSet0", 1},
       {"ColorSet1", 1},    {"DeveloperMode", 1}, {"First", 1},        {"FirstEnter", 1},
       {"HighScore2Neon Tide", score},           {"Immortal", 0},
-      {"IsPurchased2Neon Tide", 1},             {"Selected", 1},
+      {"IsPurchased2Neon Tide", 1},             {"LastPlayed2Neon Tide", 1},
+      {"PlayCount", 1},                         {"Selected", 1},
       {"Splash", 0},       {"Stars2Neon Tide", 3},
       {"Velmora.Gold", 400 - 150 - 200 + levelGold},
       {"Velmora.TargetBallID", 1},              {"Velmora.TargetTrackID", 2}};
@@ -268,7 +279,7 @@ TEST(Acceptance, RunsThroughTheGameBinaryAndDumpsTheMenu) {
   }
   EXPECT_TRUE(best) << "the row shows the stored best score";
   EXPECT_FALSE(splash) << "no splash after the level";
-  EXPECT_EQ(prefs.size(), 16u);
+  EXPECT_EQ(prefs.size(), 18u);  // with the play count and the song's last play
 }
 
 }  // namespace
