@@ -38,10 +38,11 @@ kill $pid; wait $pid 2>/dev/null || true
 play() {
   local msaa=$1 start end frames=900
   start=$(date +%s.%N)
-  /usr/bin/time -f "%U %S" -o "$scratch/time" "$game" --song 0 --autoplay --msaa "$msaa" --frames $frames --width 1280 --height 720 \
+  /usr/bin/time -f "%U %S" -o "$scratch/time" "$game" --song 0 --autoplay ${msaa:+--msaa $msaa} --frames $frames --width 1280 --height 720 \
     >"$scratch/play.log" 2>&1 || true
   awk -v f=$frames '{ printf "%.1f", f / ($1 + $2) }' "$scratch/time"
 }
+echo "play, default MSAA: $(play '') frames per CPU-second"
 echo "play, 4x MSAA: $(play 4) frames per CPU-second"
 echo "play, no MSAA: $(play 0) frames per CPU-second"
 
