@@ -80,7 +80,8 @@ DesktopBackend::~DesktopBackend() {
 bool DesktopBackend::CreateWindowAndContext(std::string* error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
+  // Shown once it is known to be kept: a window made again without multisampling does not flash.
+  flags |= SDL_WINDOW_HIDDEN;
 
   struct Attempt {
     bool es;
@@ -174,6 +175,7 @@ bool DesktopBackend::Open(std::string* error) {
     if (!CreateWindowAndContext(error)) return false;
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
   }
+  if (!options_.hidden) SDL_ShowWindow(window_);
   if (SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0) != 0 && options_.vsync)
     engine::Log::Info("Desktop: vsync is not available; frames are paced to " +
                       std::to_string(static_cast<int>(options_.maxFps + 0.5)) + " fps");
