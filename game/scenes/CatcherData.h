@@ -65,7 +65,7 @@ struct CatcherData {
   // chips meet, behind the near parts from the camera), `catchPointLift` above it, whichever
   // part turns there. A picture only: it has no collider and changes nothing in play.
   SpriteData catchPoint;
-  float catchPointLift = 0.03f;
+  float catchPointLift = 0.1f;  // above the part even while a catch swells it
 
   // The catcher's own trigger volume, centred on the ring's axis.
   engine::Vec3 volumeSize{0.8f, 3.0f, 0.16f};
