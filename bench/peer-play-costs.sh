@@ -16,12 +16,7 @@ peer=$(command -v performous || echo /usr/games/performous)
 [ -x "$peer" ] || { echo "peer-play-costs: performous is not installed (apt-get install performous)" >&2; exit 2; }
 command -v xdotool >/dev/null || { echo "peer-play-costs: needs xdotool to start the peer's song" >&2; exit 2; }
 
-scratch=$(mktemp -d)
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$scratch"' EXIT
-sleep 1
+source "$(dirname "$0")/xvfb-scratch.sh"
 export DISPLAY=$display SDL_AUDIODRIVER=dummy GALLIUM_HUD=fps GALLIUM_HUD_PERIOD=1
 hz=$(getconf CLK_TCK)
 

@@ -8,12 +8,7 @@ set -euo pipefail
 build=${1:-build/release}; seconds=${2:-20}
 game=$build/app/velmora
 [ -x "$game" ] || { echo "window-costs: no game at $game; build it first (cmake --build --preset release)" >&2; exit 2; }
-scratch=$(mktemp -d)
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$scratch"' EXIT
-sleep 1
+source "$(dirname "$0")/xvfb-scratch.sh"
 export DISPLAY=$display SDL_AUDIODRIVER=dummy VELMORA_DATA_DIR=$scratch/data
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }  # user + system, in clock ticks
