@@ -43,7 +43,7 @@ echo "play, no MSAA: $(play 0) frames per CPU-second"
 
 # Launch to first frame: the game's own log line says when the first frame was shown.
 "$game" --verbose --frames 2 --width 540 --height 960 >"$scratch/first.log" 2>&1 || true
-grep -o "first frame shown [0-9.]* s after launch" "$scratch/first.log" | head -1 | sed 's/^/launch: /' || true
+grep -o "first frame[^0-9]* shown [0-9.]* s after launch" "$scratch/first.log" | head -1 | sed 's/^/launch: /' || true
 
 if command -v performous >/dev/null; then
   HOME=$scratch performous >"$scratch/performous.log" 2>&1 &
