@@ -8,12 +8,7 @@ set -euo pipefail
 build=${1:-build/release}; seconds=${2:-20}
 game=$build/app/velmora
 [ -x "$game" ] || { echo "window-costs: no game at $game; build it first (cmake --build --preset release)" >&2; exit 2; }
-scratch=$(mktemp -d)
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$scratch"' EXIT
-sleep 1
+source "$(dirname "$0")/xvfb-scratch.sh"
 export DISPLAY=$display SDL_AUDIODRIVER=dummy VELMORA_DATA_DIR=$scratch/data
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }  # user + system, in clock ticks
@@ -38,16 +33,17 @@ kill $pid; wait $pid 2>/dev/null || true
 play() {
   local msaa=$1 start end frames=900
   start=$(date +%s.%N)
-  /usr/bin/time -f "%U %S" -o "$scratch/time" "$game" --song 0 --autoplay --msaa "$msaa" --frames $frames --width 1280 --height 720 \
+  /usr/bin/time -f "%U %S" -o "$scratch/time" "$game" --song 0 --autoplay ${msaa:+--msaa $msaa} --frames $frames --width 1280 --height 720 \
     >"$scratch/play.log" 2>&1 || true
   awk -v f=$frames '{ printf "%.1f", f / ($1 + $2) }' "$scratch/time"
 }
+echo "play, default MSAA: $(play '') frames per CPU-second"
 echo "play, 4x MSAA: $(play 4) frames per CPU-second"
 echo "play, no MSAA: $(play 0) frames per CPU-second"
 
 # Launch to first frame: the game's own log line says when the first frame was shown.
 "$game" --verbose --frames 2 --width 540 --height 960 >"$scratch/first.log" 2>&1 || true
-grep -o "first frame shown [0-9.]* s after launch" "$scratch/first.log" | head -1 | sed 's/^/launch: /' || true
+grep -o "first frame[^0-9]* shown [0-9.]* s after launch" "$scratch/first.log" | head -1 | sed 's/^/launch: /' || true
 
 if command -v performous >/dev/null; then
   HOME=$scratch performous >"$scratch/performous.log" 2>&1 &

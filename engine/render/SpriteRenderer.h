@@ -19,6 +19,7 @@ inline constexpr const char* kRing = "shape:ring";
 inline constexpr const char* kRoundedRect = "shape:rounded";
 inline constexpr const char* kStar = "shape:star";
 inline constexpr const char* kTriangle = "shape:triangle";
+inline constexpr const char* kFrame = "shape:frame";  // a square outline
 inline bool IsShape(const std::string& sprite) { return sprite.rfind("shape:", 0) == 0; }
 }  // namespace sprites
 

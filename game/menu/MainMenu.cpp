@@ -15,6 +15,7 @@
 #include "game/menu/MenuServices.h"
 #include "game/menu/ScreenFade.h"
 #include "game/menu/ScrollViewSong.h"
+#include "game/menu/SplashDay.h"
 #include "game/SceneIndices.h"
 #include "game/progress/ProgressStore.h"
 #include "game/progress/Settings.h"
@@ -47,9 +48,12 @@ void MainMenu::Start() {
   holdTime = needHoldTime;
   GetWorld().input().SetMultiTouchEnabled(true);
 
-  if (prefs.GetInt(keys::Splash, 0) == 1) {
+  const int day = today ? today() : Orvane::Velmora::splash_day::Today();
+  if (prefs.GetInt(keys::Splash, 0) == 1 ||
+      !Orvane::Velmora::splash_day::IsDue(prefs.GetInt(keys::SplashShownDay, 0), day)) {
     if (splashScreen) splashScreen->SetActive(false);
   } else {
+    prefs.SetInt(keys::SplashShownDay, day);
     Invoke("NonRaycastSplashScreen", kSplashTouchSeconds);
   }
   prefs.SetInt(keys::Splash, 0);

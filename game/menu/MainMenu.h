@@ -33,6 +33,8 @@ class MainMenu : public engine::ComponentOf<MainMenu> {
   bool DEVELOPER_MODE = false;
   bool haveAd = true;
   engine::Ref<engine::GameObject> splashScreen;
+  // Where the menu learns the player's local day (days since 1970), for the once-a-day splash.
+  int (*today)() = nullptr;  // null: the system clock
   engine::Ref<engine::Transform> colorSetsParent;
   engine::Ref<engine::Transform> tracksParent;
   std::vector<engine::Ref<ColorSet>> colorSets;  // filled before the first frame, in child order

@@ -23,6 +23,8 @@
 // | "Ad"                     | 1: rewarded adverts in use (haveAd)     | main menu (no), at every start                      | death and continue (tested for 1)     |
 // | "Splash"                 | 1: skip the splash at the next menu     | HUD writes 1 (no) on return to menu; main menu      | main menu (tested for 1)              |
 // |                          |                                         | writes 0 (no) at every start, after reading it      |                                       |
+// | "SplashShownDay"         | local day (days since 1970) the splash  | main menu (no), when it shows the splash            | main menu (shown again on another day)|
+// |                          | was last shown on; absent: never        |                                                     |                                       |
 // | "Immortal"               | developer: catch everything, free spins | main menu toggle (no); main menu and death and      | main menu, catcher triggers, catching |
 // |                          |                                         | continue write 0 (no) on pause and quit             | (non-zero is on)                      |
 // | "AlPerf"                 | developer: every catch is perfect       | main menu toggle (no); main menu and death and      | main menu (non-zero on), catching     |
@@ -69,6 +71,7 @@ inline constexpr std::string_view ColorSetPrefix = "ColorSet";
 inline constexpr std::string_view Selected = "Selected";
 inline constexpr std::string_view Ad = "Ad";
 inline constexpr std::string_view Splash = "Splash";
+inline constexpr std::string_view SplashShownDay = "SplashShownDay";
 inline constexpr std::string_view Immortal = "Immortal";
 inline constexpr std::string_view AlPerf = "AlPerf";
 inline constexpr std::string_view First = "First";

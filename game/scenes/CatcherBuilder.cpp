@@ -173,6 +173,13 @@ CatcherController& BuildCatcher(engine::World& world) {
     catcher.aimTransforms.emplace_back(part.GetTransform().GetChild(0));
   }
 
+  // On the root, not the ring: it marks the place, not a part, so it stays put while the ring turns.
+  GameObject& catchPoint = world.CreateObject("CatchPoint", &root.transform());
+  catchPoint.transform().SetLocalPosition({0, data.partSize * 0.5f + data.catchPointLift, data.ringRadius});
+  catchPoint.transform().SetLocalRotation(kFlat);
+  AddSprite(catchPoint, data.catchPoint);
+  AddAnimator(catchPoint, data, "catchPoint");
+
   GameObject& middle = world.CreateObject("Middle", &root.transform());
   middle.transform().SetLocalPosition({0, data.partSize * 0.5f + 0.01f, 0});
   middle.transform().SetLocalRotation(kFlat);

@@ -47,7 +47,7 @@ CatcherData ParseCatcherData(const std::string& text, const std::string& file) {
 
   const JsonFields ring = root.Object("ring");
   ring.AllowOnly({"radius", "partSize", "partColliderHeight", "chipHalfWidth", "alternateLift", "firstPartColor",
-                  "secondPartColor", "aim", "aimHeight", "middlePoint"});
+                  "secondPartColor", "aim", "aimHeight", "middlePoint", "catchPoint", "catchPointLift"});
   d.ringRadius = ring.Float("radius");
   d.partSize = ring.Float("partSize");
   d.partColliderHeight = ring.Float("partColliderHeight");
@@ -58,6 +58,8 @@ CatcherData ParseCatcherData(const std::string& text, const std::string& file) {
   d.aim = ReadSprite(ring.Object("aim"));
   d.aimHeight = ring.Float("aimHeight");
   d.middlePoint = ReadSprite(ring.Object("middlePoint"));
+  d.catchPoint = ReadSprite(ring.Object("catchPoint"));
+  d.catchPointLift = ring.Float("catchPointLift");
 
   const JsonFields volume = root.Object("volume");
   volume.AllowOnly({"size"});
@@ -90,8 +92,9 @@ CatcherData ParseCatcherData(const std::string& text, const std::string& file) {
   for (std::string_view name : kEffects) d.effects[std::string(name)] = ReadParticles(effects.Object(name), "offset", true);
 
   const JsonFields animators = root.Object("animators");
-  static constexpr std::string_view kAnimators[] = {"part", "aim", "middlePoint", "camera", "roadLineEffect"};
-  animators.AllowOnly({kAnimators[0], kAnimators[1], kAnimators[2], kAnimators[3], kAnimators[4]});
+  static constexpr std::string_view kAnimators[] = {"part", "aim", "middlePoint", "camera", "roadLineEffect",
+                                                     "catchPoint"};
+  animators.AllowOnly({kAnimators[0], kAnimators[1], kAnimators[2], kAnimators[3], kAnimators[4], kAnimators[5]});
   for (std::string_view name : kAnimators) {
     const std::string key(name);
     d.animators[key] = engine::ParseAnimatorController(animators.Object(name).Json(), file + " animators." + key);

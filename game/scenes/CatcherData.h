@@ -61,6 +61,11 @@ struct CatcherData {
   SpriteData aim;
   float aimHeight = 0.45f;  // above the part's centre
   SpriteData middlePoint;   // the perfect-catch mark on each part
+  // The catch point's marker: it stays over the top face of the part facing the road (the one
+  // chips meet, behind the near parts from the camera), `catchPointLift` above it, whichever
+  // part turns there. A picture only: it has no collider and changes nothing in play.
+  SpriteData catchPoint;
+  float catchPointLift = 0.1f;  // above the part even while a catch swells it
 
   // The catcher's own trigger volume, centred on the ring's axis.
   engine::Vec3 volumeSize{0.8f, 3.0f, 0.16f};

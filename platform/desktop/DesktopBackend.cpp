@@ -17,6 +17,7 @@
 #include "engine/storage/Resources.h"
 #include "platform/gl/DriverLeakScope.h"
 #include "platform/desktop/FrameSignature.h"
+#include "platform/desktop/MultisampleChoice.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/Screenshot.h"
@@ -80,7 +81,8 @@ DesktopBackend::~DesktopBackend() {
 bool DesktopBackend::CreateWindowAndContext(std::string* error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
+  // Shown once it is known to be kept: a window made again without multisampling does not flash.
+  flags |= SDL_WINDOW_HIDDEN;
 
   struct Attempt {
     bool es;
@@ -89,7 +91,7 @@ bool DesktopBackend::CreateWindowAndContext(std::string* error) {
   // The preferred API with multisampling, then without, then the other API the same way.
   std::vector<Attempt> attempts;
   for (bool es : {options_.preferEs, !options_.preferEs}) {
-    if (options_.msaaSamples > 0) attempts.push_back({es, options_.msaaSamples});
+    if (const int samples = FirstMsaaSamples(options_.msaaSamples); samples > 0) attempts.push_back({es, samples});
     attempts.push_back({es, 0});
   }
   // The remembered size unless one was asked for, made to fit the screen the window opens on.
@@ -115,6 +117,7 @@ bool DesktopBackend::CreateWindowAndContext(std::string* error) {
       context_ = SDL_GL_CreateContext(window_);
       if (context_) {
         es_ = attempt.es;
+        samples_ = attempt.samples;
         return true;
       }
       SDL_DestroyWindow(window_);
@@ -160,6 +163,20 @@ bool DesktopBackend::Open(std::string* error) {
   }
   if (!CreateWindowAndContext(error)) return false;
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+  if (const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+      ShouldDropMsaa(options_.msaaSamples, samples_, gpu ? gpu : "")) {
+    // A window's pixel format is fixed when it is made, so a window without samples replaces it
+    // before anything is drawn; --msaa keeps the player's choice on any renderer.
+    engine::Log::Info(std::string("Desktop: ") + gpu + " draws on the CPU; multisampling off (--msaa N turns it on)");
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+    options_.msaaSamples = 0;
+    if (!CreateWindowAndContext(error)) return false;
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+  }
+  if (!options_.hidden) SDL_ShowWindow(window_);
   if (SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0) != 0 && options_.vsync)
     engine::Log::Info("Desktop: vsync is not available; frames are paced to " +
                       std::to_string(static_cast<int>(options_.maxFps + 0.5)) + " fps");

@@ -131,6 +131,7 @@ class DesktopBackend final : public platform::Backend {
   bool videoUp_ = false;
   bool displayMissing_ = false;
   bool es_ = false;
+  int samples_ = 0;  // multisampling of the window made
   std::string glVersion_;
   int drawableW_ = 0, drawableH_ = 0;
   std::unique_ptr<GlRenderer> renderer_;

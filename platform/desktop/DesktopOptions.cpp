@@ -31,7 +31,7 @@ void AddDesktopOptions(CLI::App& app, DesktopOptions& o) {
   flag("--hidden", o.hidden, true, "no visible window (with --screenshot or --frames)");
   flag("--no-vsync", o.vsync, false, "do not ask for vsync (frames are still paced)");
   number("--max-fps", o.maxFps, 0.0, "frame pacing target (default 60; 0 = unpaced)");
-  number("--msaa", o.msaaSamples, 0, "multisampling samples (default 4; 0 = off)");
+  number("--msaa", o.msaaSamples, 0, "multisampling samples (default 4, or 0 on a software renderer such as llvmpipe; 0 = off)");
   flag("--gles", o.preferEs, true, "ask for OpenGL ES 3.0 before desktop GL 3.3");
   number("--frames", o.maxFrames, 1L, "quit after N frames");
   path("--screenshot", o.screenshotPath, "write frame --screenshot-frame (default 1) as PNG, then quit");

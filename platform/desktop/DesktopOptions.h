@@ -26,7 +26,7 @@ struct DesktopOptions {
   std::string title = "Velmora";
   bool vsync = true;        // asked for; frames are paced to maxFps whether or not it takes
   double maxFps = 60;       // <= 0: unpaced
-  int msaaSamples = 4;      // 0 turns multisampling off; falls back to 0 when unsupported
+  int msaaSamples = -1;     // 0 turns multisampling off; -1: 4, or 0 on a software renderer; falls back to 0 when unsupported
   bool preferEs = false;    // ask for OpenGL ES 3.0 first (else desktop 3.3 core first)
   std::string screenshotPath;  // when set: write the frame numbered screenshotFrame as PNG, then quit
   int screenshotFrame = 1;     // 1 is the first frame

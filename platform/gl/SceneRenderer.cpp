@@ -90,7 +90,7 @@ bool SceneRenderer::Init(bool es, std::string* error) {
          m.Uniform("uCameraPos"), m.Uniform("uAmbient"),    m.Uniform("uSunDirection"),
          m.Uniform("uSunColor"),  m.Uniform("uPointCount"), m.Uniform("uPointPositionRange"),
          m.Uniform("uPointColor"), m.Uniform("uFog"),       m.Uniform("uFogColor"),
-         m.Uniform("uFogRange")};
+         m.Uniform("uFogRange"),  m.Uniform("uEdgeShade")};
   su_ = {skyProgram_.Uniform("uInverseViewProj"), skyProgram_.Uniform("uTop"), skyProgram_.Uniform("uHorizon"),
          skyProgram_.Uniform("uBottom"), skyProgram_.Uniform("uExponent")};
   glGenVertexArrays(1, &skyVao_);  // core profiles draw nothing without a vertex array bound
@@ -249,6 +249,7 @@ void SceneRenderer::UseMeshProgram(engine::World& world, const Mat4& viewProj, V
   glUniform1i(mu_.texture, 0);
   boundTexture_ = 0;
   boundUnlit_ = -1;
+  boundEdgeShade_ = -1;
   glUniform3f(mu_.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
   const auto* settings = world.FindService<engine::RenderSettings>();
   const Color ambient = settings ? settings->ambientColor * settings->ambientIntensity : Color{0.4f, 0.4f, 0.45f, 1};
@@ -317,6 +318,12 @@ void SceneRenderer::DrawMeshes(const MeshDraw& draw) {
   if (boundUnlit_ != (draw.unlit ? 1 : 0)) {
     boundUnlit_ = draw.unlit ? 1 : 0;
     glUniform1i(mu_.unlit, boundUnlit_);
+  }
+  // Boxes only: a sphere's or ring's UV seams are no edges.
+  if (const int edges = draw.mesh == &primitives_[static_cast<int>(engine::PrimitiveKind::Cube)] ? 1 : 0;
+      boundEdgeShade_ != edges) {
+    boundEdgeShade_ = edges;
+    glUniform1i(mu_.edgeShade, edges);
   }
   if (boundTexture_ != draw.texture) {
     glActiveTexture(GL_TEXTURE0);

@@ -151,7 +151,7 @@ class SceneRenderer {
 
   struct MeshUniforms {
     GLint viewProj, texture, unlit, cameraPos, ambient, sunDirection, sunColor;
-    GLint pointCount, pointPositionRange, pointColor, fog, fogColor, fogRange;
+    GLint pointCount, pointPositionRange, pointColor, fog, fogColor, fogRange, edgeShade;
   } mu_{};
   struct SkyUniforms {
     GLint inverseViewProj, top, horizon, bottom, exponent;
@@ -170,6 +170,7 @@ class SceneRenderer {
   size_t instanceCapacity_ = 0;  // bytes
   GLuint boundTexture_ = 0;      // what the mesh program last bound, to skip repeats
   int boundUnlit_ = -1;
+  int boundEdgeShade_ = -1;
   bool haveSun_ = false;
   engine::Vec3 sunDirection_{}, sunColor_{};
   float dt_ = 0;

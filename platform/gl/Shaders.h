@@ -6,6 +6,9 @@ namespace desktop::shaders {
 
 // Meshes: the material colour (times its texture), lit by ambient light, one sun and a few point
 // lights with a double-sided Lambert term (primitives are drawn without culling), then linear fog.
+// Boxes (uEdgeShade) also darken toward their faces' edges, with a thin dark rim a couple of pixels
+// wide at the edge itself (measured in pixels through the UV's screen derivative): flat-coloured
+// blocks then read as solid blocks, at any distance, without a texture.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -36,6 +39,7 @@ in vec2 vUv;
 flat in vec4 vColor;
 uniform sampler2D uTexture;
 uniform int uUnlit;
+uniform int uEdgeShade;
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;
@@ -62,6 +66,13 @@ void main() {
       light += uPointColor[i] * max(dot(n, d / dist), 0.0) * fall * fall;
     }
     rgb *= light;
+    if (uEdgeShade == 1) {
+      vec2 toEdge = min(vUv, 1.0 - vUv);
+      vec2 pixels = toEdge / max(fwidth(vUv), vec2(1e-6));
+      float rim = smoothstep(0.5, 2.5, min(pixels.x, pixels.y));
+      float face = 0.8 + 0.2 * smoothstep(0.0, 0.3, min(toEdge.x, toEdge.y));
+      rgb *= mix(0.45, 1.0, rim) * face;
+    }
   }
   if (uFog == 1) {
     float f = clamp((length(uCameraPos - vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);

@@ -53,6 +53,8 @@ bool MakeShapeImage(std::string_view name, int size, RgbaImage& out) {
     distance = [](P p) { return Length(p) - 0.5f; };
   } else if (name == engine::sprites::kRing) {
     distance = [](P p) { return std::fabs(Length(p) - 0.42f) - 0.08f; };
+  } else if (name == engine::sprites::kFrame) {
+    distance = [](P p) { return std::fabs(std::max(std::fabs(p.x), std::fabs(p.y)) - 0.44f) - 0.06f; };
   } else if (name == engine::sprites::kRoundedRect) {
     distance = [](P p) {
       const float r = kRoundedCornerFraction;

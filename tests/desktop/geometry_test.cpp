@@ -90,7 +90,8 @@ TEST(SpriteShapes, ShapesAreWhiteWithTheirOutlineInAlpha) {
   };
   for (const Case& c : {Case{engine::sprites::kSquare, true, true}, Case{engine::sprites::kCircle, true, false},
                         Case{engine::sprites::kRing, false, false}, Case{engine::sprites::kRoundedRect, true, false},
-                        Case{engine::sprites::kStar, true, false}, Case{engine::sprites::kTriangle, true, false}}) {
+                        Case{engine::sprites::kStar, true, false}, Case{engine::sprites::kTriangle, true, false},
+                        Case{engine::sprites::kFrame, false, true}}) {
     desktop::RgbaImage image;
     ASSERT_TRUE(desktop::MakeShapeImage(c.name, 64, image)) << c.name;
     auto alpha = [&](int x, int y) { return image.pixels[(static_cast<size_t>(y) * 64 + x) * 4 + 3]; };

@@ -60,6 +60,26 @@ TEST(Splash, ATapOrSpaceEndsItAtOnceAndTheTapReachesNothingBeneath) {
   }
 }
 
+int Day20000() { return 20000; }
+
+TEST(Splash, ShowsOnceADayAndRemembersTheDay) {
+  struct Case {
+    int lastShownDay;  // 0: never
+    bool shown;
+  };
+  for (const Case c : {Case{0, true}, Case{20000, false}, Case{19999, true}, Case{20001, true}}) {
+    SCOPED_TRACE(c.lastShownDay);
+    MenuRig rig;
+    if (c.lastShownDay) rig.prefs.SetInt(keys::SplashShownDay, c.lastShownDay);
+    rig.world.LoadScene(kMenuSceneIndex);
+    ASSERT_TRUE(MainMenu::instance);
+    MainMenu::instance->today = &Day20000;  // before its Start reads the day
+    rig.Step();
+    EXPECT_EQ(rig.At("Splash").ActiveSelf(), c.shown);
+    EXPECT_EQ(rig.prefs.GetInt(keys::SplashShownDay, 0), c.shown ? 20000 : c.lastShownDay);
+  }
+}
+
 TEST(Splash, IsSkippedWhenTheLevelSentThePlayerBackAndShownAgainNextTime) {
   MenuRig rig;
   rig.prefs.SetInt(keys::Splash, 1);

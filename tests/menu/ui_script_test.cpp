@@ -257,7 +257,9 @@ TEST(Acceptance, FirstRunBuysPlaysAndComesBackWithTheRecords) {
       {"Splash", 0},       {"Stars2Neon Tide", 3},
       {"Velmora.Gold", 400 - 150 - 200 + levelGold},
       {"Velmora.TargetBallID", 1},              {"Velmora.TargetTrackID", 2}};
-  EXPECT_EQ(ReadPrefs(rig.data / "prefs.json"), expected);
+  auto stored = ReadPrefs(rig.data / "prefs.json");
+  EXPECT_EQ(stored.erase("SplashShownDay"), 1u) << "the day the splash showed (today's date)";
+  EXPECT_EQ(stored, expected);
 }
 
 TEST(Acceptance, RunsThroughTheGameBinaryAndDumpsTheMenu) {
@@ -279,7 +281,7 @@ TEST(Acceptance, RunsThroughTheGameBinaryAndDumpsTheMenu) {
   }
   EXPECT_TRUE(best) << "the row shows the stored best score";
   EXPECT_FALSE(splash) << "no splash after the level";
-  EXPECT_EQ(prefs.size(), 18u);  // with the play count and the song's last play
+  EXPECT_EQ(prefs.size(), 19u);  // with the play count, the song's last play and the splash's day
 }
 
 }  // namespace
