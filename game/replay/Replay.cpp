@@ -212,14 +212,16 @@ std::optional<Replay> ReplayFromJsonText(const std::string& text, const std::str
     if (!error.empty()) return std::nullopt;
     for (size_t i = 0; i < videos.size(); ++i) {
       const auto& item = videos[i];
-      const auto frame = item.is_array() && item.size() == 2 ? engine::JsonToInt32(item[0]) : std::nullopt;
-      const auto watched = item.is_array() && item.size() == 2 ? engine::JsonToInt32(item[1]) : std::nullopt;
-      if (!frame || *frame < 0 || *frame > Replay::kMaxFrames || !watched || (*watched != 0 && *watched != 1) ||
-          (!replay.videos.empty() && *frame < replay.videos.back().frame)) {
+      const bool pair = item.is_array() && item.size() == 2;
+      // -1 stands for "not a whole number": both are checked against their ranges below.
+      const int frame = pair ? engine::JsonToInt32(item[0]).value_or(-1) : -1;
+      const int watched = pair ? engine::JsonToInt32(item[1]).value_or(-1) : -1;
+      if (frame < 0 || frame > Replay::kMaxFrames || (watched != 0 && watched != 1) ||
+          (!replay.videos.empty() && frame < replay.videos.back().frame)) {
         error = name + ": videos entry " + std::to_string(i) + " is not [frame, watched 0/1] in order";
         return std::nullopt;
       }
-      replay.videos.push_back({*frame, *watched == 1});
+      replay.videos.push_back({frame, watched == 1});
     }
     return replay;
   } catch (const engine::JsonError& e) {
