@@ -121,6 +121,7 @@ TEST(ReplayCommand, BadFilesAreRefusedWithOneLineNamingTheFile) {
       {"newer-version", edited("\"version\":1", "\"version\":9"), "version 9"},
       {"not-a-replay", "{\"score\": 5}", "not a replay"},
       {"input-out-of-order", edited("\"inputs\":[", "\"inputs\":[[800000,0,1,1,0],"), "input 1"},
+      {"other-speed", edited("\"speed\":10.0", "\"speed\":12.0"), "road speed"},
   };
   for (const auto& bad : cases) {
     const auto file = data / (std::string(bad.name) + ".json");
@@ -139,6 +140,67 @@ TEST(ReplayCommand, BadFilesAreRefusedWithOneLineNamingTheFile) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find(huge.string() + ": 67108864 bytes, over the replay limit"), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists(data / "prefs.json"));
+}
+
+// The chart the replay was made on, and the same chart with one chip of the other colour: the road
+// has the same times, yet the run cannot be the same, so the replay is refused.
+TEST(ReplayCommand, AChartWhoseChipChangedColourIsAnotherVersion) {
+  testing_support::TempFolder data;
+  const auto replay = data / "run.json";
+  const Outcome recorded = Velmora(data, "--headless --autoplay --song 1 --record-replay '" + replay.string() + "' --prefs '" +
+                                             (data / "played.json").string() + "'");
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+  const std::filesystem::path song = std::filesystem::path(VELMORA_GENERATED_ASSETS) / "Songs/night-drive";
+  nlohmann::json chart = nlohmann::json::parse(Slurp(song / "chart.json"));
+  nlohmann::json* changed = nullptr;
+  for (auto& event : chart["tracks"][0]["events"])
+    if (event["payload"] == 0 || event["payload"] == 1) {
+      changed = &event;
+      break;
+    }
+  ASSERT_NE(changed, nullptr);
+  (*changed)["payload"] = 1 - (*changed)["payload"].get<int>();
+  const auto assets = data / "assets";
+  std::filesystem::create_directories(assets / "Songs/night-drive");
+  std::ofstream(assets / "Songs/night-drive/chart.json") << chart.dump();
+  std::filesystem::copy_file(song / "music.ogg", assets / "Songs/night-drive/music.ogg");
+  // Asset folders named in VELMORA_ASSETS come before the game's own.
+  ::setenv("VELMORA_ASSETS", assets.c_str(), 1);
+  const Outcome watched = Velmora(data, "--headless --replay '" + replay.string() + "'");
+  ::unsetenv("VELMORA_ASSETS");
+  EXPECT_EQ(watched.exitCode, 2) << watched.err;
+  EXPECT_NE(watched.err.find("another version"), std::string::npos) << watched.err;
+}
+
+// The watched run reads the music's heard position the replay kept, not its own: a replay whose kept
+// clock is 150 ms later reaches other figures, and says so.
+TEST(ReplayCommand, TheWatchedRunFollowsTheKeptMusicClock) {
+  testing_support::TempFolder data;
+  const auto replay = data / "run.json";
+  const Outcome recorded = Velmora(data, "--headless --autoplay --song 1 --record-replay '" + replay.string() + "' --prefs '" +
+                                             (data / "played.json").string() + "'");
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+  nlohmann::json kept = nlohmann::json::parse(Slurp(replay));
+  int shifted = 0;
+  for (auto& entry : kept["heard"])
+    if (entry[1].is_number()) entry[1] = entry[1].get<int64_t>() + 44100 * 150 / 1000, ++shifted;
+  ASSERT_GT(shifted, 1000) << "the run read the music clock in most frames";
+  const auto later = data / "later.json";
+  std::ofstream(later) << kept.dump();
+  const Outcome watched = Velmora(data, "--headless --replay '" + later.string() + "'");
+  EXPECT_EQ(watched.exitCode, 1) << watched.err;
+  EXPECT_NE(watched.line, recorded.line) << "a later clock moves the road against the kept input";
+}
+
+// A run that only equals the best leaves the kept file alone: not rewritten, so not even touched.
+TEST(ReplayCommand, AnEqualRunLeavesTheBestFileUntouched) {
+  testing_support::TempFolder data;
+  const std::string prefs = " --prefs '" + (data / "played.json").string() + "'";
+  const auto best = data / "Replays" / "song-3.best.json";
+  ASSERT_EQ(Velmora(data, "--headless --autoplay --song 3" + prefs).exitCode, 0);
+  const auto written = std::filesystem::last_write_time(best);
+  ASSERT_EQ(Velmora(data, "--headless --autoplay --song 3" + prefs).exitCode, 0);
+  EXPECT_EQ(std::filesystem::last_write_time(best), written);
 }
 
 }  // namespace
