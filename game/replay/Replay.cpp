@@ -84,6 +84,25 @@ const nlohmann::json& ArrayField(const nlohmann::json& json, const char* field, 
   return json.at(field);
 }
 
+// Reads a field's entries, each by `parse`, into `out`; every entry must come on a later frame than
+// the one before. False with `error` naming the first entry that does not ("input 3 is not ...").
+template <class Entry, class Parse>
+bool ReadInFrameOrder(const nlohmann::json& json, const char* field, const std::string& name, const std::string& entry,
+                      const char* shape, Parse parse, std::vector<Entry>& out, std::string& error) {
+  const nlohmann::json& items = ArrayField(json, field, name, error);
+  if (!error.empty()) return false;
+  out.reserve(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::optional<Entry> read = parse(items[i]);
+    if (!read || (!out.empty() && read->frame <= out.back().frame)) {
+      error = name + ": " + entry + " " + std::to_string(i) + " is not " + shape + " after the one before";
+      return false;
+    }
+    out.push_back(*read);
+  }
+  return true;
+}
+
 }  // namespace
 
 int64_t Replay::FrameCount() const {
@@ -186,28 +205,9 @@ std::optional<Replay> ReplayFromJsonText(const std::string& text, const std::str
       }
       replay.frames.push_back(*run);
     }
-    const nlohmann::json& inputs = ArrayField(*json, "inputs", name, error);
-    if (!error.empty()) return std::nullopt;
-    replay.inputs.reserve(inputs.size());
-    for (size_t i = 0; i < inputs.size(); ++i) {
-      auto input = ReadInput(inputs[i]);
-      if (!input || (!replay.inputs.empty() && input->frame <= replay.inputs.back().frame)) {
-        error = name + ": input " + std::to_string(i) + " is not [frame, held 0/1, x, y, keys 0-7] after the one before";
-        return std::nullopt;
-      }
-      replay.inputs.push_back(*input);
-    }
-    const nlohmann::json& heard = ArrayField(*json, "heard", name, error);
-    if (!error.empty()) return std::nullopt;
-    replay.heard.reserve(heard.size());
-    for (size_t i = 0; i < heard.size(); ++i) {
-      auto at = ReadHeard(heard[i]);
-      if (!at || (!replay.heard.empty() && at->frame <= replay.heard.back().frame)) {
-        error = name + ": heard entry " + std::to_string(i) + " is not [frame, sample or null] after the one before";
-        return std::nullopt;
-      }
-      replay.heard.push_back(*at);
-    }
+    if (!ReadInFrameOrder(*json, "inputs", name, "input", "[frame, held 0/1, x, y, keys 0-7]", ReadInput, replay.inputs, error) ||
+        !ReadInFrameOrder(*json, "heard", name, "heard entry", "[frame, sample or null]", ReadHeard, replay.heard, error))
+      return std::nullopt;
     const nlohmann::json& videos = ArrayField(*json, "videos", name, error);
     if (!error.empty()) return std::nullopt;
     for (size_t i = 0; i < videos.size(); ++i) {
