@@ -12,6 +12,7 @@
 #include <string>
 
 #include "storage/TempFolder.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -165,9 +166,8 @@ TEST(ReplayCommand, AChartWhoseChipChangedColourIsAnotherVersion) {
   std::ofstream(assets / "Songs/night-drive/chart.json") << chart.dump();
   std::filesystem::copy_file(song / "music.ogg", assets / "Songs/night-drive/music.ogg");
   // Asset folders named in VELMORA_ASSETS come before the game's own.
-  ::setenv("VELMORA_ASSETS", assets.c_str(), 1);
+  const testing_support::ScopedEnv changedAssets("VELMORA_ASSETS", assets.c_str());
   const Outcome watched = Velmora(data, "--headless --replay '" + replay.string() + "'");
-  ::unsetenv("VELMORA_ASSETS");
   EXPECT_EQ(watched.exitCode, 2) << watched.err;
   EXPECT_NE(watched.err.find("another version"), std::string::npos) << watched.err;
 }
