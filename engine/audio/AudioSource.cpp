@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioMixer.h"
 
@@ -24,6 +25,8 @@ void AudioSource::SetClip(ClipHandle clip) {
     clip_ = std::move(clip);
     std::swap(old, main_);
     main_.SetClip(clip_);
+    if (stretch_) feed_.SetClip(clip_);
+    stretchRestart_ = true;
     playing_ = false;
     paused_ = false;
     PublishLocked();
@@ -32,9 +35,43 @@ void AudioSource::SetClip(ClipHandle clip) {
 }
 
 void AudioSource::PrefetchLocked() {
-  if (!main_.stream) return;
+  // While stretching only the feed reads the clip; it starts again where the output stands.
+  AudioVoice& reader = StretchingLocked() ? feed_ : main_;
+  if (!reader.stream) return;
   const auto voices = registry_.lock();
-  if (voices && voices->Rendering()) main_.stream->Prefetch(static_cast<int64_t>(main_.position));
+  if (voices && voices->Rendering()) reader.stream->Prefetch(static_cast<int64_t>(main_.position));
+}
+
+namespace {
+constexpr int kStretchBlock = 512;   // frames fed to or taken from the stretcher at a time
+// The stretcher holds back up to this many frames before its first output (its windows at the
+// slowest tempo, with room): a block never feeds more than this plus what it plays.
+constexpr int kStretchLead = 16384;
+}  // namespace
+
+bool AudioSource::SetTempo(double tempo) {
+  tempo = std::clamp(tempo, 0.25, 1.0);
+  if (tempo != 1.0 && !TimeStretch::Available()) return false;
+  std::unique_ptr<TimeStretch> made;
+  if (tempo != 1.0 && !stretch_) made = std::make_unique<TimeStretch>(AudioMixer::kOutputRate);
+  if (made) made->SetTempo(tempo);
+  AudioVoice oldFeed;
+  {
+    std::lock_guard lock(mutex_);
+    if (made) {
+      stretch_ = std::move(made);
+      std::swap(oldFeed, feed_);
+      feed_.SetClip(clip_);
+      feedScratch_.assign(static_cast<size_t>(kStretchBlock) * 2, 0.0f);
+      outScratch_.assign(static_cast<size_t>(kStretchBlock) * 2, 0.0f);
+    } else if (stretch_ && tempo != 1.0 && tempo != tempo_) {
+      stretch_->SetTempo(tempo);  // warms up again: allocates nothing new at an equal size
+    }
+    tempo_ = tempo;
+    stretchRestart_ = true;
+    PrefetchLocked();
+  }
+  return true;
 }
 
 void AudioSource::Play() {
@@ -47,6 +84,7 @@ void AudioSource::Play() {
   if (playing_ || main_.position >= clip_->FrameCount()) main_.position = 0;
   main_.gain = 1;
   main_.active = true;
+  stretchRestart_ = true;
   playing_ = true;
   paused_ = false;
   PublishLocked();
@@ -84,6 +122,7 @@ void AudioSource::Stop() {
   std::lock_guard lock(mutex_);
   main_.active = false;
   main_.position = 0;
+  stretchRestart_ = true;
   playing_ = false;
   paused_ = false;
   for (auto& v : oneShots_) v.active = false;
@@ -116,6 +155,7 @@ void AudioSource::SetTimeSamples(int frame) {
   const int length = clip_ ? clip_->FrameCount() : 0;
   std::lock_guard lock(mutex_);
   main_.position = std::clamp(frame, 0, length);
+  stretchRestart_ = true;
   PublishLocked();
   PrefetchLocked();
 }
@@ -137,7 +177,8 @@ void AudioSource::RecordBlock(int64_t outputFrame, int outputRate) {
   const float p = pitch;
   std::lock_guard lock(mutex_);
   const bool advancing = IsPlayingLocked() && main_.clip && p > 0;
-  const double step = advancing ? static_cast<double>(p) * main_.clip->Frequency() / outputRate : 0.0;
+  const double speed = StretchingLocked() ? static_cast<double>(static_cast<float>(p * tempo_)) : static_cast<double>(p);
+  const double step = advancing ? speed * main_.clip->Frequency() / outputRate : 0.0;
   timeline_.Record(outputFrame, main_.position, step);
 }
 
@@ -147,7 +188,10 @@ void AudioSource::MixInto(float* out, int frames, int outputRate, bool waitForSt
   std::lock_guard lock(mutex_);
   if (paused_) return;
   if (playing_) {
-    main_.MixInto(out, frames, outputRate, p, v, l, waitForStreams);
+    if (StretchingLocked())
+      MixStretchedLocked(out, frames, outputRate, p, v, l, waitForStreams);
+    else
+      main_.MixInto(out, frames, outputRate, p, v, l, waitForStreams);
     if (!main_.active) playing_ = false;
     PublishLocked();
   }
@@ -160,11 +204,56 @@ void AudioSource::AdvanceWithoutMixing(int frames, int outputRate) {
   std::lock_guard lock(mutex_);
   if (paused_) return;
   if (playing_) {
-    main_.Advance(frames, outputRate, p, l);
+    main_.Advance(frames, outputRate, StretchingLocked() ? static_cast<float>(p * tempo_) : p, l);
+    stretchRestart_ = true;  // nothing was fed: whoever mixes next starts from the position
     if (!main_.active) playing_ = false;
     PublishLocked();
   }
   for (auto& voice : oneShots_) voice.Advance(frames, outputRate, p, false);
+}
+
+void AudioSource::MixStretchedLocked(float* out, int frames, int outputRate, float pitch, float volume, bool loop,
+                                     bool waitForStreams) {
+  if (!(pitch > 0)) return;  // as unstretched: a held note of nothing
+  if (stretchRestart_) {
+    // The stretcher's output runs LeadFrames ahead of its input: feeding starts that much earlier
+    // (silence before the clip's start), so what comes out is what the position says.
+    stretch_->Reset();
+    const double lead = stretch_->LeadFrames() * pitch * main_.clip->Frequency() / outputRate;
+    feed_.position = main_.position - lead;
+    feed_.active = main_.active;
+    feed_.gain = 1;
+    stretchRestart_ = false;
+    if (feed_.position < 0) {
+      int silent = static_cast<int>(std::lround(-feed_.position * outputRate / (pitch * main_.clip->Frequency())));
+      feed_.position = 0;
+      std::fill(feedScratch_.begin(), feedScratch_.end(), 0.0f);
+      while (silent > 0) {
+        const int n = std::min(silent, kStretchBlock);
+        stretch_->Put(feedScratch_.data(), n);
+        silent -= n;
+      }
+    }
+  }
+  const float level = std::clamp(volume, 0.0f, 1.0f) * main_.gain;
+  // Bounded work per block: what this block plays at this tempo, plus the stretcher's lead.
+  int feedBudget = static_cast<int>(frames * tempo_ * pitch) + kStretchLead;
+  for (int done = 0; done < frames;) {
+    const int want = std::min(kStretchBlock, frames - done);
+    while (stretch_->Ready() < want && feed_.active && feedBudget > 0) {
+      std::fill(feedScratch_.begin(), feedScratch_.end(), 0.0f);
+      feed_.MixInto(feedScratch_.data(), kStretchBlock, outputRate, pitch, 1.0f, loop, waitForStreams);
+      stretch_->Put(feedScratch_.data(), kStretchBlock);
+      feedBudget -= kStretchBlock;
+    }
+    // What the stretcher cannot give yet (the clip's end, or the budget spent) is silence; the
+    // position moves on regardless, as for a stream that has not decoded yet.
+    const int got = stretch_->Take(outScratch_.data(), want);
+    float* to = out + 2 * static_cast<size_t>(done);
+    for (int k = 0; k < 2 * got; ++k) to[k] += outScratch_[static_cast<size_t>(k)] * level;
+    done += want;
+  }
+  main_.Advance(frames, outputRate, static_cast<float>(pitch * tempo_), loop);
 }
 
 void AudioSource::OnEnable() {

@@ -13,11 +13,13 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioParam.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/audio/PlaybackTimeline.h"
+#include "engine/audio/TimeStretch.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -36,6 +38,14 @@ class AudioSource : public ComponentOf<AudioSource> {
 
   AudioSource() = default;
   AudioSource(const AudioSource& other);  // copies clip and settings, not the playback state
+
+  // Speed of the main clip without a change of pitch (time-stretched), 0.25..1; 1 (the default)
+  // plays the clip directly. The position then moves tempo x pitch as fast, and is the position of
+  // the stretched sound that comes out, so everything that follows the clock follows the slowed
+  // song. Frame thread only; it allocates the stretcher when first asked. Returns false (and
+  // stays at 1) when this build has no stretcher (TimeStretch::Available).
+  bool SetTempo(double tempo);
+  double Tempo() const { return tempo_; }
 
   // The main clip. Setting it stops playback and moves the position to 0. A streamed clip gets a
   // decoder of its own here (nothing is decoded until the mixer needs sound from it).
@@ -93,6 +103,10 @@ class AudioSource : public ComponentOf<AudioSource> {
   // Lets a streamed main clip decode ahead from where it will play (only when the mixer renders,
   // so a run that never renders never decodes).
   void PrefetchLocked();
+  bool StretchingLocked() const { return stretch_ && tempo_ != 1.0; }
+  // The main clip through the stretcher: `feed_` reads ahead into it, `main_` keeps the position
+  // of what comes out.
+  void MixStretchedLocked(float* out, int frames, int outputRate, float pitch, float volume, bool loop, bool waitForStreams);
 
   mutable std::mutex mutex_;
   ClipHandle clip_;  // frame thread only; the voice holds its own reference for the renderer
@@ -105,6 +119,11 @@ class AudioSource : public ComponentOf<AudioSource> {
   std::atomic<double> published_{0};
   std::weak_ptr<AudioMixerVoices> registry_;
   PlaybackTimeline timeline_;
+  double tempo_ = 1;  // frame thread writes under the lock
+  std::unique_ptr<TimeStretch> stretch_;
+  AudioVoice feed_;           // the stretcher's input reader (its own stream)
+  bool stretchRestart_ = true;  // the output position moved: the stretcher starts again from it
+  std::vector<float> feedScratch_, outScratch_;
 };
 
 }  // namespace engine
