@@ -1,12 +1,14 @@
 #include "app/GameSetup.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "app/GameContext.h"
 #include "app/LevelRunTools.h"
 #include "app/ReplayRun.h"
 #include "engine/storage/JsonFields.h"
 #include "game/autoplay/AutoplayDriver.h"
+#include "game/level/PracticeSession.h"
 #include "game/progress/Settings.h"
 #include "game/progress/SoundSettings.h"
 #include "game/progress/StoredKeys.h"
@@ -47,6 +49,14 @@ std::optional<std::string> GameSetup::Check() const {
     if (auto error = game_.CheckSong(Song())) return error;
   if (options_.colorSet || StraightToLevel())
     if (auto error = game_.CheckColorSet(ColorSet())) return error;
+  if (Practising()) {
+    if (auto missing = PracticeSession::Unavailable()) return *missing;
+    std::string why;
+    // The song's own length clamps the section once the level has loaded it.
+    if (!PracticeSection::Make(*options_.practiceFrom, *options_.practiceTo, options_.practiceSpeed * 100,
+                               std::numeric_limits<double>::infinity(), &why))
+      return why;
+  }
   return std::nullopt;
 }
 
@@ -72,15 +82,21 @@ void GameSetup::Start(platform::Backend& backend) {
       });
     return;
   }
+  // Practice holds every change from here on, the menu's own duties included: prefs.json stays
+  // exactly as it was.
+  if (Practising())
+    PracticeSession::Begin(*PracticeSection::Make(*options_.practiceFrom, *options_.practiceTo, options_.practiceSpeed * 100,
+                                                  std::numeric_limits<double>::infinity()));
   DoTheMenusDuties();
   world.LoadScene(kLevelSceneIndex);
   // The services bridge comes with the first scene, so the services start once it is loaded.
   StartServices();
-  replays_ = std::make_unique<ReplayRun>(game_, options_, std::move(replayToPlay_), Song(), ColorSet());
+  // A practice run is no run of the song: it is neither recorded nor kept as the best.
+  if (!Practising()) replays_ = std::make_unique<ReplayRun>(game_, options_, std::move(replayToPlay_), Song(), ColorSet());
   replayToPlay_.reset();
   backend.SetBeforeFrame([this, &world] {
     tools_->BeforeFrame(world);
-    replays_->BeforeFrame();
+    if (replays_) replays_->BeforeFrame();
   });
   if (options_.autoplay) {
     AutoplayOptions autoplayOptions;
@@ -92,7 +108,7 @@ void GameSetup::Start(platform::Backend& backend) {
     backend.SetBeforeFrame([this, &world] {
       tools_->BeforeFrame(world);
       if (world.ActiveScene() == kLevelSceneIndex) autoplay_->BeforeFrame();
-      replays_->BeforeFrame();  // records what the autoplay gave the level
+      if (replays_) replays_->BeforeFrame();  // records what the autoplay gave the level
     });
   }
 }

@@ -45,7 +45,8 @@ class GameSetup {
   // colour sets; a message naming what is wrong, or nothing.
   std::optional<std::string> Check() const;
 
-  bool StraightToLevel() const { return options_.song.has_value() || options_.autoplay; }
+  bool StraightToLevel() const { return options_.song.has_value() || options_.autoplay || Practising(); }
+  bool Practising() const { return options_.practiceFrom.has_value(); }
   // Straight to the level: the asked-for song, else the stored target; the asked-for colour set,
   // else the stored selection (as the menu would pass it on).
   int Song() const;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/GameContext.h"
 #include "app/GameSetup.h"
@@ -13,6 +14,8 @@
 #include "app/ReplayRun.h"
 #include "app/ScriptRun.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/Wav16Writer.h"
+#include "game/level/PracticeSession.h"
 #include "engine/core/GameObject.h"
 #include "game/level/KoreoManager.h"
 #include "game/level/UI_Manager.h"
@@ -44,6 +47,8 @@ int RunHeadless(GameContext& game, GameSetup& setup, const Options& options) {
   const auto wallStart = std::chrono::steady_clock::now();
   // Before the scene is built, so the music does not even start decoding when nobody listens.
   world.Service<engine::AudioMixer>().SetRendering(options.renderAudio);
+  std::vector<float> recorded;
+  if (options.recordAudio) world.Service<engine::AudioMixer>().SetCapture(&recorded);
   setup.Start(backend);
   // A replay runs the frames it was recorded with, whatever --fps says.
   if (ReplayRun* replays = setup.Replays(); replays && replays->Playing())
@@ -51,7 +56,18 @@ int RunHeadless(GameContext& game, GameSetup& setup, const Options& options) {
   if (setup.Script()) return RunHeadlessScript(world, backend, setup, options);
   const bool replaying = setup.Replays() && setup.Replays()->Playing();
   if (!options.autoplay && !replaying) return RunSmoke(world, backend, options);
-  return RunAutoplay(world, backend, setup, options, wallStart);
+  const int result = RunAutoplay(world, backend, setup, options, wallStart);
+  if (options.recordAudio) {
+    world.Service<engine::AudioMixer>().SetCapture(nullptr);
+    engine::Wav16Writer wav;
+    std::string error;
+    if (!wav.Open(*options.recordAudio, engine::AudioMixer::kChannels, engine::AudioMixer::kOutputRate, error) ||
+        !wav.Write(recorded, error) || !wav.Close(error)) {
+      std::fprintf(stderr, "velmora: --record-audio: %s\n", error.c_str());
+      return result == 0 ? 1 : result;
+    }
+  }
+  return result;
 }
 
 int RunAutoplay(engine::World& world, platform::Backend& backend, GameSetup& setup, const Options& options,
@@ -66,6 +82,10 @@ int RunAutoplay(engine::World& world, platform::Backend& backend, GameSetup& set
 
   int deaths = 0, continues = 0;
   bool wasDead = false;
+  // Practice: the real moment of each catch of the first loop, to see the section's tempo.
+  const bool practising = PracticeSession::Active();
+  std::vector<double> catchRealSeconds;
+  size_t chipsLeft = 0;
   std::optional<double> lastMissTime, resultShownTime;
   // A miss asked for past the last chip would give a run without a miss that looks like one with it.
   std::optional<int> chipsInSong;
@@ -82,6 +102,12 @@ int RunAutoplay(engine::World& world, platform::Backend& backend, GameSetup& set
           if (options.missAt && *options.missAt > *chipsInSong) return true;
         }
         const double now = world.time().time;
+        if (practising) {
+          if (koreo->chips.size() + 1 == chipsLeft && PracticeSession::LoopsDone() == 0)
+            catchRealSeconds.push_back(world.time().unscaledTime);
+          chipsLeft = koreo->chips.size();
+          return PracticeSession::LoopsDone() >= options.practiceLoops;
+        }
         if (koreo->death && !wasDead) {
           ++deaths;
           lastMissTime = now;
@@ -130,11 +156,29 @@ int RunAutoplay(engine::World& world, platform::Backend& backend, GameSetup& set
   if (auto* analytics = world.FindService<sdk::AnalyticsService>())
     for (const auto& name : analytics->LoggedEventNames()) events.push_back(name);
   report["events"] = events;
+  if (practising) {
+    const PracticeSection& section = *PracticeSession::Current();
+    nlohmann::ordered_json practice;
+    practice["active"] = koreo->Practicing();
+    practice["from"] = section.fromSeconds;
+    practice["to"] = section.toSeconds;
+    practice["speed"] = section.Speed();
+    practice["loops"] = PracticeSession::LoopsDone();
+    practice["misses"] = koreo->PracticeMisses();
+    practice["catchRealSeconds"] = catchRealSeconds;
+    report["practice"] = practice;
+  }
   report["frames"] = backend.Frames();
   report["simSeconds"] = backend.Seconds();
   report["wallMs"] = wallMs;
   std::printf("%s\n", report.dump().c_str());
   if (!setup.Finish()) return 1;
+  if (practising) {
+    if (PracticeSession::LoopsDone() >= options.practiceLoops) return 0;
+    std::fprintf(stderr, "velmora: the practice did not play %d loops within %.0f s of game time\n", options.practiceLoops,
+                 options.maxSeconds);
+    return 1;
+  }
   if (!resultShownTime) {
     std::fprintf(stderr, "velmora: the result screen did not show within %.0f s of game time\n", options.maxSeconds);
     return 1;

@@ -110,6 +110,32 @@ void AddGameOptions(CLI::App& app, Options& o) {
       ->type_name("FILE")
       ->excludes(script)
       ->excludes(replay);
+  auto* practiceFrom = app.add_option_function<double>("--practice-from", [&o](const double& s) { o.practiceFrom = s; },
+                                                      "practise the song from S seconds (with --practice-to): the section\n"
+                                                      "loops at --practice-speed and nothing of it is stored")
+                            ->type_name("S")
+                            ->check(Number(0.0));
+  auto* practiceTo = app.add_option_function<double>("--practice-to", [&o](const double& s) { o.practiceTo = s; },
+                                                    "where each practice loop ends, in song seconds")
+                          ->type_name("S")
+                          ->check(Number(0.0));
+  practiceFrom->needs(practiceTo);
+  practiceTo->needs(practiceFrom);
+  app.add_option("--practice-speed", o.practiceSpeed, "speed of the practice: 0.5 to 1 in steps of 0.05 (the nearest step is taken)")
+      ->type_name("X")
+      ->check(Number(0.5, 1.0))
+      ->needs(practiceFrom)
+      ->capture_default_str();
+  app.add_option("--practice-loops", o.practiceLoops, "headless: end the practice after N loops")
+      ->type_name("N")
+      ->check(Number(1, 1000))
+      ->needs(practiceFrom)
+      ->capture_default_str();
+  practiceFrom->excludes(replay)->excludes("--record-replay")->excludes(script);
+  app.add_option_function<std::string>("--record-audio", [&o](const std::string& path) { o.recordAudio = path; },
+                                       "headless with --render-audio: write what the mixer made to FILE (16-bit WAV)")
+      ->type_name("FILE")
+      ->needs("--render-audio");
   // Debug aids, not listed: --debug-sleep MS@SECONDS[,MS@SECONDS...] and --debug-slow-frame MS.
   app.add_option_function<std::string>(
          "--debug-sleep",

@@ -29,6 +29,13 @@ struct Options {
   std::optional<int> audioOffsetMs;       // overrides the stored audio offset for this run
   std::optional<std::string> replay;        // a kept run to play again (docs/replays.md)
   std::optional<std::string> recordReplay;  // keep this run as a replay here
+  // Practice of a section (docs/practice.md): song seconds from and to, speed 0.5..1 in 0.05 steps;
+  // headless runs end after practiceLoops loops.
+  std::optional<double> practiceFrom;
+  std::optional<double> practiceTo;
+  double practiceSpeed = 1.0;
+  int practiceLoops = 1;
+  std::optional<std::string> recordAudio;  // headless with --render-audio: the mixed output as WAV
   // Hidden debug aids: a sleep of `ms` on the frame thread `atSeconds` after the level starts, and
   // a slow frame of this many milliseconds every second.
   struct Sleep {

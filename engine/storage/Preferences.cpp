@@ -178,16 +178,28 @@ void Preferences::MoveAside(const std::string& problem) {
 }
 
 int Preferences::GetInt(std::string_view key, int defaultValue) const {
-  const auto it = values_.find(key);
-  return it == values_.end() ? defaultValue : it->second;
+  const auto it = Visible().find(key);
+  return it == Visible().end() ? defaultValue : it->second;
 }
 
-bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Preferences::HasKey(std::string_view key) const { return Visible().find(key) != Visible().end(); }
+
+int Preferences::Count() const { return static_cast<int>(Visible().size()); }
+
+void Preferences::HoldChanges() {
+  if (!held_) held_ = values_;
+}
+
+void Preferences::ReleaseHeldChanges() { held_.reset(); }
 
 void Preferences::SetInt(std::string_view key, int value) {
   if (!IsWritableKey(key)) {
     Log::Error("Preferences: refused to store the key \"" + Printable(Shortened(std::string(key))) +
                "\": keys must be valid UTF-8 text.");
+    return;
+  }
+  if (held_) {
+    held_->insert_or_assign(std::string(key), value);
     return;
   }
   {
@@ -198,6 +210,10 @@ void Preferences::SetInt(std::string_view key, int value) {
 }
 
 void Preferences::DeleteKey(std::string_view key) {
+  if (held_) {
+    if (const auto found = held_->find(key); found != held_->end()) held_->erase(found);
+    return;
+  }
   const auto it = values_.find(key);
   if (it == values_.end()) return;
   {
@@ -208,6 +224,10 @@ void Preferences::DeleteKey(std::string_view key) {
 }
 
 void Preferences::DeleteAll() {
+  if (held_) {
+    held_->clear();
+    return;
+  }
   {
     std::lock_guard lock(valuesMutex_);
     values_.clear();
@@ -216,10 +236,11 @@ void Preferences::DeleteAll() {
 }
 
 void Preferences::SaveSoon() {
-  if (!writer_) Save();
+  if (!writer_ && !held_) Save();
 }
 
 void Preferences::Flush() {
+  if (held_) return;
   if (writer_) {
     ReportBackgroundFailures();
     writer_->Flush();
@@ -237,7 +258,7 @@ bool Preferences::WriteValues(const Values& values, std::string& error) const {
 
 bool Preferences::Save() {
   // The opening said, once, that this file is never written over; a message per save would repeat it.
-  if (keepDamagedFile_ || writeNothing_) return false;
+  if (keepDamagedFile_ || writeNothing_ || held_) return false;
   if (writer_) {
     const bool written = writer_->FlushAndWait();
     ReportBackgroundFailures();

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -87,13 +88,22 @@ class Preferences {
   // Preferences are a few hundred keys; a file this large is not one the game wrote.
   static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
 
+  // A trial the player makes without keeping it (a practice run): from Hold on, every change goes
+  // to a copy in memory that reads see, while the kept values, and so the file, stay exactly as
+  // they were (a background save still under way writes the kept values). Release forgets the
+  // copy: the store reads as before the Hold. Saves in between write nothing and return false.
+  void HoldChanges();
+  void ReleaseHeldChanges();
+  bool HoldsChanges() const { return held_.has_value(); }
+
   const std::filesystem::path& File() const { return file_; }
-  int Count() const { return static_cast<int>(values_.size()); }
+  int Count() const;
 
  private:
   using Values = std::map<std::string, int, std::less<>>;
 
   void Load();
+  const Values& Visible() const { return held_ ? *held_ : values_; }
   void MoveAside(const std::string& problem);
   // Writes `values` to the file; on failure puts the reason in `error`.
   bool WriteValues(const Values& values, std::string& error) const;
@@ -106,6 +116,7 @@ class Preferences {
   // Written by the owning thread under valuesMutex_; the writer copies them under it. The owning
   // thread reads without it (it is the only one that changes them).
   Values values_;
+  std::optional<Values> held_;  // owning thread only: the writer never sees it
   mutable std::mutex valuesMutex_;
   std::unique_ptr<BackgroundWriter> writer_;
   // Set when a damaged file could not be moved aside: saving would destroy it, so Save refuses.

@@ -34,6 +34,12 @@ Tavrel::TavrelManager* Bridge(const char* what) {
 }  // namespace
 
 void KoreoManager::EndRunByMiss(Miss miss) {
+  if (Practicing()) {
+    // Practice has no end by a miss: the section starts again (after this frame's contacts).
+    ++practiceMisses_;
+    practiceRestartDue_ = true;
+    return;
+  }
   UI_Manager& ui = Linked(_uiManager, "KoreoManager", "_uiManager");
   playing = false;
   death = true;

@@ -48,15 +48,20 @@ void KoreoManager::KoreoStart() {
   auto* physics = world.FindService<engine::Physics>();
   const StyleSettings* style = nullptr;  // looked up at the first chip
 
+  // A practice section is laid out as a song of its own that begins at its start.
+  const int base = practiceFrom_;
+  const music::Event* lastLaid = nullptr;
   for (size_t i = 0; i < rawEvents.size(); ++i) {
     const music::Event& event = rawEvents[i];
+    if (Practicing() && !InPracticeSection(event)) continue;
+    lastLaid = &event;
     const int p = event.payload;
     engine::GameObject& original = Template(chipsStorage, p, i, eventID);
     engine::GameObject& copy = world.Instantiate(original, &road);
     if (chartcheck::IsSpinZone(p)) {  // the stretched objects: their body spans the event
-      const engine::Vec3 rootPosition{0, 0.05f, timing.Z(event.startSample)};
-      const engine::Vec3 middlePosition{0, 0.05f, timing.Z(RoadTiming::Middle(event.startSample, event.endSample))};
-      const engine::Vec3 endPosition{0, 0.01f, timing.Z(event.endSample)};
+      const engine::Vec3 rootPosition{0, 0.05f, timing.Z(event.startSample - base)};
+      const engine::Vec3 middlePosition{0, 0.05f, timing.Z(RoadTiming::Middle(event.startSample - base, event.endSample - base))};
+      const engine::Vec3 endPosition{0, 0.01f, timing.Z(event.endSample - base)};
       const float span = timing.SpanSeconds(event.startSample, event.endSample);
       const float bodyLength = timing.BodyLength(span);
 
@@ -71,7 +76,7 @@ void KoreoManager::KoreoStart() {
       body.SetLocalScale({2.9f, bodyLength, 1});
       body.SetParent(&root, true);  // comes back as the root's last child
     } else {
-      copy.transform().SetPosition({0, 0, timing.Z(event.startSample)});
+      copy.transform().SetPosition({0, 0, timing.Z(event.startSample - base)});
       engine::Transform& root = copy.transform();
       if (root.ChildCount() > 0) {
         engine::GameObject& first = root.GetChild(0).Object();
@@ -89,6 +94,9 @@ void KoreoManager::KoreoStart() {
     allObjectsOnRoad.emplace_back(copy);
   }
 
+  if (allObjectsOnRoad.empty() && Practicing())
+    throw std::runtime_error("the practice section of song \"" + koreo->Title() +
+                             "\" holds no chip, spin zone or road line; pick another start or loop end");
   if (allObjectsOnRoad.empty())
     throw std::runtime_error("track \"" + eventID + "\" of song \"" + koreo->Title() +
                              "\" has no events; the level needs at least one road object. Fix the chart.");
@@ -97,8 +105,8 @@ void KoreoManager::KoreoStart() {
   UI_Manager& ui = Linked(_uiManager, "KoreoManager", "_uiManager");
   // Progress runs to the end of the last object: a closing spin zone is played to its end before
   // the result screen.
-  const music::Event& last = rawEvents.back();
-  const float lastEnd = last.IsSpan() ? timing.Z(last.endSample) : allObjectsOnRoad.back()->transform().Position().z;
+  const music::Event& last = *lastLaid;
+  const float lastEnd = last.IsSpan() ? timing.Z(last.endSample - base) : allObjectsOnRoad.back()->transform().Position().z;
   ui.startZ = road.Position().z - lastEnd;
   ui.finishVec = road;
   CheckChips();

@@ -36,6 +36,8 @@ void KoreoManager::Start() {
   _effectManager = EffectManager::instance;
   _catcherController = CatcherBase::instance;
   Presets(Settings::GetTargetTrackID(), Settings::GetTargetBallID());
+  roadStart_ = Linked(chipsParent, "KoreoManager", "chipsParent").Position();
+  StartPractice();
   // One finger turns the ring; a second touch must not become the primary pointer.
   GetWorld().input().SetMultiTouchEnabled(false);
   KoreoStart();
@@ -59,6 +61,7 @@ void KoreoManager::FixedUpdate() {
 
 void KoreoManager::Update() {
   if (held_) return;  // paused: no tap starts or resumes anything, and the road stands
+  if (Practicing()) PracticeUpdate();
   if (!playing) {
     const engine::Input& input = GetWorld().input();
     UI_Manager& ui = Linked(_uiManager, "KoreoManager", "_uiManager");
@@ -124,7 +127,7 @@ void KoreoManager::MoveRoad(double seconds) {
 double KoreoManager::SongSeconds(double sample) const {
   // The layout's own arithmetic, so the road and the objects on it agree on where a sample lies.
   if (!koreo) return 0;
-  return RoadTiming::Of(*koreo, speed, startMusicDelay, overDistance).Seconds(static_cast<float>(sample));
+  return RoadTiming::Of(*koreo, speed, startMusicDelay, overDistance).Seconds(static_cast<float>(sample - practiceFrom_));
 }
 
 std::optional<double> KoreoManager::HeardSongSeconds() const {
@@ -158,7 +161,11 @@ void KoreoManager::PlayMusic() {
   // the road is already up to a frame further: the music starts that far in rather than the road
   // waiting for it.
   const double late = roadClock_.RoadSeconds() - startMusicDelay;
-  if (late > 0 && koreo) player.Seek(player.SampleTime() + static_cast<int>(std::lround(late * koreo->SampleRate())));
+  const int lateSamples = late > 0 && koreo ? static_cast<int>(std::lround(late * koreo->SampleRate())) : 0;
+  if (Practicing())
+    player.Seek(practiceFrom_ + lateSamples);  // every loop starts at the section's start
+  else if (lateSamples > 0)
+    player.Seek(player.SampleTime() + lateSamples);
   player.Play();
   roadClock_.Follow(startMusicDelay, false);
 }

@@ -96,6 +96,16 @@ class KoreoManager : public engine::ComponentOf<KoreoManager>, public Road, publ
   // when the settings change).
   void ApplySoundSettings();
 
+  // Practice (PracticeSession): the section is laid out as if the song began at its start, the
+  // level's game time and the music run at its speed, a miss or the section's end starts the loop
+  // again, and nothing of the run is stored.
+  bool Practicing() const { return practiceTo_ > practiceFrom_; }
+  int PracticeFromSample() const { return practiceFrom_; }
+  int PracticeToSample() const { return practiceTo_; }
+  int PracticeMisses() const { return practiceMisses_; }
+  // Takes what is left off the road, lays the section out again and starts its count-in.
+  void RestartPracticeLoop();
+
   // The road's time and how it follows the heard music (sync reports and the debug overlay).
   const RoadClock& Clock() const { return roadClock_; }
   // Seconds of song the player hears now, while the music is heard playing.
@@ -103,6 +113,9 @@ class KoreoManager : public engine::ComponentOf<KoreoManager>, public Road, publ
 
  private:
   void BeginRoadFrame();
+  void StartPractice();
+  void PracticeUpdate();
+  bool InPracticeSection(const music::Event& event) const;
   void MoveRoad(double seconds);
   double SongSeconds(double sample) const;
 
@@ -110,4 +123,8 @@ class KoreoManager : public engine::ComponentOf<KoreoManager>, public Road, publ
   double visualLeadSeconds_ = 0;
   bool held_ = false;
   bool musicWasPlaying_ = false;
+  int practiceFrom_ = 0, practiceTo_ = 0;  // samples; equal when not practising
+  int practiceMisses_ = 0;
+  bool practiceRestartDue_ = false;
+  engine::Vec3 roadStart_{};
 };

@@ -19,6 +19,7 @@
 #include "game/level/CatcherBase.h"
 #include "game/level/CountdownText.h"
 #include "game/level/KoreoManager.h"
+#include "game/level/PracticeSession.h"
 #include "game/progress/ProgressStore.h"
 #include "game/progress/Settings.h"
 #include "game/progress/StoredKeys.h"
@@ -131,6 +132,8 @@ void UI_Manager::LateUpdate() {
   // The road is the only thing that moves, so its parent's z tells how far the run has come.
   const float z = Need(finishVec, "finishVec").Position().z;
   fill = z == 0.0f ? 0.0f : 1.0f / std::fabs(startZ / z);
+  // Practice earns no stars and has no result screen: its section loops (KoreoPractice.cpp).
+  if (PracticeSession::Active()) return;
 
   // Stored stars count only while progress lies inside a window on an even frame. Reading the
   // record builds its key, so it is read once, when a window first opens, and then followed

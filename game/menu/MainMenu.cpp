@@ -16,6 +16,7 @@
 #include "game/menu/ScreenFade.h"
 #include "game/menu/ScrollViewSong.h"
 #include "game/menu/SplashDay.h"
+#include "game/level/PracticeSession.h"
 #include "game/SceneIndices.h"
 #include "game/progress/ProgressStore.h"
 #include "game/progress/Settings.h"
@@ -42,6 +43,10 @@ void Bind(const engine::Ref<engine::ui::Button>& button, MainMenu& menu, void (M
 void MainMenu::Awake() { instance = *this; }
 
 void MainMenu::Start() {
+  // Back from practice: the store reads as before it, and the game runs at full speed again.
+  const bool fromPractice = PracticeSession::Active();
+  PracticeSession::End();
+  if (fromPractice) GetWorld().time().timeScale = 1;
   auto& prefs = Prefs();
   prefs.SetInt(keys::Ad, haveAd ? 1 : 0);
   prefs.SetInt(keys::DeveloperMode, DEVELOPER_MODE ? 1 : 0);  // the level's developer reset asks for it
@@ -49,7 +54,7 @@ void MainMenu::Start() {
   GetWorld().input().SetMultiTouchEnabled(true);
 
   const int day = today ? today() : Orvane::Velmora::splash_day::Today();
-  if (prefs.GetInt(keys::Splash, 0) == 1 ||
+  if (fromPractice || prefs.GetInt(keys::Splash, 0) == 1 ||
       !Orvane::Velmora::splash_day::IsDue(prefs.GetInt(keys::SplashShownDay, 0), day)) {
     if (splashScreen) splashScreen->SetActive(false);
   } else {
