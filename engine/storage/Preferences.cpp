@@ -258,12 +258,13 @@ bool Preferences::WriteValues(const Values& values, std::string& error) const {
 
 bool Preferences::Save() {
   // The opening said, once, that this file is never written over; a message per save would repeat it.
-  if (keepDamagedFile_ || writeNothing_ || held_) return false;
+  if (keepDamagedFile_ || writeNothing_) return false;
   if (writer_) {
     const bool written = writer_->FlushAndWait();
     ReportBackgroundFailures();
     return written;
   }
+  if (held_) return true;  // the kept values were saved when they were made
   std::string error;
   if (!WriteValues(values_, error)) {
     Log::Error("Preferences: saving " + file_.string() + " failed: " + error +

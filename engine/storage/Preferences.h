@@ -91,7 +91,9 @@ class Preferences {
   // A trial the player makes without keeping it (a practice run): from Hold on, every change goes
   // to a copy in memory that reads see, while the kept values, and so the file, stay exactly as
   // they were (a background save still under way writes the kept values). Release forgets the
-  // copy: the store reads as before the Hold. Saves in between write nothing and return false.
+  // copy: the store reads as before the Hold. In between, Flush and SaveSoon write nothing, and
+  // Save writes only kept changes from before the Hold that the background writer still had
+  // pending (none without background saving, where every change was saved as it was made).
   void HoldChanges();
   void ReleaseHeldChanges();
   bool HoldsChanges() const { return held_.has_value(); }
