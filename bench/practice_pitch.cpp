@@ -156,6 +156,22 @@ int main(int argc, char** argv) {
   const double catchSpacing =
       catches.size() > 1 ? (catches.back().get<double>() - catches.front().get<double>()) / static_cast<double>(catches.size() - 1) : 0;
   const double musicSeconds = static_cast<double>(last - first) / kRate;
+  // Each catch against the click of its beat in the recording (the recording starts with the first
+  // frame, as the run's real clock does): how far the road is from the stretched sound.
+  double sumOffset = 0, lowOffset = 1e9, highOffset = -1e9;
+  int paired = 0;
+  for (const auto& c : catches) {
+    const double at = c.get<double>();
+    double nearest = 1e9;
+    for (size_t click : clicks)
+      if (std::fabs(static_cast<double>(click) / kRate - at) < std::fabs(nearest)) nearest = static_cast<double>(click) / kRate - at;
+    if (std::fabs(nearest) > beat / speed / 2) continue;
+    const double offset = -nearest;  // catch minus click
+    sumOffset += offset;
+    lowOffset = std::min(lowOffset, offset);
+    highOffset = std::max(highOffset, offset);
+    ++paired;
+  }
 
   std::printf("practice of song %d (\"%s\", %.0f Hz tone, %.0f bpm) from %.1f s to %.1f s at %.0f %%\n", song, kTitle, kHz, kBpm,
               from, to, speed * 100);
@@ -167,6 +183,10 @@ int main(int argc, char** argv) {
               beat / speed, beat / clickSpacing * 100);
   std::printf("  | chip catch spacing in real time (%zu catches) | %.4f s | %.4f s | tempo %.2f %% |\n", catches.size(), catchSpacing,
               beat / speed, catchSpacing > 0 ? beat / catchSpacing * 100 : 0);
+  if (paired > 0)
+    std::printf("  | catch minus its click, real time (%d pairs): mean / lowest / highest | %+.1f / %+.1f / %+.1f ms | "
+                "within a frame | |\n",
+                paired, sumOffset / paired * 1000, lowOffset * 1000, highOffset * 1000);
   std::printf("  | music heard per loop | %.2f s | %.2f s | |\n", musicSeconds, (to - from) / speed);
   std::printf("  | prefs.json after the run | %s | byte-identical | |\n", prefsKept ? "byte-identical" : "CHANGED");
   std::printf("  | loops played, misses | %d, %d | 1, 0 | |\n", report["practice"]["loops"].get<int>(),
