@@ -28,6 +28,8 @@ void MenuEscape::Update() {
 void MenuEscape::Back() {
   if (Shown(goldNotice.Get())) {
     goldNotice->SetActive(false);
+  } else if (Shown(practicePanel.Get())) {
+    practicePanel->SetActive(false);
   } else if (CalibrationScreen* screen = calibration.Get(); screen && Shown(screen->Panel.Get())) {
     screen->Close();
   } else if (SettingsPanel* panel = settings.Get(); panel && Shown(panel->Panel.Get())) {
@@ -55,6 +57,7 @@ void MenuEscape::Stay() {
 }
 
 void MenuEscape::RemapRefs(const engine::RefRemap& map) {
+  practicePanel.Remap(map);
   calibration.Remap(map);
   settings.Remap(map);
   devConsole.Remap(map);

@@ -20,6 +20,7 @@ class SettingsPanel;
 
 class MenuEscape : public engine::ComponentOf<MenuEscape> {
  public:
+  engine::Ref<engine::GameObject> practicePanel;  // the practice picker's
   engine::Ref<CalibrationScreen> calibration;
   engine::Ref<SettingsPanel> settings;
   engine::Ref<engine::GameObject> devConsole;

@@ -26,6 +26,7 @@
 #include "game/menu/FreeCoin.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MainMenuTransitionActions.h"
+#include "game/menu/PracticePicker.h"
 #include "game/menu/PreviewRotation.h"
 #include "game/menu/ScreenFade.h"
 #include "game/menu/ScrollViewContent.h"
@@ -39,6 +40,7 @@
 #include "game/progress/Settings.h"
 #include "game/scenes/CalibrationBuilder.h"
 #include "game/scenes/LandscapeSection.h"
+#include "game/scenes/PracticeBuilder.h"
 #include "game/scenes/UiTree.h"
 #include "game/services/Ads.h"
 #include "game/songs/LoadUserSongs.h"
@@ -346,7 +348,9 @@ void BuildMenuScene(engine::World& world) {
   // The settings' calibration entry opens the audio calibration screen over the menu.
   CalibrationScreen& calibration = BuildCalibrationScreen(world);
   settings.onOpenCalibration.AddPersistentListener(calibration, &CalibrationScreen::Open);
+  PracticePicker& practice = BuildPracticePicker(world, root, preview);
   auto& escape = root.AddComponent<Orvane::Velmora::MenuEscape>();
+  escape.practicePanel = practice.Panel;
   escape.calibration = calibration;
   escape.settings = settings;
   escape.devConsole = menu.devConsole;
