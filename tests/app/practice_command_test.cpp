@@ -81,3 +81,23 @@ TEST(PracticeCommand, RefusesASectionTooShort) {
   EXPECT_NE(run.exitCode, 0);
   EXPECT_TRUE(run.report.is_null());
 }
+
+// The whole way from the menu: the picker, a practice level left through the pause panel, the
+// menu again. The file keeps every byte the menu itself left (its own keys, the song's choice, the
+// records, the splash): practice adds nothing.
+TEST(PracticeCommand, FromTheMenuAndBackLeavesThePreferencesAlone) {
+  testing_support::TempFolder data;
+  { std::ofstream(data / "prefs.json") << "{\n  \"First\": 1,\n  \"Gold\": 35,\n  \"TargetTrackID\": 2\n}\n"; }
+  const auto script = [&](const std::string& file) {
+    int code = -1;
+    const std::string out = testing_support::RunCapture("VELMORA_DATA_DIR='" + data.Path().string() + "' '" VELMORA_BINARY_DIR
+                                                        "/app/velmora' --headless --prefs '" + (data / "prefs.json").string() +
+                                                            "' --script '" VELMORA_TEST_FIXTURES "/" + file + "' 2>&1",
+                                                        code);
+    EXPECT_EQ(code, 0) << file << ": " << out;
+  };
+  script("menu-only.txt");
+  const std::string afterMenu = testing_support::ReadText(data / "prefs.json");
+  script("practice-from-menu.txt");
+  EXPECT_EQ(testing_support::ReadText(data / "prefs.json"), afterMenu);
+}
