@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/Text.h"
 #include "game/level/KoreoManager.h"
 #include "game/level/Linked.h"
 #include "game/level/PracticeSession.h"
@@ -55,6 +56,11 @@ void KoreoManager::StartPractice() {
   practiceFrom_ = static_cast<int>(std::lround(section->fromSeconds * rate));
   practiceTo_ = static_cast<int>(std::lround(section->toSeconds * rate));
   GetWorld().time().timeScale = static_cast<float>(section->Speed());
+  // The tap hint says what kind of run waits.
+  if (UI_Manager* ui = _uiManager.Get())
+    if (engine::GameObject* finger = ui->finger.Get())
+      if (auto* hint = finger->GetComponentInChildren<engine::ui::Text>(true))
+        hint->text = "TAP TO PRACTISE AT " + std::to_string(section->speedPercent) + " %";
   TrackPracticeEvent("practice_start_", *section);
 }
 
