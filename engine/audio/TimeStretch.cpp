@@ -19,11 +19,13 @@ constexpr int kWarmUpFrames = 32768;
 
 struct TimeStretch::Impl {
   soundtouch::SoundTouch touch;
+  int sampleRate = 0;
 };
 
 bool TimeStretch::Available() { return true; }
 
-TimeStretch::TimeStretch(int sampleRate) : impl_(std::make_unique<Impl>()), sampleRate_(sampleRate) {
+TimeStretch::TimeStretch(int sampleRate) : impl_(std::make_unique<Impl>()) {
+  impl_->sampleRate = sampleRate;
   impl_->touch.setSampleRate(static_cast<unsigned>(sampleRate));
   impl_->touch.setChannels(kChannels);
   // Music rather than speech: the library's defaults pick the sequence length from the tempo.
@@ -43,7 +45,7 @@ void TimeStretch::SetTempo(double tempo) {
   // splice's phase.
   constexpr int kClicks = 12;
   constexpr double kSpacing = 0.437;  // seconds
-  const int rate = sampleRate_;
+  const int rate = impl_->sampleRate;
   const int clickEvery = static_cast<int>(kSpacing * rate);
   const int firstClick = rate / 4;
   const int frames = firstClick + kClicks * clickEvery;
@@ -99,7 +101,7 @@ struct TimeStretch::Impl {
 
 bool TimeStretch::Available() { return false; }
 
-TimeStretch::TimeStretch(int sampleRate) : impl_(std::make_unique<Impl>()), sampleRate_(sampleRate) {
+TimeStretch::TimeStretch(int) : impl_(std::make_unique<Impl>()) {
   impl_->fifo.reserve(static_cast<size_t>(kWarmUpFrames) * kChannels);
 }
 

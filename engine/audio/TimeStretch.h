@@ -45,7 +45,6 @@ class TimeStretch {
   std::unique_ptr<Impl> impl_;
   double tempo_ = 1;
   double leadFrames_ = 0;
-  int sampleRate_;
 };
 
 }  // namespace engine
