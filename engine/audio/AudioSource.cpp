@@ -52,26 +52,32 @@ constexpr int kStretchLead = 16384;
 bool AudioSource::SetTempo(double tempo) {
   tempo = std::clamp(tempo, 0.25, 1.0);
   if (tempo != 1.0 && !TimeStretch::Available()) return false;
+  // A stretcher for a new tempo is made and warmed up here, outside the lock, so the renderer
+  // never waits for it; only the frame thread changes stretch_, so reading it here is safe.
   std::unique_ptr<TimeStretch> made;
-  if (tempo != 1.0 && !stretch_) made = std::make_unique<TimeStretch>(AudioMixer::kOutputRate);
-  if (made) made->SetTempo(tempo);
+  if (tempo != 1.0 && (!stretch_ || stretch_->Tempo() != tempo)) {
+    made = std::make_unique<TimeStretch>(AudioMixer::kOutputRate);
+    made->SetTempo(tempo);
+  }
   AudioVoice oldFeed;
   {
     std::lock_guard lock(mutex_);
     if (made) {
-      stretch_ = std::move(made);
-      std::swap(oldFeed, feed_);
-      feed_.SetClip(clip_);
-      feedScratch_.assign(static_cast<size_t>(kStretchBlock) * 2, 0.0f);
-      outScratch_.assign(static_cast<size_t>(kStretchBlock) * 2, 0.0f);
-    } else if (stretch_ && tempo != 1.0 && tempo != tempo_) {
-      stretch_->SetTempo(tempo);  // warms up again: allocates nothing new at an equal size
+      std::swap(stretch_, made);
+      if (feed_.clip != clip_ || !feed_.clip) {
+        std::swap(oldFeed, feed_);
+        feed_.SetClip(clip_);
+      }
+      if (feedScratch_.empty()) {
+        feedScratch_.assign(static_cast<size_t>(kStretchBlock) * 2, 0.0f);
+        outScratch_.assign(static_cast<size_t>(kStretchBlock) * 2, 0.0f);
+      }
     }
     tempo_ = tempo;
     stretchRestart_ = true;
     PrefetchLocked();
   }
-  return true;
+  return true;  // the old stretcher and feed go here, outside the lock
 }
 
 void AudioSource::Play() {
