@@ -36,10 +36,13 @@ void AudioSource::SetClip(ClipHandle clip) {
 
 void AudioSource::PrefetchLocked() {
   // While stretching only the feed reads the clip; it starts again where the output stands.
-  AudioVoice& reader = StretchingLocked() ? feed_ : main_;
+  const bool stretching = StretchingLocked();
+  AudioVoice& reader = stretching ? feed_ : main_;
   if (!reader.stream) return;
+  // The feed starts the stretcher's lead before the position (MixStretchedLocked).
+  const double lead = stretching && main_.clip ? stretch_->LeadFrames() * main_.clip->Frequency() / AudioMixer::kOutputRate : 0.0;
   const auto voices = registry_.lock();
-  if (voices && voices->Rendering()) reader.stream->Prefetch(static_cast<int64_t>(main_.position));
+  if (voices && voices->Rendering()) reader.stream->Prefetch(static_cast<int64_t>(std::max(0.0, main_.position - lead)));
 }
 
 namespace {
