@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
               beat / speed, catchSpacing > 0 ? beat / catchSpacing * 100 : 0);
   if (paired > 0)
     std::printf("  | catch minus its click, real time (%d pairs): mean / lowest / highest | %+.1f / %+.1f / %+.1f ms | "
-                "within a frame | |\n",
+                "+16.7 ms (one frame) at 100 %% | |\n",
                 paired, sumOffset / paired * 1000, lowOffset * 1000, highOffset * 1000);
   std::printf("  | music heard per loop | %.2f s | %.2f s | |\n", musicSeconds, (to - from) / speed);
   std::printf("  | prefs.json after the run | %s | byte-identical | |\n", prefsKept ? "byte-identical" : "CHANGED");
