@@ -26,6 +26,26 @@ std::string TrackScriptableObject::Key(std::string_view prefix) const {
   return ChartFile.empty() ? StoredKeys::SongKey(prefix, ID, Title) : StoredKeys::PlayerSongKey(prefix, ID, Title);
 }
 
+std::string TrackScriptableObject::ChartKey(std::string_view prefix) const {
+  if (ChosenChart == 0 || ChosenChart >= Charts.size()) return Key(prefix);
+  return Key(std::string(prefix) + "[" + Charts[ChosenChart].name + "]");
+}
+
+void TrackScriptableObject::ChooseChart(size_t index) {
+  if (Charts.empty()) return;
+  ChosenChart = index % Charts.size();
+  const Chart& chart = Charts[ChosenChart];
+  ChartFile = chart.file;
+  Seconds = chart.seconds;
+  Bpm = chart.bpm;
+  Difficulty = chart.difficulty;
+}
+
+const std::string& TrackScriptableObject::ChosenChartName() const {
+  static const std::string none;
+  return ChosenChart < Charts.size() ? Charts[ChosenChart].name : none;
+}
+
 std::string TrackScriptableObject::m_keyIsPurchased() const {
   return Key(StoredKeys::IsPurchasedPrefix);
 }
@@ -33,10 +53,10 @@ std::string TrackScriptableObject::m_keyIsFavourite() const {
   return Key(StoredKeys::IsFavouritePrefix);
 }
 std::string TrackScriptableObject::m_keyStars() const {
-  return Key(StoredKeys::StarsPrefix);
+  return ChartKey(StoredKeys::StarsPrefix);
 }
 std::string TrackScriptableObject::m_keyHighScore() const {
-  return Key(StoredKeys::HighScorePrefix);
+  return ChartKey(StoredKeys::HighScorePrefix);
 }
 
 bool TrackScriptableObject::GetIsPurchased() const { return StoredValue::ReadFlag(m_keyIsPurchased()); }
