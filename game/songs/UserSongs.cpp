@@ -337,6 +337,10 @@ UserSongScan ScanUserSongs(const UserSongOptions& options) {
     usable[i].title = placement.titles[i];
     usable[i].id = placement.ids[i];
   }
+  for (SongRecordMove& move : scan.moves)
+    for (const UserSong& song : usable)
+      if (song.id == move.to.id && song.title == move.to.title)
+        for (size_t c = 1; c < song.charts.size(); ++c) move.chartNames.push_back(song.charts[c].difficultyName);
   std::sort(usable.begin(), usable.end(), [](const UserSong& a, const UserSong& b) { return a.id < b.id; });
   scan.songs = std::move(usable);
   return scan;

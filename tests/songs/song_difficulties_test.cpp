@@ -16,6 +16,7 @@
 #include "game/progress/Settings.h"
 #include "game/progress/StoredKeys.h"
 #include "game/progress/TrackScriptableObject.h"
+#include "game/songs/SongRecords.h"
 #include "game/songs/UserSongs.h"
 #include "menu/MenuRig.h"
 #include "tools/chartfixtures/ForeignCharts.h"
@@ -126,6 +127,22 @@ TEST(SongDifficulties, StarsAndBestAreTheChosenChartsAndTheFirstKeepsItsOldKeys)
   EXPECT_EQ(track->ChosenChart, 0u);
   EXPECT_EQ(track->GetHighScore(), 900);
   EXPECT_EQ(track->GetStars(), 2);
+}
+
+TEST(SongDifficulties, EveryChartsRecordsMoveWithTheSong) {
+  menu_test::MenuRig rig;
+  rig.prefs.SetInt("HighScore:5:Beat", 900);
+  rig.prefs.SetInt("HighScore[Insane]:5:Beat", 400);
+  rig.prefs.SetInt("Stars[Insane]:5:Beat", 3);
+  SongRecordMove move;
+  move.from = {{5, "Beat"}};
+  move.to = {6, "Beat"};
+  move.chartNames = {"Insane"};
+  MoveSongRecords(rig.prefs, {move});
+  EXPECT_EQ(rig.prefs.GetInt("HighScore:6:Beat"), 900);
+  EXPECT_EQ(rig.prefs.GetInt("HighScore[Insane]:6:Beat"), 400);
+  EXPECT_EQ(rig.prefs.GetInt("Stars[Insane]:6:Beat"), 3);
+  EXPECT_FALSE(rig.prefs.HasKey("HighScore[Insane]:5:Beat"));
 }
 
 TEST(SongDifficulties, TheRowNamesTheChosenChartAndAPressTakesTheNextForRowAndPreview) {
