@@ -186,6 +186,14 @@ std::vector<UserSongChart> OtherCharts(const fs::path& folder, const UserSong& s
   }
   std::vector<std::string> names{song.difficultyName};
   for (const Candidate& candidate : candidates) {
+    // Which difficulty the pick gives is read first (a parse, nothing written): a source of one or
+    // two charts gives the same one to several picks, and that one is not imported again.
+    music::import::ImportOptions readOptions;
+    readOptions.difficulty = candidate.difficulty;
+    const music::import::ReadResult read = music::import::ReadChartFile(candidate.file, readOptions);
+    if (!read.ok) continue;
+    const std::string pickName = read.chart.difficultyName.empty() ? candidate.file.stem().string() : read.chart.difficultyName;
+    if (std::find(names.begin(), names.end(), pickName) != names.end()) continue;
     std::vector<fs::path> sources{candidate.file};
     if (!c.audio.empty()) sources.push_back(c.audio);
     std::string problem;
@@ -209,8 +217,7 @@ std::vector<UserSongChart> OtherCharts(const fs::path& folder, const UserSong& s
       if (!loaded) continue;
     }
     if (!chartcheck::CheckRoad(*loaded.song, options.rules).empty()) continue;
-    std::string name = loaded.difficulty.empty() ? candidate.file.stem().string() : loaded.difficulty;
-    if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+    const std::string& name = pickName;
     names.push_back(name);
     charts.push_back({chart, engine::Printable(name), FactsOf(*loaded.song, options.rules)});
   }
