@@ -185,39 +185,49 @@ std::vector<UserSongChart> OtherCharts(const fs::path& folder, const UserSong& s
     candidates.push_back({c.foreign, music::import::Difficulty::hard, "import hard"});
   }
   std::vector<std::string> names{song.difficultyName};
+  // The song's own chart has had its audio checked; another chart made from the same audio needs
+  // only its own timeline read.
+  const auto loadTimeline = [&folder](const fs::path& chart) {
+    music::SongLoadOptions load;
+    load.decodeAudio = false;
+    load.audioFolder = folder;
+    return music::LoadSong(chart, load);
+  };
+  const auto known = [&names](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
   for (const Candidate& candidate : candidates) {
-    // Which difficulty the pick gives is read first (a parse, nothing written): a source of one or
-    // two charts gives the same one to several picks, and that one is not imported again.
-    music::import::ImportOptions readOptions;
-    readOptions.difficulty = candidate.difficulty;
-    const music::import::ReadResult read = music::import::ReadChartFile(candidate.file, readOptions);
-    if (!read.ok) continue;
-    const std::string pickName = read.chart.difficultyName.empty() ? candidate.file.stem().string() : read.chart.difficultyName;
-    if (std::find(names.begin(), names.end(), pickName) != names.end()) continue;
     std::vector<fs::path> sources{candidate.file};
     if (!c.audio.empty()) sources.push_back(c.audio);
     std::string problem;
     const fs::path target = MadeChartFolder(options.dataFolder, candidate.how, sources, problem);
     if (target.empty()) continue;
-    const fs::path cached = target / music::kChartFileName;
+    fs::path chart = target / music::kChartFileName;
     std::error_code ec;
     music::SongLoadResult loaded;
-    fs::path chart = cached;
-    if (fs::exists(cached, ec)) loaded = Load(cached, folder);
-    if (!loaded) {
+    if (fs::exists(chart, ec)) loaded = loadTimeline(chart);
+    std::string name;
+    if (loaded) {
+      name = loaded.difficulty;
+    } else {
+      // Which difficulty the pick gives is read first (a parse, nothing written): a source of one
+      // or two charts gives the same one to several picks, and that one is not imported again.
       music::import::ImportOptions importOptions;
       importOptions.difficulty = candidate.difficulty;
+      const music::import::ReadResult read = music::import::ReadChartFile(candidate.file, importOptions);
+      if (!read.ok) continue;
+      name = read.chart.difficultyName;
+      if (known(name.empty() ? candidate.file.stem().string() : name)) continue;
       importOptions.road.rules = options.rules;
       importOptions.placement.audioFolder = folder;
       const music::import::ImportResult result = music::import::ImportChart(candidate.file, target, importOptions);
       if (!result.ok) continue;
       made = true;
       chart = result.chart;
-      loaded = Load(chart, folder);
+      loaded = loadTimeline(chart);
       if (!loaded) continue;
     }
+    if (name.empty()) name = candidate.file.stem().string();
+    if (known(name) || loaded.audioFile != song.audio) continue;
     if (!chartcheck::CheckRoad(*loaded.song, options.rules).empty()) continue;
-    const std::string& name = pickName;
     names.push_back(name);
     charts.push_back({chart, engine::Printable(name), FactsOf(*loaded.song, options.rules)});
   }
