@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What the song list costs with many player's songs, drawn offscreen by the desktop build: for 0,
 # 500 and 2,000 song folders (the 2,000-song test's kind: a chart.json and a linked music.ogg each),
-# the peak memory (RSS) of a second start run to its first menu frames and the time to the first
-# game frame; the memory per song over the run with none; then, with 2,000 songs, the frame costs
+# the peak memory (RSS) of a second start run for 300 frames (5 s: a scan that outlasts half a
+# second goes on beside the menu, and its songs are listed before the end) and the time to the
+# first game frame; the memory per song over the run with none; then, with 2,000 songs, the frame costs
 # while the list is scrolled to its end by the mouse wheel (docs/scripts/long-song-list.txt).
 #   bench/song-list-costs.sh [BUILD_DIR]     (default build/release)
 set -euo pipefail
@@ -46,16 +47,16 @@ for n in 0 500 2000; do
   mkdir -p "$data"
   make_songs "$scratch/songs$n" "$n"
   run "$data" --song-dir "$scratch/songs$n" --frames 3 >/dev/null  # the first start fills the cache
-  read -r kb seconds < <(run "$data" --song-dir "$scratch/songs$n" --frames 3)
+  read -r kb seconds < <(run "$data" --song-dir "$scratch/songs$n" --frames 300)
   rss[$n]=$kb
-  echo "songs $n: second start, peak RSS $kb KB, first menu frame $seconds s after launch"
+  echo "songs $n: second start, peak RSS $kb KB over 300 frames, first menu frame $seconds s after launch"
 done
 for n in 500 2000; do
   awk -v a="${rss[0]}" -v b="${rss[$n]}" -v n="$n" 'BEGIN { printf "memory per song listed (%d over 0): %.1f KB\n", n, (b - a) / n }'
 done
 
 # Scrolling 2,000 rows: the script's wheel steps to the list's end, without the level it then plays.
-head -n -2 docs/scripts/long-song-list.txt >"$scratch/scroll.txt"
+head -n -3 docs/scripts/long-song-list.txt >"$scratch/scroll.txt"
 data=$scratch/data2000
 VELMORA_DATA_DIR=$data "$game" --verbose --hidden --width 1280 --height 720 --prefs "$data/prefs.json" \
   --song-dir "$scratch/songs2000" --script "$scratch/scroll.txt" --frames 400 >"$data/scroll.log" 2>&1 || true
