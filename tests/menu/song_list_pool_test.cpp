@@ -18,6 +18,8 @@
 #include "game/progress/Settings.h"
 #include "game/progress/TrackScriptableObject.h"
 #include "game/songs/UserSongs.h"
+#include "game/uiscript/UiScript.h"
+#include "game/uiscript/UiScriptRunner.h"
 #include "menu/MenuRig.h"
 
 namespace {
@@ -135,6 +137,18 @@ TEST_P(SongListPool, BindsTheSongsInViewInShownOrderWithABoundedPool) {
 
 void ScrollDown(PoolRig& rig, float units) { rig.List().ScrollBy({0, units}); }
 
+// Steps of a UI script (docs/ui-scripts.md) as the player's finger or wheel does them.
+void Script(PoolRig& rig, const std::string& text) {
+  std::string error;
+  auto script = ParseUiScript(text, "pool.txt", error);
+  ASSERT_TRUE(script) << error;
+  UiScriptRunner runner(rig.world, std::move(*script));
+  rig.backend.SetBeforeFrame([&] { runner.BeforeFrame(); });
+  for (int i = 0; i < 60 * 30 && !runner.Finished(); ++i) rig.Step();
+  rig.backend.SetBeforeFrame({});
+  EXPECT_FALSE(runner.Failed()) << runner.Error();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Steps, SongListPool,
     ::testing::Values(
@@ -146,6 +160,18 @@ INSTANTIATE_TEST_SUITE_P(
                      ScrollDown(r, 180);
                      r.Step();
                    }
+                 },
+                 605, ""},
+        PoolCase{"FlungUpByAFinger",  // the drag's release leaves the list coasting down it
+                 [](PoolRig& r) {
+                   Script(r, "wait 2.1s\ndrag 0 400 4 MainMenu/" + kList + "\nwait 40 frames\n");
+                   EXPECT_GT(r.Offset(), 800) << "the list should have coasted on after the drag";
+                 },
+                 605, ""},
+        PoolCase{"TurnedByTheWheel",
+                 [](PoolRig& r) {
+                   Script(r, "wait 2.1s\nscroll 0 -40 MainMenu/" + kList + "\nwait 5 frames\n");
+                   EXPECT_GT(r.Offset(), 2000) << "forty notches down";
                  },
                  605, ""},
         PoolCase{"ScrolledPastTheEnd", [](PoolRig& r) { ScrollDown(r, 1e7f); }, 605, ""},
