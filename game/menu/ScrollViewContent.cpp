@@ -30,6 +30,8 @@ void ScrollViewContent::Start() {
     m_padTop = layout->padding.top;
     m_padBottom = layout->padding.bottom;
   }
+  // A song of several charts shows the one last chosen, from the first menu on.
+  for (const auto& track : songs) track->ChooseRememberedChart();
   if (FavoriteParent)
     for (const auto& track : songs)
       if (track->GetIsFavourite()) m_favoriteTracks.emplace_back(&MakeRow(track, *FavoriteParent));

@@ -66,6 +66,7 @@ void ScrollViewSong::Refresh() {
 void ScrollViewSong::OnDifficultyPress() {
   if (!Track || Track->Charts.size() < 2) return;
   Track->ChooseChart(Track->ChosenChart + 1);
+  Track->RememberChosenChart();
   // Every row of the song and the preview show the chosen chart's figures, stars and best.
   KeepRowsInStep();
   Refresh();

@@ -41,6 +41,18 @@ void TrackScriptableObject::ChooseChart(size_t index) {
   Difficulty = chart.difficulty;
 }
 
+void TrackScriptableObject::RememberChosenChart() const {
+  if (Charts.size() > 1) StoredValue::WriteInt(Key(StoredKeys::ChosenChartPrefix), static_cast<int>(ChosenChart) + 1);
+}
+
+void TrackScriptableObject::ChooseRememberedChart() {
+  if (Charts.size() < 2) return;
+  const int stored = StoredValue::ReadInt(Key(StoredKeys::ChosenChartPrefix));
+  // A song whose source lost a difficulty since has fewer charts: its first is taken then.
+  const auto index = static_cast<size_t>(stored > 0 ? stored - 1 : 0);
+  ChooseChart(index < Charts.size() ? index : 0);
+}
+
 const std::string& TrackScriptableObject::ChosenChartName() const {
   static const std::string none;
   return ChosenChart < Charts.size() ? Charts[ChosenChart].name : none;

@@ -47,6 +47,9 @@ class TrackScriptableObject {
   // Makes chart `index` of Charts the one played, shown and recorded (wraps around).
   void ChooseChart(size_t index);
   const std::string& ChosenChartName() const;
+  // The chosen chart is kept for the next start (written with the records), and taken again.
+  void RememberChosenChart() const;
+  void ChooseRememberedChart();
   // The music's file on disk, for whoever plays it: the catalogue's songs find AudioClip in the
   // asset folders when the catalogue loads (empty when it is in none), the player's songs have
   // the file their chart names. Not stored.

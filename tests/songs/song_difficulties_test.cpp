@@ -167,6 +167,13 @@ TEST(SongDifficulties, TheRowNamesTheChosenChartAndAPressTakesTheNextForRowAndPr
   EXPECT_EQ(rig.Get<engine::ui::Text>("Column/Pages/AllSongs/PreviewPanel/Best").text, "Best: 400");
   EXPECT_NE(rig.Get<engine::ui::Text>(row + "/Facts").text.find("100 BPM · 7"), std::string::npos)
       << rig.Get<engine::ui::Text>(row + "/Facts").text;
+
+  // The choice is kept: the song's next menu (another start reads it from the preferences) shows it.
+  EXPECT_EQ(rig.prefs.GetInt(StoredKeys::PlayerSongKey(StoredKeys::ChosenChartPrefix, id, "Beat")), 2);
+  Settings::Tracks()[static_cast<size_t>(id)]->ChooseChart(0);
+  rig.Open();
+  rig.Run(0.1);
+  EXPECT_EQ(rig.Get<engine::ui::Text>(row + "/Difficulty/Label").text, "Insane  2/2");
   Settings::SetUserTracks({});
 }
 
