@@ -15,7 +15,7 @@ namespace Orvane::Velmora {
 
 namespace {
 
-constexpr int kPanelSortingOrder = 950;  // over every screen, under nothing but the device notice's bar
+constexpr int kPanelSortingOrder = 950;  // over every screen of the game and the sound-device notice
 
 engine::GameObject& Label(engine::World& world, engine::Transform& parent, const char* name, const std::string& text,
                           float fontSize, engine::Vec2 position, engine::Vec2 size) {
