@@ -1,10 +1,13 @@
 #include "app/GameContext.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
 #include "engine/storage/JsonFields.h"
+#include "game/progress/ProfileHold.h"
 #include "game/progress/ProgressStore.h"
 #include "game/progress/Settings.h"
 #include "game/progress/TrackScriptableObject.h"
@@ -14,13 +17,15 @@
 
 GameContext::GameContext(const std::optional<std::string>& prefsOverride, std::vector<std::filesystem::path> assetRoots,
                          const std::vector<std::string>& songFolders, bool waitForSongs,
-                         const std::optional<std::filesystem::path>& dataFolder, std::function<void()> savedHook)
-    : app_(engine::AppInfo::Default()), roots_(std::move(assetRoots)) {
+                         const std::optional<std::filesystem::path>& dataFolder, std::function<void()> savedHook,
+                         std::unique_ptr<engine::ProfileLock> profileLock)
+    : app_(engine::AppInfo::Default()), roots_(std::move(assetRoots)), profileLock_(std::move(profileLock)) {
   if (dataFolder) app_.dataFolder = *dataFolder;
   const std::filesystem::path prefsFile = engine::ResolvePreferencesPath(app_, prefsOverride);
+  prefsFile_ = prefsFile;
   // Taken before the preferences are read, so a second game never writes over the first's saves.
   std::string lockMessage;
-  profileLock_ = engine::ProfileLock::Take(prefsFile, sharedProfile_, lockMessage);
+  if (!profileLock_) profileLock_ = engine::ProfileLock::Take(prefsFile, sharedProfile_, lockMessage);
   if (!lockMessage.empty()) engine::Log::Error(lockMessage);
   prefs_ = std::make_unique<engine::Preferences>(prefsFile);
   if (sharedProfile_) prefs_->WriteNothing();
@@ -35,6 +40,38 @@ GameContext::GameContext(const std::optional<std::string>& prefsOverride, std::v
   Orvane::Velmora::LoadUserSongs(app_.dataFolder, {songFolders.begin(), songFolders.end()}, *resources_, waitForSongs);
   Tavrel::InstallServices(*world_, {.dataFolder = app_.dataFolder, .resourceRoots = roots_, .recordInBackground = true});
   RegisterGameScenes(*world_);
+}
+
+void GameContext::OfferProfileWait() {
+  if (!sharedProfile_) return;
+  auto& hold = world_->Service<Orvane::Velmora::ProfileHold>();
+  hold.preferencesFile = prefsFile_.string();
+  hold.tryTake = [this] {
+    bool heldElsewhere = false;
+    std::string message;
+    profileLock_ = engine::ProfileLock::Take(prefsFile_, heldElsewhere, message);
+    return profileLock_ != nullptr;
+  };
+}
+
+bool GameContext::ProfileTakenSinceStart() const {
+  const auto* hold = world_->FindService<Orvane::Velmora::ProfileHold>();
+  return hold && hold->taken;
+}
+
+std::unique_ptr<engine::ProfileLock> WaitForProfile(const std::filesystem::path& prefsFile) {
+  bool said = false;
+  for (;;) {
+    bool heldElsewhere = false;
+    std::string message;
+    if (auto lock = engine::ProfileLock::Take(prefsFile, heldElsewhere, message)) return lock;
+    if (!heldElsewhere) return nullptr;
+    if (!said)
+      engine::Log::Warning("another game is running on this profile (" + prefsFile.string() +
+                           "): waiting for it to close (--wait-for-profile)");
+    said = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
 }
 
 GameContext::~GameContext() {

@@ -7,6 +7,8 @@
 #include "app/LevelRunTools.h"
 #include "app/ReplayRun.h"
 #include "engine/storage/JsonFields.h"
+#include "game/progress/ProfileHold.h"
+#include "game/scenes/ProfileWaitPanel.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/level/PracticeSession.h"
 #include "game/progress/Settings.h"
@@ -64,6 +66,8 @@ void GameSetup::Start(platform::Backend& backend) {
   engine::World& world = game_.World();
   Orvane::Velmora::SoundSettings::ApplyAudioOffset(world, options_.audioOffsetMs ? &*options_.audioOffsetMs : nullptr);
   BuildAudioDeviceNotice(world);
+  if (const auto* hold = world.FindService<Orvane::Velmora::ProfileHold>(); hold && hold->Offered())
+    Orvane::Velmora::BuildProfileWaitPanel(world);
   Orvane::Velmora::SoundSettings::ApplyMasterVolume(world);
   tools_ = std::make_unique<LevelRunTools>(options_);
   backend.SetBeforeFrame([this, &world] { tools_->BeforeFrame(world); });

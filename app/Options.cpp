@@ -66,6 +66,9 @@ void AddGameOptions(CLI::App& app, Options& o) {
   app.add_option_function<std::string>("--prefs", [&o](const std::string& path) { o.prefs = path; },
                                        "preferences file (default: $VELMORA_PREFS, else <data folder>/prefs.json)")
       ->type_name("PATH");
+  app.add_flag("--wait-for-profile", o.waitForProfile,
+               "when another game is running on the profile, wait for it to close before starting\n"
+               "(otherwise: headless runs without saving; a window asks)");
   app.add_option("--song-dir", o.songDirs,
                  "also take songs from the subfolders of DIR (repeatable);\n<data folder>/Songs is always scanned (docs/songs.md)")
       ->type_name("DIR")

@@ -19,6 +19,9 @@ struct Options {
   bool pressContinue = false;
   std::optional<int> pauseAt;
   std::optional<std::string> prefs;
+  // Another game holds the profile: wait for it to close before starting, rather than running
+  // without saving.
+  bool waitForProfile = false;
   std::vector<std::string> songDirs;  // extra folders of the player's songs
   std::optional<std::string> script;  // a UI script to run from the menu (docs/ui-scripts.md)
   bool dumpUi = false;                 // print the visible widgets as JSON when the script ends

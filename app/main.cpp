@@ -1,10 +1,14 @@
 // Velmora's entry point: reads the command line, finds the assets, hands the game to the one
 // set-up path (GameSetup) and runs it on the headless or the desktop backend.
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,7 @@
 #include "engine/cli/CommandLine.h"
 #include "engine/core/HeapSettings.h"
 #include "engine/core/Log.h"
+#include "engine/storage/AppInfo.h"
 
 #ifdef VELMORA_HAVE_WEB
 #include "platform/web/PageHooks.h"
@@ -216,6 +221,13 @@ int RunGame(int argc, char** argv) {
   }
   engine::Log::Info("Assets from " + Listed(assets.roots));
 
+  // Asked to wait for another game on the profile: before any window or frame, so nothing waits.
+  std::unique_ptr<engine::ProfileLock> profileLock;
+#ifndef VELMORA_HAVE_WEB
+  if (options.waitForProfile) profileLock = WaitForProfile(engine::ResolvePreferencesPath(engine::AppInfo::Default(), options.prefs));
+#endif
+  bool startAgainOnProfile = false;
+
   Outcome outcome;
 #ifdef VELMORA_HAVE_WEB
   // The page is the window: there is always one, and the page shows its own loading.
@@ -241,10 +253,13 @@ int RunGame(int argc, char** argv) {
     GameContext game(options.prefs, assets.roots, options.songDirs, waitForSongs, std::nullopt, web::RequestStorageSync);
     outcome.code = options.headless ? PlayHeadless(game, options, choices.replay) : PlayInPage(game, options);
 #else
-    GameContext game(options.prefs, assets.roots, options.songDirs, waitForSongs);
+    GameContext game(options.prefs, assets.roots, options.songDirs, waitForSongs, std::nullopt, {}, std::move(profileLock));
 #endif
 #if defined(VELMORA_HAVE_DESKTOP)
+    // A window asks the player whether to wait; headless plays on without saving.
+    if (window && game.SharesProfile()) game.OfferProfileWait();
     outcome.code = window ? PlayInWindow(game, choices, *window) : PlayHeadless(game, options, choices.replay);
+    startAgainOnProfile = game.ProfileTakenSinceStart();
 #elif !defined(VELMORA_HAVE_WEB)
     outcome.code = PlayHeadless(game, options, choices.replay);
 #endif
@@ -252,6 +267,19 @@ int RunGame(int argc, char** argv) {
     outcome.saved = game.Shutdown();
   }
   if (demo) outcome = PlayDemo(choices, assets);
+#ifndef VELMORA_HAVE_WEB
+  // The other game has gone and this one waited for it: the game starts again, on the profile,
+  // reading everything the other one kept (the lock went with this run's context a moment ago).
+  if (startAgainOnProfile) {
+    engine::Log::Info("the profile is free: starting again on it");
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const std::string self = RunningExecutable().string();
+    ::execv(self.c_str(), argv);
+    engine::Log::Error("cannot start the game again (" + std::string(std::strerror(errno)) + "): start it by hand to play on your profile");
+  }
+#endif
+  (void)startAgainOnProfile;
   const int code = outcome.code;
   const bool saved = outcome.saved;
   engine::Log::ReportRepeats();

@@ -1,10 +1,13 @@
 #include "game/menu/ScrollViewContent.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/menu/ScrollViewSong.h"
 #include "game/menu/SongPreview.h"
@@ -14,7 +17,8 @@ namespace Orvane::Velmora {
 
 namespace {
 constexpr float kRowDesignWidth = 1024;  // the row template is laid out for a list this wide
-}
+constexpr const char* kSpareRowName = "SongRow";
+}  // namespace
 
 void ScrollViewContent::Start() {
   m_tracks.clear();
@@ -22,24 +26,91 @@ void ScrollViewContent::Start() {
   m_rowScale = Viewport ? Viewport->Size().x / kRowDesignWidth : 1.0f;
   engine::Transform* all = ContentParent.Get();
   if (!all || !ScrolViewSongPrefab) throw std::runtime_error("song list: the row parent or the row template is missing");
-  for (const auto& track : songs) {
-    m_tracks.emplace_back(&MakeRow(track, *all));
-    if (track->GetIsFavourite() && FavoriteParent) m_favoriteTracks.emplace_back(&MakeRow(track, *FavoriteParent));
+  if (const auto* layout = all->Object().GetComponent<engine::ui::VerticalLayout>()) {
+    m_padTop = layout->padding.top;
+    m_padBottom = layout->padding.bottom;
   }
+  // A song of several charts shows the one last chosen, from the first menu on.
+  for (const auto& track : songs) track->ChooseRememberedChart();
+  if (FavoriteParent)
+    for (const auto& track : songs)
+      if (track->GetIsFavourite()) m_favoriteTracks.emplace_back(&MakeRow(track, *FavoriteParent));
+  std::vector<size_t> everySong(songs.size());
+  for (size_t i = 0; i < everySong.size(); ++i) everySong[i] = i;
+  ShowSongs(everySong);
 }
 
+void ScrollViewContent::LateUpdate() { BindRowsInView(); }
+
 void ScrollViewContent::ShowSongs(const std::vector<size_t>& order) {
+  m_shown.clear();
+  for (size_t index : order)
+    if (index < songs.size()) m_shown.push_back(index);
+  BindRowsInView();
+}
+
+float ScrollViewContent::RowStep() const {
+  const engine::GameObject* prefab = ScrolViewSongPrefab.Get();
+  const auto* rect = prefab ? prefab->GetComponent<engine::ui::RectTransform>() : nullptr;
+  const engine::Transform* all = ContentParent.Get();
+  const auto* layout = all ? all->Object().GetComponent<engine::ui::VerticalLayout>() : nullptr;
+  return (rect ? rect->sizeDelta.y * m_rowScale : 0) + (layout ? layout->spacing : 0);
+}
+
+void ScrollViewContent::BindRowsInView() {
+  engine::Transform* all = ContentParent.Get();
+  if (!all || !ScrolViewSongPrefab) return;
+  const float step = RowStep();
+  const auto* contentRect = all->Object().GetComponent<engine::ui::RectTransform>();
+  const float offset = contentRect ? std::max(0.0f, contentRect->anchoredPosition.y) : 0;
+  const float viewHeight = Viewport ? Viewport->Size().y : 0;
+  const size_t count = m_shown.size();
+  // Without a row height (no layout to speak of) every song gets its row.
+  const size_t inView = step > 0 ? static_cast<size_t>(std::ceil(std::max(0.0f, viewHeight) / step)) + 1 : count;
+  const size_t bound = std::min(count, inView + 2 * kMarginRows);
+  size_t first = step > 0 && offset > m_padTop ? static_cast<size_t>((offset - m_padTop) / step) : 0;
+  first = std::min(first > kMarginRows ? first - kMarginRows : 0, count - bound);
+  m_firstBound = first;
+
+  while (m_tracks.size() < bound) m_tracks.emplace_back(&MakeRow(songs[m_shown[first + m_tracks.size()]], *all));
   for (size_t k = 0; k < m_tracks.size(); ++k) {
     ScrollViewSong* row = m_tracks[k].Get();
     if (!row) continue;
-    const bool shown = k < order.size() && order[k] < songs.size();
-    if (shown && row->Track != songs[order[k]]) {
-      row->Track = songs[order[k]];
-      row->Object().SetName("Song" + std::to_string(row->Track->ID));
-      row->Refresh();
+    engine::GameObject& object = row->Object();
+    if (k >= bound) {
+      if (object.ActiveSelf()) {
+        object.SetActive(false);
+        object.SetName(kSpareRowName);  // no stale song name for a script or a dump to find
+      }
+      continue;
     }
-    row->Object().SetActive(shown);
+    const std::shared_ptr<TrackScriptableObject>& track = songs[m_shown[first + k]];
+    if (row->Track != track || !object.ActiveSelf()) {
+      row->Track = track;
+      object.SetName("Song" + std::to_string(track->ID));
+      row->Refresh();
+      object.SetActive(true);
+    }
   }
+  // The rows left out above and below keep their room, so the list scrolls over all of it.
+  if (auto* layout = all->Object().GetComponent<engine::ui::VerticalLayout>()) {
+    layout->padding.top = m_padTop + static_cast<float>(first) * step;
+    layout->padding.bottom = m_padBottom + static_cast<float>(count - first - bound) * step;
+  }
+}
+
+std::optional<float> ScrollViewContent::CentredOffsetOf(const std::shared_ptr<TrackScriptableObject>& track) const {
+  const float step = RowStep();
+  const float spacing = [&] {
+    const engine::Transform* all = ContentParent.Get();
+    const auto* layout = all ? all->Object().GetComponent<engine::ui::VerticalLayout>() : nullptr;
+    return layout ? layout->spacing : 0.0f;
+  }();
+  const float viewHeight = Viewport ? Viewport->Size().y : 0;
+  for (size_t i = 0; i < m_shown.size(); ++i)
+    if (songs[m_shown[i]] == track)
+      return m_padTop + static_cast<float>(i) * step + (step - spacing) / 2 - viewHeight / 2;
+  return std::nullopt;
 }
 
 ScrollViewSong& ScrollViewContent::MakeRow(const std::shared_ptr<TrackScriptableObject>& track,

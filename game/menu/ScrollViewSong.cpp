@@ -1,5 +1,6 @@
 #include "game/menu/ScrollViewSong.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -55,6 +56,24 @@ void ScrollViewSong::Refresh() {
   HandleFavorite();
   ShowStars(Stars, Track->GetStars(), StarOn, StarOff);
   ShowSongButtons(*Track, Buttons());
+  const bool several = Track->Charts.size() > 1;
+  SetShown(DifficultyButton, several);
+  if (auto* label = DifficultyLabel.Get(); label && several)
+    label->text = Track->ChosenChartName() + "  " + std::to_string(Track->ChosenChart + 1) + "/" +
+                  std::to_string(Track->Charts.size());
+}
+
+void ScrollViewSong::OnDifficultyPress() {
+  if (!Track || Track->Charts.size() < 2) return;
+  Track->ChooseChart(Track->ChosenChart + 1);
+  Track->RememberChosenChart();
+  // Every row of the song and the preview show the chosen chart's figures, stars and best.
+  KeepRowsInStep();
+  Refresh();
+  if (PreviewShowsThisSong()) {
+    if (auto* best = preview->Best.Get()) best->text = BestText(Track->GetHighScore());
+    ShowStars(preview->Stars, Track->GetStars(), preview->StarOn, preview->StarOff);
+  }
 }
 
 void ScrollViewSong::HandleFavorite() {
@@ -136,6 +155,8 @@ void ScrollViewSong::RemapRefs(const engine::RefRemap& map) {
   ButtonPlay.Remap(map);
   ButtonBuy.Remap(map);
   ButtonFree.Remap(map);
+  DifficultyButton.Remap(map);
+  DifficultyLabel.Remap(map);
   preview.Remap(map);
 }
 

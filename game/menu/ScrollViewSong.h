@@ -1,6 +1,6 @@
 // One row of the song list: the song's artwork, title, best score, stars, length, tempo and
-// difficulty, favourite icons, and
-// its play, buy and free buttons. Each row refreshes itself and the preview panel.
+// difficulty, the chosen chart of a song of several, favourite icons, and its play, buy and free
+// buttons. Each row refreshes itself and the preview panel.
 #pragma once
 
 #include <functional>
@@ -45,6 +45,10 @@ class ScrollViewSong : public engine::ComponentOf<ScrollViewSong> {
   engine::Ref<engine::GameObject> ButtonPlay;
   engine::Ref<engine::GameObject> ButtonBuy;
   engine::Ref<engine::GameObject> ButtonFree;
+  // A song of several difficulties: the chosen one's name; a press takes the next (optional in
+  // the template; hidden for a song of one chart).
+  engine::Ref<engine::GameObject> DifficultyButton;
+  engine::Ref<engine::ui::Text> DifficultyLabel;
   // Set by Init.
   TrackCallback m_onSelectButtonPress;
   TrackCallback m_onFavoriteButtonPress;
@@ -62,6 +66,7 @@ class ScrollViewSong : public engine::ComponentOf<ScrollViewSong> {
   void OnPlayButtonPress();
   void OnBuyButtonPress();
   void OnFreeButtonPress();
+  void OnDifficultyPress();
 
   // The song is unlocked: play shown, and the preview follows when it shows this song.
   void OnRewardUser();

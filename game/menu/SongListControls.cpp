@@ -1,6 +1,7 @@
 #include "game/menu/SongListControls.h"
 
 #include <chrono>
+#include <optional>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -97,26 +98,27 @@ void SongListControls::OnRandomPress() {
   if (!pick) return;
   const auto& track = content->songs[*pick];
   content->OnSongSelected(track);
-  // The row's centre to the middle of the view; the list keeps its content within bounds.
+  // The row's centre to the middle of the view; the list keeps its content within bounds. The row
+  // may be far from the pool's rows: its place comes from its index, and the pool follows at once.
   engine::ui::ScrollView* list = List.Get();
-  ScrollViewSong* row = content->RowOf(track);
-  auto* rowRect = row ? row->Object().GetComponent<engine::ui::RectTransform>() : nullptr;
   auto* listContent = list ? list->content.Get() : nullptr;
-  auto* viewport = list ? list->Object().GetComponent<engine::ui::RectTransform>() : nullptr;
-  if (!rowRect || !listContent || !viewport) return;
+  const std::optional<float> offset = content->CentredOffsetOf(track);
+  if (!listContent || !offset) return;
   list->StopMovement();
-  listContent->anchoredPosition.y = -rowRect->anchoredPosition.y - viewport->Size().y / 2;
+  listContent->anchoredPosition.y = *offset;
+  content->BindRowsInView();
 }
 
 void SongListControls::ShowList() {
   shown_ = OrderSongs(entries_, sort_, query_);
-  if (ScrollViewContent* content = Content.Get()) content->ShowSongs(shown_);
   // Back to the list's top. The rows are laid out again only later in the frame, so the content
-  // is placed at its start directly rather than by a position worked out from its old height.
+  // is placed at its start directly rather than by a position worked out from its old height;
+  // before the rows are bound, so they are bound to the list's first songs.
   if (auto* list = List.Get()) {
     list->StopMovement();
     if (auto* content = list->content.Get()) content->anchoredPosition.y = 0;
   }
+  if (ScrollViewContent* content = Content.Get()) content->ShowSongs(shown_);
 }
 
 void SongListControls::ShowSearch() {

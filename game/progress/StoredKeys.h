@@ -64,6 +64,8 @@ inline constexpr std::string_view IsFavouritePrefix = "IsFavourite";
 inline constexpr std::string_view StarsPrefix = "Stars";
 inline constexpr std::string_view HighScorePrefix = "HighScore";
 inline constexpr std::string_view LastPlayedPrefix = "LastPlayed";
+// A player's song of several charts: the chosen one's place among them, plus one (0: the first).
+inline constexpr std::string_view ChosenChartPrefix = "ChosenChart";
 inline constexpr std::string_view PlayCount = "PlayCount";
 inline constexpr std::string_view IsBallPurchasedInfix = ".IsBallPurchased.";
 

@@ -26,6 +26,38 @@ std::string TrackScriptableObject::Key(std::string_view prefix) const {
   return ChartFile.empty() ? StoredKeys::SongKey(prefix, ID, Title) : StoredKeys::PlayerSongKey(prefix, ID, Title);
 }
 
+std::string TrackScriptableObject::ChartKey(std::string_view prefix) const {
+  if (ChosenChart == 0 || ChosenChart >= Charts.size()) return Key(prefix);
+  return Key(std::string(prefix) + "[" + Charts[ChosenChart].name + "]");
+}
+
+void TrackScriptableObject::ChooseChart(size_t index) {
+  if (Charts.empty()) return;
+  ChosenChart = index % Charts.size();
+  const Chart& chart = Charts[ChosenChart];
+  ChartFile = chart.file;
+  Seconds = chart.seconds;
+  Bpm = chart.bpm;
+  Difficulty = chart.difficulty;
+}
+
+void TrackScriptableObject::RememberChosenChart() const {
+  if (Charts.size() > 1) StoredValue::WriteInt(Key(StoredKeys::ChosenChartPrefix), static_cast<int>(ChosenChart) + 1);
+}
+
+void TrackScriptableObject::ChooseRememberedChart() {
+  if (Charts.size() < 2) return;
+  const int stored = StoredValue::ReadInt(Key(StoredKeys::ChosenChartPrefix));
+  // A song whose source lost a difficulty since has fewer charts: its first is taken then.
+  const auto index = static_cast<size_t>(stored > 0 ? stored - 1 : 0);
+  ChooseChart(index < Charts.size() ? index : 0);
+}
+
+const std::string& TrackScriptableObject::ChosenChartName() const {
+  static const std::string none;
+  return ChosenChart < Charts.size() ? Charts[ChosenChart].name : none;
+}
+
 std::string TrackScriptableObject::m_keyIsPurchased() const {
   return Key(StoredKeys::IsPurchasedPrefix);
 }
@@ -33,10 +65,10 @@ std::string TrackScriptableObject::m_keyIsFavourite() const {
   return Key(StoredKeys::IsFavouritePrefix);
 }
 std::string TrackScriptableObject::m_keyStars() const {
-  return Key(StoredKeys::StarsPrefix);
+  return ChartKey(StoredKeys::StarsPrefix);
 }
 std::string TrackScriptableObject::m_keyHighScore() const {
-  return Key(StoredKeys::HighScorePrefix);
+  return ChartKey(StoredKeys::HighScorePrefix);
 }
 
 bool TrackScriptableObject::GetIsPurchased() const { return StoredValue::ReadFlag(m_keyIsPurchased()); }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 struct Asset;
@@ -33,6 +34,22 @@ class TrackScriptableObject {
   double Bpm = 0;
   double Difficulty = 0;
   std::string Artist;  // a player's song: as its chart gives it
+  // A player's song whose source has several difficulties (an osu! set, a simfile's or a .chart's
+  // several charts): each one a chart of its own, the first the song's own (the one it had when it
+  // had one chart, whose records keep their keys). Empty for a song of one chart.
+  struct Chart {
+    std::string file;
+    std::string name;  // the source's name of the difficulty ("Hard", "Insane")
+    double seconds = 0, bpm = 0, difficulty = 0;
+  };
+  std::vector<Chart> Charts;
+  size_t ChosenChart = 0;  // into Charts: the one ChartFile, the figures and the stars are of now
+  // Makes chart `index` of Charts the one played, shown and recorded (wraps around).
+  void ChooseChart(size_t index);
+  const std::string& ChosenChartName() const;
+  // The chosen chart is kept for the next start (written with the records), and taken again.
+  void RememberChosenChart() const;
+  void ChooseRememberedChart();
   // The music's file on disk, for whoever plays it: the catalogue's songs find AudioClip in the
   // asset folders when the catalogue loads (empty when it is in none), the player's songs have
   // the file their chart names. Not stored.
@@ -65,6 +82,9 @@ class TrackScriptableObject {
   std::string m_keyStars() const;
   std::string m_keyHighScore() const;
   std::string Key(std::string_view prefix) const;
+  // The stars and the best score are the chosen chart's: another chart than the first adds its
+  // name to the key ("HighScore[Insane]:51:Beat"), so the first keeps the keys it always had.
+  std::string ChartKey(std::string_view prefix) const;
 };
 
 }  // namespace Orvane::Velmora

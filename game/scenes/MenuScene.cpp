@@ -124,6 +124,13 @@ void BuildSongRowTemplate(engine::World& world, const JsonFields& file, const ui
   song.ButtonPlay = At(row, f, "ButtonPlay");
   song.ButtonBuy = At(row, f, "ButtonBuy");
   song.ButtonFree = At(row, f, "ButtonFree");
+  if (f.Has("Difficulty")) {
+    GameObject& difficulty = At(row, f, "Difficulty");
+    song.DifficultyButton = difficulty;
+    if (difficulty.transform().ChildCount())
+      song.DifficultyLabel = difficulty.transform().GetChild(0).Object().GetComponent<ui::Text>();
+    OnClick(row, f, "Difficulty", song, &ScrollViewSong::OnDifficultyPress);
+  }
   if (auto* select = row.GetComponent<ui::Button>()) select->onClick.AddPersistentListener(song, &ScrollViewSong::OnSelectButtonPress);
   OnClick(row, f, "Favorite", song, &ScrollViewSong::OnFavoriteButtonPress);
   OnClick(row, f, "ButtonPlay", song, &ScrollViewSong::OnPlayButtonPress);

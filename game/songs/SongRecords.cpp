@@ -63,7 +63,11 @@ void MoveSongRecords(engine::Preferences& preferences, const std::vector<SongRec
     // A move made again has landed when any record is at its new place already; one that moves
     // a record now had not, so the song to play next had not moved either.
     bool landed = false, movesNow = false;
-    for (const std::string_view prefix : kRecordPrefixes) {
+    std::vector<std::string> prefixes(kRecordPrefixes.begin(), kRecordPrefixes.end());
+    for (const std::string& chart : move.chartNames)
+      for (const std::string_view prefix : {StoredKeys::StarsPrefix, StoredKeys::HighScorePrefix})
+        prefixes.push_back(std::string(prefix) + "[" + chart + "]");
+    for (const std::string& prefix : prefixes) {
       if (move.unlessThere && preferences.HasKey(KeyOf(prefix, move.to))) {
         landed = true;
         continue;

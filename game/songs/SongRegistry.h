@@ -39,6 +39,10 @@ struct SongRecordMove {
   // A pending move made again: a record already at `to` means the move had landed, and one still
   // at a `from` place came later (another song's), so both stay as they are.
   bool unlessThere = false;
+  // The song's other charts (beside its first): their stars and best scores move too, under
+  // their own keys ("HighScore[Insane]:..."). Known to the scan that worked the move out; a move
+  // a crash left pending moves the first chart's records only.
+  std::vector<std::string> chartNames = {};
 };
 
 // Version 3 keys the records "{prefix}:{ID}:{title}"; up to version 2 they were "{prefix}{ID}{title}".

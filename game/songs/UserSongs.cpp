@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -29,6 +30,7 @@ constexpr size_t kMostScanThreads = 8;
 // What a song folder holds: its own chart, the chart of another game, its audio.
 struct Contents {
   fs::path chart, foreign, audio;
+  std::vector<fs::path> foreigns;  // every chart of another game, in name order (foreign: the first)
   std::string audioProblem;
   std::vector<std::string> subfolders;  // a folder of songs put one level too deep has only these
 };
@@ -49,6 +51,7 @@ Contents Look(const fs::path& folder) {
   std::sort(foreign.begin(), foreign.end());
   std::sort(c.subfolders.begin(), c.subfolders.end());
   if (!foreign.empty()) c.foreign = foreign.front();
+  c.foreigns = foreign;
   c.audio = music::import::SoleAudioIn(folder, c.audioProblem);
   return c;
 }
@@ -153,6 +156,90 @@ bool ChartOf(const fs::path& folder, const UserSongOptions& options, RefusedAudi
   return true;
 }
 
+// The other difficulties a song's source offers, beside the one imported as the song's own: the
+// other .osu files of an osu! set, the easy and hard picks of a simfile or a .chart. Each is
+// imported into the cache as the song's own chart is; one that fails, does not play under the
+// road's rules or is the same difficulty again is left out quietly (the song plays all the same).
+std::vector<UserSongChart> OtherCharts(const fs::path& folder, const UserSong& song, const UserSongOptions& options,
+                                       bool& made) {
+  std::vector<UserSongChart> charts;
+  const Contents c = Look(folder);
+  if (!c.chart.empty() || c.foreign.empty()) return charts;
+  struct Candidate {
+    fs::path file;
+    music::import::Difficulty difficulty;
+    const char* how;
+  };
+  std::vector<Candidate> candidates;
+  auto extension = [](const fs::path& p) {
+    std::string e = p.extension().string();
+    for (char& ch : e) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return e;
+  };
+  const std::string kind = extension(c.foreign);
+  if (kind == ".osu") {
+    for (size_t i = 1; i < c.foreigns.size(); ++i)
+      if (extension(c.foreigns[i]) == ".osu") candidates.push_back({c.foreigns[i], music::import::Difficulty::normal, "import normal"});
+  } else if (kind == ".sm" || kind == ".ssc" || kind == ".chart") {
+    candidates.push_back({c.foreign, music::import::Difficulty::easy, "import easy"});
+    candidates.push_back({c.foreign, music::import::Difficulty::hard, "import hard"});
+  }
+  std::vector<std::string> names{song.difficultyName};
+  // The song's own chart has had its audio checked; another chart made from the same audio needs
+  // only its own timeline read.
+  const auto loadTimeline = [&folder](const fs::path& chart) {
+    music::SongLoadOptions load;
+    load.decodeAudio = false;
+    load.audioFolder = folder;
+    return music::LoadSong(chart, load);
+  };
+  const auto known = [&names](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+  for (const Candidate& candidate : candidates) {
+    std::vector<fs::path> sources{candidate.file};
+    if (!c.audio.empty()) sources.push_back(c.audio);
+    std::string problem;
+    const fs::path target = MadeChartFolder(options.dataFolder, candidate.how, sources, problem);
+    if (target.empty()) continue;
+    fs::path chart = target / music::kChartFileName;
+    std::error_code ec;
+    music::SongLoadResult loaded;
+    if (fs::exists(chart, ec)) loaded = loadTimeline(chart);
+    std::string name;
+    if (loaded) {
+      name = loaded.difficulty;
+    } else {
+      // Which difficulty the pick gives is read first (a parse, nothing written): a source of one
+      // or two charts gives the same one to several picks, and that one is not imported again.
+      music::import::ImportOptions importOptions;
+      importOptions.difficulty = candidate.difficulty;
+      const music::import::ReadResult read = music::import::ReadChartFile(candidate.file, importOptions);
+      if (!read.ok) continue;
+      name = read.chart.difficultyName;
+      if (known(name.empty() ? candidate.file.stem().string() : name)) continue;
+      importOptions.road.rules = options.rules;
+      importOptions.placement.audioFolder = folder;
+      const music::import::ImportResult result = music::import::ImportChart(candidate.file, target, importOptions);
+      if (!result.ok) continue;
+      made = true;
+      chart = result.chart;
+      loaded = loadTimeline(chart);
+      if (!loaded) continue;
+    }
+    if (name.empty()) name = candidate.file.stem().string();
+    if (known(name) || loaded.audioFile != song.audio) continue;
+    if (!chartcheck::CheckRoad(*loaded.song, options.rules).empty()) continue;
+    names.push_back(name);
+    charts.push_back({chart, engine::Printable(name), FactsOf(*loaded.song, options.rules)});
+  }
+  std::sort(charts.begin(), charts.end(),
+            [](const UserSongChart& a, const UserSongChart& b) { return a.facts.difficulty < b.facts.difficulty; });
+  if (!charts.empty()) {
+    const std::string ownName = song.difficultyName.empty() ? "Normal" : engine::Printable(song.difficultyName);
+    charts.insert(charts.begin(), UserSongChart{song.chart, ownName, song.facts});
+  }
+  return charts;
+}
+
 // What one song folder gave: a song, or the one line saying why it is skipped.
 struct FolderScan {
   UserSong song;
@@ -190,6 +277,9 @@ FolderScan ScanFolder(const fs::path& folder, const UserSongOptions& options, Re
   song.difficultyName = loaded.difficulty;
   song.previewSeconds = loaded.previewSeconds;
   out.chartTitle = loaded.song->Title();
+  bool madeOthers = false;
+  song.charts = OtherCharts(folder, song, options, madeOthers);
+  out.made = out.made || madeOthers;
   return out;
 }
 
@@ -264,6 +354,10 @@ UserSongScan ScanUserSongs(const UserSongOptions& options) {
     usable[i].title = placement.titles[i];
     usable[i].id = placement.ids[i];
   }
+  for (SongRecordMove& move : scan.moves)
+    for (const UserSong& song : usable)
+      if (song.id == move.to.id && song.title == move.to.title)
+        for (size_t c = 1; c < song.charts.size(); ++c) move.chartNames.push_back(song.charts[c].difficultyName);
   std::sort(usable.begin(), usable.end(), [](const UserSong& a, const UserSong& b) { return a.id < b.id; });
   scan.songs = std::move(usable);
   return scan;
@@ -283,6 +377,8 @@ Settings::TrackList AsTracks(const std::vector<UserSong>& songs) {
     track->Difficulty = song.facts.difficulty;
     track->Artist = song.artist;
     track->Cost = 0;
+    for (const UserSongChart& chart : song.charts)
+      track->Charts.push_back({chart.chart.string(), chart.difficultyName, chart.facts.seconds, chart.facts.bpm, chart.facts.difficulty});
     tracks.push_back(track);
   }
   return tracks;

@@ -18,6 +18,13 @@
 
 namespace Orvane::Velmora {
 
+// One chart of a song of several difficulties.
+struct UserSongChart {
+  std::filesystem::path chart;
+  std::string difficultyName;
+  SongFacts facts;
+};
+
 struct UserSong {
   std::string title;  // unique among all songs, the catalogue's included
   std::filesystem::path folder;
@@ -29,6 +36,10 @@ struct UserSong {
   std::string artist;          // as the chart gives them (an imported chart keeps its source's)
   std::string difficultyName;
   double previewSeconds = -1;
+  // A source of several difficulties (an osu! set's .osu files, a simfile's or a .chart's several
+  // charts): each one that plays, the song's own chart (above) first, the others easiest first.
+  // Empty for a song of one chart.
+  std::vector<UserSongChart> charts;
 };
 
 struct UserSongScan {
