@@ -53,7 +53,8 @@ void BuildResultLesson(engine::World& world, engine::GameObject& hud, const engi
   if (columns < 1 || columns > 100) f.Fail("columns", "must be 1 to 100");
   const std::vector<float> color = f.Floats("barColor", 4);
   const float width = f.Float("barWidth");
-  if (auto* rect = chart.GetComponent<engine::ui::RectTransform>()) lesson.barsMaxHeight = rect->sizeDelta.y - 40;
+  // The columns stay below the chart's own labels along its top.
+  if (auto* rect = chart.GetComponent<engine::ui::RectTransform>()) lesson.barsMaxHeight = rect->sizeDelta.y - 70;
   for (int i = 0; i < columns; ++i) {
     const float x = (static_cast<float>(i) + 0.5f) / static_cast<float>(columns);
     const nlohmann::json node = {
