@@ -29,6 +29,7 @@ GameContext::GameContext(const std::optional<std::string>& prefsOverride, std::v
   if (!lockMessage.empty()) engine::Log::Error(lockMessage);
   prefs_ = std::make_unique<engine::Preferences>(prefsFile);
   if (sharedProfile_) prefs_->WriteNothing();
+  savedHook_ = savedHook;
   prefs_->SetWrittenHook(std::move(savedHook));
   // The frame never waits for the disk: progress is written by the preferences' own thread.
   prefs_->StartBackgroundSaving();

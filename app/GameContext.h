@@ -43,6 +43,8 @@ class GameContext {
   void OfferProfileWait();
   bool ProfileTakenSinceStart() const;
   const std::vector<std::filesystem::path>& AssetRoots() const { return roots_; }
+  // What runs after each file the game writes into its data folder (see the constructor).
+  const std::function<void()>& SavedHook() const { return savedHook_; }
 
   // Checks a song ID against the catalogue and a colour-set ID against the level's styles;
   // returns an error message naming what is wrong, or nothing.
@@ -63,6 +65,7 @@ class GameContext {
   std::unique_ptr<engine::Preferences> prefs_;
   std::unique_ptr<engine::Resources> resources_;
   std::unique_ptr<engine::World> world_;
+  std::function<void()> savedHook_;
   bool shutDown_ = false;
   bool saved_ = true;
 };

@@ -12,6 +12,7 @@
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/level/PracticeSession.h"
 #include "game/progress/Settings.h"
+#include "game/replay/ReplayDesk.h"
 #include "game/progress/SoundSettings.h"
 #include "game/progress/StoredKeys.h"
 #include "game/scenes/AudioDeviceNotice.h"
@@ -73,17 +74,21 @@ void GameSetup::Start(platform::Backend& backend) {
   backend.SetBeforeFrame([this, &world] { tools_->BeforeFrame(world); });
   if (!StraightToLevel()) {
     world.LoadScene(kMenuSceneIndex);
-    if (script_)
-      backend.SetBeforeFrame([this, &world] {
-        tools_->BeforeFrame(world);
-        if (script_->Finished()) return;
+    // The levels the menu starts are recorded, after whatever drives the input has given it.
+    auto& desk = world.Service<ReplayDesk>();
+    desk.SetDataFolder(game_.App().dataFolder, game_.SavedHook());
+    backend.SetBeforeFrame([this, &world, &desk] {
+      tools_->BeforeFrame(world);
+      if (script_ && !script_->Finished()) {
         script_->BeforeFrame();
         // A step that cannot be done ends the run; the caller reports it.
         if (script_->Failed()) {
           scriptFailed_ = true;
           world.RequestQuit();
         }
-      });
+      }
+      desk.BeforeFrame();
+    });
     return;
   }
   // Practice holds every change from here on, the menu's own duties included: prefs.json stays

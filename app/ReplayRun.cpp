@@ -12,7 +12,9 @@
 #include "game/progress/SoundSettings.h"
 #include "game/progress/StoredKeys.h"
 #include "game/progress/TrackScriptableObject.h"
+#include "game/replay/ReplayDesk.h"
 #include "game/replay/RunResult.h"
+#include "game/replay/RunSettings.h"
 #include "sdk/ads/AdNetwork.h"
 
 namespace keys = Orvane::Velmora::StoredKeys;
@@ -20,26 +22,7 @@ using Orvane::Velmora::Settings;
 using Orvane::Velmora::SoundSettings;
 
 namespace {
-
-const Orvane::Velmora::TrackScriptableObject* TrackOf(int song) {
-  for (const auto& track : Settings::Tracks())
-    if (track->ID == song) return track.get();
-  return nullptr;
-}
-
-// The stored values that change how a run plays or what its report says.
-std::map<std::string, int> PlayPrefs(const engine::Preferences& prefs, int song) {
-  std::map<std::string, int> values;
-  for (std::string_view key : {keys::First, keys::Immortal, keys::AlPerf})
-    if (prefs.HasKey(key)) values[std::string(key)] = prefs.GetInt(key);
-  if (const auto* track = TrackOf(song))
-    for (std::string_view prefix : {keys::HighScorePrefix, keys::StarsPrefix}) {
-      const std::string key = keys::SongKey(prefix, track->ID, track->Title);
-      if (prefs.HasKey(key)) values[key] = prefs.GetInt(key);
-    }
-  return values;
-}
-
+const Orvane::Velmora::TrackScriptableObject* TrackOf(int song) { return ReplayTrackOf(song); }
 }  // namespace
 
 std::optional<Replay> ReplayRun::Load(Options& options, std::string& error) {
@@ -71,13 +54,8 @@ ReplayRun::ReplayRun(GameContext& game, const Options& options, std::optional<Re
     PresentAds(ReplayAdPresenter::Playing(world, player_->Played().videos));
     return;
   }
-  Replay settings;
-  settings.songId = song;
-  if (const auto* track = TrackOf(song)) settings.title = track->Title;
-  settings.colorSet = colorSet;
-  settings.audioOffsetMs = options.audioOffsetMs.value_or(SoundSettings::AudioOffsetMs());
-  settings.visualOffsetMs = SoundSettings::VisualOffsetMs();
-  settings.prefs = PlayPrefs(game.Prefs(), song);
+  Replay settings = ReplaySettingsForRun(game.Prefs(), song, colorSet,
+                                         options.audioOffsetMs.value_or(SoundSettings::AudioOffsetMs()));
   if (const auto* track = TrackOf(song)) bestBefore_ = track->GetHighScore();
   recorder_ = std::make_unique<ReplayRecorder>(world, std::move(settings));
   const auto* ads = world.FindService<sdk::AdNetwork>();
@@ -170,7 +148,7 @@ bool ReplayRun::Finish() {
 }
 
 std::filesystem::path ReplayRun::BestReplayFile(const std::filesystem::path& dataFolder, int song) {
-  return dataFolder / "Replays" / ("song-" + std::to_string(song) + ".best.json");
+  return ReplayDesk::BestReplayFile(dataFolder, song);
 }
 
 void ReplayRun::KeepIfBest() {

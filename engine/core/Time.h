@@ -20,6 +20,7 @@ class FixedStepper {
   int MaxStepsPerFrame() const { return maxSteps_; }
   void SetMaxStepsPerFrame(int n) { maxSteps_ = n; }
   double Accumulated() const { return accumulator_; }
+  void SetAccumulated(double seconds) { accumulator_ = seconds; }
   void Reset() { accumulator_ = 0; }
 
  private:

@@ -308,6 +308,8 @@ void World::StopRoutines(const Component& component) { scheduler_.StopRoutines(c
 
 void World::Frame(double realDeltaSeconds) {
   inFrame_ = true;
+  if (frameSeconds_)
+    if (const std::optional<double> given = frameSeconds_()) realDeltaSeconds = *given;
   const double dt = std::clamp(realDeltaSeconds, 0.0, static_cast<double>(time_.maximumDeltaTime));
   time_.unscaledDeltaTime = static_cast<float>(dt);
   time_.unscaledDeltaSeconds = dt;

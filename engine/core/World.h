@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -89,6 +90,14 @@ class World {
   const Input& input() const { return input_; }
   bool InFrame() const { return inFrame_; }
   void SetRenderCallback(std::function<void(World&)> render) { render_ = std::move(render); }
+  // The part of a fixed step carried into the next frame. A watched replay starts its first frame
+  // with the remainder its run started with, so its fixed steps fall at the same moments.
+  double FixedStepRemainder() const { return stepper_.Accumulated(); }
+  void SetFixedStepRemainder(double seconds) { stepper_.SetAccumulated(seconds); }
+  // When set and it answers, the coming frame lasts what it says instead of what the backend
+  // measured (a watched replay gives every frame its recorded time, so the fixed steps fall where
+  // they fell). Asked once at the start of each frame.
+  void SetFrameSecondsSource(std::function<std::optional<double>()> source) { frameSeconds_ = std::move(source); }
   // Runs after the fixed-step hooks of every fixed step (physics registers here).
   void AddFixedStepSystem(std::function<void()> step) { fixedSystems_.push_back(std::move(step)); }
   // Runs Awake (and queues Start) for components made since the last flush.
@@ -167,6 +176,7 @@ class World {
   std::vector<std::weak_ptr<Component>> pendingComponentDestroy_;
   std::vector<std::function<void()>> fixedSystems_;
   std::function<void(World&)> render_;
+  std::function<std::optional<double>()> frameSeconds_;
   std::unordered_map<int, SceneBuilder> scenes_;
   int activeScene_ = -1;
   int pendingScene_ = -1;

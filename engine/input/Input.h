@@ -61,6 +61,8 @@ class Input {
     keysDown_.set(static_cast<size_t>(key));
     keyEarlier_[static_cast<size_t>(key)] = secondsEarlier;
   }
+  // Forgets the keys that went down for the coming frame (a watched replay gives its own).
+  void ReleaseKeys() { keysDown_.reset(); }
   void SetPointerDownSecondsEarlier(double seconds) { pointerDownEarlier_ = seconds; }
   void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
   void SetScreenSize(Vec2 size) { screen_ = size; }

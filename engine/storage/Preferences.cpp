@@ -86,7 +86,7 @@ void Preferences::StartBackgroundSaving(std::chrono::milliseconds delay) {
         Values snapshot;
         {
           std::lock_guard lock(valuesMutex_);
-          snapshot = values_;
+          snapshot = sandboxKept_ ? *sandboxKept_ : values_;
         }
         return WriteValues(snapshot, error);
       },
@@ -235,6 +235,22 @@ void Preferences::DeleteAll() {
   Changed();
 }
 
+void Preferences::BeginSandbox() {
+  if (sandboxKept_) return;
+  std::lock_guard lock(valuesMutex_);
+  sandboxKept_ = std::make_unique<Values>(values_);
+}
+
+void Preferences::EndSandbox() {
+  if (!sandboxKept_) return;
+  {
+    std::lock_guard lock(valuesMutex_);
+    values_ = std::move(*sandboxKept_);
+    sandboxKept_.reset();
+  }
+  // Every save in the sandbox wrote these values: the file already holds them.
+}
+
 void Preferences::SaveSoon() {
   if (!writer_ && !held_) Save();
 }
@@ -266,7 +282,7 @@ bool Preferences::Save() {
   }
   if (held_) return true;  // the kept values were saved when they were made
   std::string error;
-  if (!WriteValues(values_, error)) {
+  if (!WriteValues(sandboxKept_ ? *sandboxKept_ : values_, error)) {
     Log::Error("Preferences: saving " + file_.string() + " failed: " + error +
                ". The previous file is unchanged; check the folder's permissions and free space.");
     return false;

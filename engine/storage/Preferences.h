@@ -85,6 +85,13 @@ class Preferences {
   // Set it before saving starts.
   void SetWrittenHook(std::function<void()> hook) { writtenHook_ = std::move(hook); }
 
+  // A stretch of play whose changes are thrown away (a watched replay): from BeginSandbox on,
+  // changes live in memory only and every save writes the values as they were at BeginSandbox;
+  // EndSandbox puts those values back. A crash or a quit in between leaves the file as it was.
+  void BeginSandbox();
+  void EndSandbox();
+  bool InSandbox() const { return sandboxKept_ != nullptr; }
+
   // Preferences are a few hundred keys; a file this large is not one the game wrote.
   static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
 
@@ -125,6 +132,8 @@ class Preferences {
   bool keepDamagedFile_ = false;
   bool writeNothing_ = false;
   std::function<void()> writtenHook_;
+  // The values saves write while a sandbox is open (guarded by valuesMutex_ like values_).
+  std::unique_ptr<Values> sandboxKept_;
 };
 
 }  // namespace engine

@@ -119,6 +119,7 @@ void CatcherPart::FalseChip(engine::Collider& other) {
 }
 
 void CatcherPart::CatchScoring(engine::Collider& other) {
+  TimeCatch(other);
   if (catcher_dev::AlwaysPerfect()) {
     PerfectCatch();
     return;
@@ -137,6 +138,18 @@ void CatcherPart::CatchScoring(engine::Collider& other) {
     PerfectCatch();
   else
     host->Koreo().UpdateScores(1, false);
+}
+
+void CatcherPart::TimeCatch(const engine::Collider& chip) {
+  // The road is laid out so that a chip's front face meets the catching position (the front
+  // part's front face) when the music plays its event; how far past it the chip came before the
+  // catch is how late the catch was. Contacts are seen at physics steps, on average half a step
+  // after they happen, so half a step is taken off: a ring held in place scores 0 on average.
+  KoreoManager& koreo = host->Koreo();
+  if (koreo.speed <= 0) return;
+  const double past = koreo.overDistance - chip.WorldBounds().min.z;
+  const double halfStep = 0.5 * GetWorld().time().fixedDeltaTime;
+  koreo.figures.timing.Add((past / koreo.speed - halfStep) * 1000.0);
 }
 
 void CatcherPart::PerfectCatch() {

@@ -39,6 +39,8 @@ class CatcherPart : public engine::ComponentOf<CatcherPart> {
   void TrueChip(engine::Collider& other);
   void FalseChip(engine::Collider& other);
   void CatchScoring(engine::Collider& other);
+  // Keeps how early or late the catch of `chip` came (the run's hit timing).
+  void TimeCatch(const engine::Collider& chip);
   void PerfectCatch();
   void EndSpinByChip(const Chip& chip);
   engine::Ref<engine::Animator> aimAnimator;  // the animator on `graphic`, looked up once

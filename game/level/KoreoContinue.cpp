@@ -44,6 +44,7 @@ void KoreoManager::EndRunByMiss(Miss miss) {
   playing = false;
   death = true;
   if (miss == Miss::unspunZone) hasSpin = true;
+  figures.Missed();
   ui.SecondChance();
   ui.ScheduleWinScreen(kResultScreenDelaySeconds);
   // No points; the perfect streak starts again (and the score may still be the song's best).

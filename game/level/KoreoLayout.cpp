@@ -111,4 +111,5 @@ void KoreoManager::KoreoStart() {
   ui.finishVec = road;
   CheckChips();
   allObj = static_cast<int>(allObjectsOnRoad.size());
+  figures.timing.Reserve(chips.size());  // the catches are timed without allocating in play
 }

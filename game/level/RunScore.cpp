@@ -10,6 +10,8 @@ void RunScore::UpdateScores(int plusScores) {
 }
 
 void RunScore::UpdateScores(int plusScores, bool middle) {
+  // The end of a run scores 0 here; only a caught chip scores.
+  if (plusScores > 0) figures.Caught(middle);
   if (middle) {
     if (getStrick) {
       ++strick;

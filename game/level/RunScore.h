@@ -2,11 +2,15 @@
 // reaches it.
 #pragma once
 
+#include "game/level/RunFigures.h"
+
 class RunScore {
  public:
   int scores = 0;
   int strick = 0;  // the streak bonus
   bool getStrick = false;
+  // Catches, misses, streaks and timing of the run (the result screen's lesson).
+  RunFigures figures;
 
   // Points without touching the streak (road lines, spins).
   void UpdateScores(int plusScores);

@@ -8,9 +8,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "game/level/CalibrationRequest.h"
 #include "game/progress/SoundSettings.h"
 
 namespace Orvane::Velmora {
+
+void CalibrationScreen::Start() {
+  auto* request = GetWorld().FindService<CalibrationRequest>();
+  if (!request || !request->openOnMenu) return;
+  request->openOnMenu = false;
+  Open();
+}
 
 void CalibrationScreen::Open() {
   engine::AudioMixer& mixer = GetWorld().Service<engine::AudioMixer>();

@@ -39,6 +39,8 @@ class CalibrationScreen : public engine::ComponentOf<CalibrationScreen> {
   bool IsOpen() const { return open_; }
   std::optional<int> Result() const { return result_; }
 
+  // Opens at once when the level asked for it (CalibrationRequest: the result screen's timing hint).
+  void Start() override;
   void Update() override;
   void RemapRefs(const engine::RefRemap& map) override;
 

@@ -40,6 +40,10 @@
 // | "MasterVolume"           | percent, 0..100 (absent: 100)           | SoundSettings (yes): settings                       | the mixer's master volume (app, menu) |
 // | "LastPlayed{ID}{Title}"  | PlayCount when the song last started    | TrackScriptableObject (yes): song list's play press | song list (recently-played order)     |
 // | "PlayCount"              | songs started from the song list        | TrackScriptableObject (yes): song list's play press | TrackScriptableObject                 |
+// | "BestPerfect{ID}{Title}",| the figures of the song's best run:     | BestRunFigures (yes): the result screen, when the   | result screen                         |
+// | "BestPlain…", "BestMisses…", | perfect and plain catches, misses,  | run's score reaches the best before it              |                                       |
+// | "BestStreak…", "BestMeanUs…", | longest streak, mean hit offset in |                                                     |                                       |
+// | "BestUnstableRate…"      | microseconds (+ late), unstable rate x10 | (absent in older files: no figures kept yet)    |                                       |
 //
 // A player's own song (game/songs) keys its four records "{Prefix}:{ID}:{Title}" (PlayerSongKey)
 // and keeps them when its ID or title changes between runs: they are moved to the new keys at
@@ -67,6 +71,12 @@ inline constexpr std::string_view LastPlayedPrefix = "LastPlayed";
 // A player's song of several charts: the chosen one's place among them, plus one (0: the first).
 inline constexpr std::string_view ChosenChartPrefix = "ChosenChart";
 inline constexpr std::string_view PlayCount = "PlayCount";
+inline constexpr std::string_view BestPerfectPrefix = "BestPerfect";
+inline constexpr std::string_view BestPlainPrefix = "BestPlain";
+inline constexpr std::string_view BestMissesPrefix = "BestMisses";
+inline constexpr std::string_view BestStreakPrefix = "BestStreak";
+inline constexpr std::string_view BestMeanUsPrefix = "BestMeanUs";
+inline constexpr std::string_view BestUnstableRatePrefix = "BestUnstableRate";
 inline constexpr std::string_view IsBallPurchasedInfix = ".IsBallPurchased.";
 
 inline constexpr std::string_view ColorSetPrefix = "ColorSet";

@@ -130,6 +130,7 @@ std::string ReplayToJson(const Replay& replay) {
                      {"visualOffsetMs", replay.visualOffsetMs},
                      {"speed", replay.speed}};
   out["screen"] = {replay.screenWidth, replay.screenHeight};
+  if (replay.fixedStepRemainder != 0) out["fixedStepRemainder"] = replay.fixedStepRemainder;
   out["prefs"] = IntMap(replay.prefs);
   out["result"] = IntMap(replay.result);
   nlohmann::ordered_json frames = nlohmann::ordered_json::array();
@@ -163,7 +164,7 @@ std::optional<Replay> ReplayFromJsonText(const std::string& text, const std::str
   }
   try {
     const engine::JsonFields top(*json, name);
-    top.AllowOnly({"format", "version", "song", "settings", "screen", "prefs", "result", "frames", "inputs", "heard", "videos"});
+    top.AllowOnly({"format", "version", "song", "settings", "screen", "fixedStepRemainder", "prefs", "result", "frames", "inputs", "heard", "videos"});
     const int version = top.Int("version");
     if (version != Replay::kVersion) {
       error = name + ": replay format version " + std::to_string(version) + " is not one this game reads (it reads " +
@@ -191,6 +192,15 @@ std::optional<Replay> ReplayFromJsonText(const std::string& text, const std::str
     }
     replay.screenWidth = screen[0];
     replay.screenHeight = screen[1];
+    if (top.Has("fixedStepRemainder")) {
+      top.Float("fixedStepRemainder");  // a number, or refused naming the field
+      replay.fixedStepRemainder = (*json)["fixedStepRemainder"].get<double>();
+      // Less than one fixed step (0.02 s by default; a second is far beyond any step).
+      if (!std::isfinite(replay.fixedStepRemainder) || replay.fixedStepRemainder < 0 || replay.fixedStepRemainder >= 1) {
+        error = name + ": the replay's fixedStepRemainder is out of range (0 to 1 s)";
+        return std::nullopt;
+      }
+    }
     replay.prefs = ReadIntMap(top, *json, "prefs");
     replay.result = ReadIntMap(top, *json, "result");
     const nlohmann::json& frames = ArrayField(*json, "frames", name, error);

@@ -60,6 +60,10 @@ struct Replay {
   int visualOffsetMs = 0;
   double speed = 0;  // the road's speed the chart was laid out with
   float screenWidth = 0, screenHeight = 0;
+  // The part of a fixed step the world carried into the run's first frame: a run started from the
+  // menu starts on a clock that has run a while, and its fixed steps fall where that remainder
+  // puts them. 0 for a fresh world (a level started from the command line).
+  double fixedStepRemainder = 0;
   // Stored values that change play or the run's report, as they were when the run began (the
   // tutorial flag, developer switches, the song's best before the run).
   std::map<std::string, int> prefs;

@@ -14,7 +14,7 @@ ReplayAdPresenter ReplayAdPresenter::Playing(engine::World& world, const std::ve
 void ReplayAdPresenter::Show(float durationSeconds, ClosedCallback onClosed) {
   if (recordInto_) {
     auto kept = [this, onClosed = std::move(onClosed)](bool watchedToEnd) {
-      recordInto_->push_back({world_->time().frameCount, watchedToEnd});
+      recordInto_->push_back({world_->time().frameCount - frameBase_, watchedToEnd});
       onClosed(watchedToEnd);
     };
     if (inner_)
@@ -32,7 +32,7 @@ void ReplayAdPresenter::BeforeFrame() {
 }
 
 bool ReplayAdPresenter::CloseIfDue() {
-  if (!pending_ || next_ >= play_->size() || (*play_)[next_].frame > world_->time().frameCount) return false;
+  if (!pending_ || next_ >= play_->size() || (*play_)[next_].frame > world_->time().frameCount - frameBase_) return false;
   ClosedCallback closed = std::move(pending_);
   pending_ = nullptr;
   closed((*play_)[next_++].watchedToEnd);

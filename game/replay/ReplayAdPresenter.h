@@ -22,6 +22,8 @@ class ReplayAdPresenter final : public sdk::AdPresenter {
 
   // The backend's presenter, which a recording passes the videos on to.
   void SetInner(sdk::AdPresenter* inner) { inner_ = inner; }
+  // The world's count of the run's first frame: closes are kept and given in the run's frames.
+  void SetFrameBase(int64_t frame) { frameBase_ = frame; }
 
   void Show(float durationSeconds, ClosedCallback onClosed) override;
   // Playing: before every frame, closes the shown video when its frame has come.
@@ -38,5 +40,6 @@ class ReplayAdPresenter final : public sdk::AdPresenter {
   const std::vector<ReplayVideo>* play_;
   sdk::AdPresenter* inner_;
   size_t next_ = 0;
+  int64_t frameBase_ = 0;
   ClosedCallback pending_;
 };

@@ -7,7 +7,10 @@
 #include "music/MusicPlayer.h"
 #include "game/replay/ChartHash.h"
 
-ReplayPlayer::ReplayPlayer(engine::World& world, Replay replay) : world_(world), replay_(std::move(replay)) {}
+ReplayPlayer::ReplayPlayer(engine::World& world, Replay replay)
+    : world_(world), replay_(std::move(replay)), frameBase_(world.time().frameCount) {
+  world.SetFixedStepRemainder(replay_.fixedStepRemainder);
+}
 
 void ReplayPlayer::CheckLevel() {
   const KoreoManager* koreo = KoreoManager::instance.Get();
@@ -27,7 +30,7 @@ void ReplayPlayer::CheckLevel() {
 void ReplayPlayer::TapMusicClock() {
   clock_.Follow([this]() -> music::MusicPlayer::HeardFilter {
     return [this](std::optional<double> live) {
-      const int64_t frame = world_.time().frameCount;
+      const int64_t frame = world_.time().frameCount - frameBase_;
       while (nextHeard_ < replay_.heard.size() && replay_.heard[nextHeard_].frame < frame) ++nextHeard_;
       // A frame the run did not read the clock in means the watched run went its own way: live.
       if (nextHeard_ < replay_.heard.size() && replay_.heard[nextHeard_].frame == frame)
@@ -47,7 +50,7 @@ void ReplayPlayer::BeforeFrame() {
     input.SetPointer(false, {current_.x, current_.y});
     return;
   }
-  const int64_t frame = world_.time().frameCount;
+  const int64_t frame = world_.time().frameCount - frameBase_;
   uint8_t keys = 0;
   while (next_ < replay_.inputs.size() && replay_.inputs[next_].frame <= frame) {
     current_ = replay_.inputs[next_++];

@@ -16,7 +16,9 @@ class World;
 
 class ReplayPlayer {
  public:
+  // Frames are counted from the one that comes after this call, as the recorder counted them.
   ReplayPlayer(engine::World& world, Replay replay);
+  int64_t FrameBase() const { return frameBase_; }
 
   // Call before every frame, after the backend's own input (which it overrides).
   void BeforeFrame();
@@ -42,4 +44,5 @@ class ReplayPlayer {
   std::optional<std::string> refusal_;
   MusicClockTap clock_;
   size_t nextHeard_ = 0;
+  int64_t frameBase_ = 0;
 };

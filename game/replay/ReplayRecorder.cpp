@@ -15,7 +15,12 @@ uint8_t KeysDown(const engine::Input& input) {
 }
 }  // namespace
 
-ReplayRecorder::ReplayRecorder(engine::World& world, Replay settings) : world_(world), replay_(std::move(settings)) {}
+ReplayRecorder::ReplayRecorder(engine::World& world, Replay settings)
+    : world_(world), replay_(std::move(settings)), frameBase_(world.time().frameCount) {
+  replay_.fixedStepRemainder = world.FixedStepRemainder();
+}
+
+int64_t ReplayRecorder::RunFrame() const { return world_.time().frameCount - frameBase_; }
 
 void ReplayRecorder::KeepFrameTime(double seconds) {
   if (!replay_.frames.empty() && replay_.frames.back().seconds == seconds)
@@ -27,7 +32,7 @@ void ReplayRecorder::KeepFrameTime(double seconds) {
 void ReplayRecorder::TapMusicClock() {
   clock_.Follow([this]() -> music::MusicPlayer::HeardFilter {
     return [this](std::optional<double> live) {
-      const int64_t frame = world_.time().frameCount;
+      const int64_t frame = RunFrame();
       if (frame != heardFrame_) {
         heardFrame_ = frame;
         heardLatched_ = live;
@@ -53,7 +58,7 @@ void ReplayRecorder::BeforeFrame() {
     replay_.screenHeight = input.ScreenSize().y;
   }
   ReplayInput now;
-  now.frame = world_.time().frameCount;
+  now.frame = RunFrame();
   now.held = input.PointerHeld();
   now.x = input.PointerPosition().x;
   now.y = input.PointerPosition().y;

@@ -16,7 +16,8 @@ class World;
 class ReplayRecorder {
  public:
   // `settings` carries the song, colour set and offsets the run was started with; the chart's hash,
-  // the speed, the frames and the inputs are filled in as the level plays.
+  // the speed, the frames and the inputs are filled in as the level plays. Frames are counted from
+  // the one that comes after this call (a level started from the menu begins late in the world).
   ReplayRecorder(engine::World& world, Replay settings);
 
   void BeforeFrame();
@@ -25,6 +26,9 @@ class ReplayRecorder {
   const Replay& Recorded() const { return replay_; }
   // Where the closes of rewarded videos are kept (ReplayAdPresenter).
   std::vector<ReplayVideo>& Videos() { return replay_.videos; }
+  int64_t FrameBase() const { return frameBase_; }
+  // Hands the recorded run over (the recorder is done with it).
+  Replay Take() { return std::move(replay_); }
   // Adds the run's result (score, stars...) for a watched replay to be compared with.
   void SetResult(std::map<std::string, int> result) { replay_.result = std::move(result); }
 
@@ -37,6 +41,9 @@ class ReplayRecorder {
   Replay replay_;
   bool started_ = false;
   bool firstFrame_ = true;
+  int64_t frameBase_ = 0;  // the world's count of the run's first frame
+  // The run's frame count of the coming (or running) frame.
+  int64_t RunFrame() const;
   std::optional<ReplayInput> last_;
   MusicClockTap clock_;
   int64_t heardFrame_ = -1;

@@ -19,6 +19,7 @@
 #include "game/level/PausePanel.h"
 #include "game/level/UI_Manager.h"
 #include "game/scenes/FeedbackBuilder.h"
+#include "game/scenes/LessonBuilder.h"
 #include "game/scenes/LandscapeSection.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/UiTree.h"
@@ -76,7 +77,7 @@ UI_Manager& BuildLevelHud(engine::World& world) {
   const nlohmann::json document = engine::ParseJson(asset->text, asset->file.string());
   const engine::JsonFields file(document, asset->file.string());
   file.AllowOnly({"animators", "hud", "hudLandscape", "tutorial", "tutorialLandscape", "goldStar", "fields", "feedback",
-                  "secondChance", "outcome"});
+                  "secondChance", "outcome", "lesson"});
 
   const ui_tree::AnimatorControllers animators = file.Has("animators")
                                                      ? ui_tree::ReadAnimatorControllers(file.Object("animators"))
@@ -145,5 +146,6 @@ UI_Manager& BuildLevelHud(engine::World& world) {
   if (file.Has("feedback")) BuildPlayFeedback(hud, file.Object("feedback"));
   if (file.Has("secondChance")) BuildSecondChanceOffer(hud, file.Object("secondChance"));
   if (file.Has("outcome")) BuildResultOutcome(hud, file.Object("outcome"));
+  if (file.Has("lesson")) BuildResultLesson(world, hud, file.Object("lesson"));
   return ui;
 }

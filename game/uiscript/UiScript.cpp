@@ -153,8 +153,20 @@ std::optional<UiScript> ParseUiScript(std::string_view text, const std::string& 
           !ToInt(words[2], step.frames) || step.frames < 1)
         return fail("fingers needs 'fingers N FRAMES' (1 to 10 fingers, at least 1 frame)");
     } else if (command == "play") {
-      if (words.size() != 1) return fail("play takes nothing after it");
+      // play [miss-at N] [continue] [plain-every N]
       step.kind = Kind::Play;
+      for (size_t i = 1; i < words.size(); ++i) {
+        const bool counted = (words[i] == "miss-at" || words[i] == "plain-every") && i + 1 < words.size();
+        int n = 0;
+        if (words[i] == "continue") {
+          step.pressContinue = true;
+        } else if (counted && ToInt(words[i + 1], n) && n >= 1) {
+          (words[i] == "miss-at" ? step.missAt : step.plainEvery) = n;
+          ++i;
+        } else {
+          return fail("play takes 'miss-at N', 'continue' and 'plain-every N' (N from 1)");
+        }
+      }
     } else {
       return fail("unknown step '" + command +
                   "' (known: wait, key, type, click, drag, scroll, fingers, play, expect-text, expect-sprite, expect-shown, expect-hidden)");

@@ -24,6 +24,10 @@ struct UiScriptStep {
   double seconds = 0;   // wait
   int frames = 0;       // wait, drag, fingers
   int fingers = 0;      // fingers held
+  // play: a miss at this chip (counted from 1; 0 none), continue after it, a plain catch every N chips.
+  int missAt = 0;
+  bool pressContinue = false;
+  int plainEvery = 0;
   engine::Vec2 delta{};  // drag: screen pixels (x right, y up); scroll: wheel notches (x right, y away);
                          // tap: the point as fractions of the screen (x right, y up)
 };

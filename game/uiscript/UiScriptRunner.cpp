@@ -250,7 +250,13 @@ bool UiScriptRunner::PlayLevel(const UiScriptStep& step) {
                             " s (press a song's play button first)");
     return true;
   }
-  if (!autoplay_) autoplay_ = std::make_unique<AutoplayDriver>(world_, AutoplayOptions{});
+  if (!autoplay_) {
+    AutoplayOptions options;
+    options.missAt = step.missAt - 1;  // the script counts from 1
+    options.pressContinue = step.pressContinue;
+    options.plainEvery = step.plainEvery;
+    autoplay_ = std::make_unique<AutoplayDriver>(world_, options);
+  }
   if (UI_Manager* hud = UI_Manager::instance.Get(); hud && hud->ResultScreenShown()) {
     if (resultShownAt_ < 0) resultShownAt_ = now;
     if (now - resultShownAt_ >= kResultSettleSeconds) {

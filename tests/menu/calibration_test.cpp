@@ -9,6 +9,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Resources.h"
 #include "engine/ui/Text.h"
+#include "game/level/CalibrationRequest.h"
 #include "game/menu/CalibrationScreen.h"
 #include "game/menu/OffsetCalibration.h"
 #include "game/progress/ProgressStore.h"
@@ -165,4 +166,20 @@ TEST(CalibrationScreen, TheBeatIsSeenAndTooFewTapsOfferATryAgain) {
   EXPECT_FALSE(screen.RetryButton->ActiveSelf()) << "a new run has begun";
   EXPECT_NE(screen.Message->text.find("Tap along"), std::string::npos) << screen.Message->text;
   screen.Close();
+}
+
+// The result screen's timing hint asks the next menu for the calibration screen: it opens at once,
+// once.
+TEST(CalibrationScreen, OpensWhenTheLevelAskedForIt) {
+  CalibrationWorld rig;
+  engine::World& world = rig.world;
+  world.Service<CalibrationRequest>().openOnMenu = true;
+  Orvane::Velmora::CalibrationScreen& screen = BuildCalibrationScreen(world);
+  world.Frame(0);
+  EXPECT_TRUE(screen.IsOpen());
+  EXPECT_FALSE(world.Service<CalibrationRequest>().openOnMenu) << "the wish is taken";
+  screen.Close();
+  Orvane::Velmora::CalibrationScreen& again = BuildCalibrationScreen(world);
+  world.Frame(0.02);
+  EXPECT_FALSE(again.IsOpen());
 }

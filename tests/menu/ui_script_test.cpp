@@ -259,6 +259,12 @@ TEST(Acceptance, FirstRunBuysPlaysAndComesBackWithTheRecords) {
       {"Velmora.TargetBallID", 1},              {"Velmora.TargetTrackID", 2}};
   auto stored = ReadPrefs(rig.data / "prefs.json");
   EXPECT_EQ(stored.erase("SplashShownDay"), 1u) << "the day the splash showed (today's date)";
+  // The best run's figures are kept beside its score; the autoplay catches every chip.
+  EXPECT_GT(stored["BestPerfect2Neon Tide"] + stored["BestPlain2Neon Tide"], 0);
+  EXPECT_EQ(stored["BestMisses2Neon Tide"], 0);
+  EXPECT_EQ(stored["BestStreak2Neon Tide"], stored["BestPerfect2Neon Tide"] + stored["BestPlain2Neon Tide"]);
+  for (const char* figure : {"BestPerfect", "BestPlain", "BestMisses", "BestStreak", "BestMeanUs", "BestUnstableRate"})
+    EXPECT_EQ(stored.erase(std::string(figure) + "2Neon Tide"), 1u) << figure;
   EXPECT_EQ(stored, expected);
 }
 
@@ -281,7 +287,8 @@ TEST(Acceptance, RunsThroughTheGameBinaryAndDumpsTheMenu) {
   }
   EXPECT_TRUE(best) << "the row shows the stored best score";
   EXPECT_FALSE(splash) << "no splash after the level";
-  EXPECT_EQ(prefs.size(), 19u);  // with the play count, the song's last play and the splash's day
+  // With the play count, the song's last play, the splash's day and the six figures of the best run.
+  EXPECT_EQ(prefs.size(), 25u);
 }
 
 }  // namespace

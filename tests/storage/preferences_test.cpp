@@ -90,6 +90,37 @@ TEST(Preferences, WritesStayInMemoryUntilSave) {
   EXPECT_EQ(nlohmann::json::parse(ReadText(file)), nlohmann::json::object());
 }
 
+// A watched replay plays on a sandbox: the game sees its changes, the file never does, and the end
+// of the sandbox puts the values back, with background saving as the game runs it.
+TEST(Preferences, ASandboxKeepsItsChangesFromTheFileAndThrowsThemAway) {
+  TempFolder folder;
+  const auto file = folder / "prefs.json";
+  Preferences prefs(file);
+  prefs.SetInt("gold", 10);
+  prefs.SetInt("best", 3);
+  ASSERT_TRUE(prefs.Save());
+  prefs.StartBackgroundSaving(std::chrono::milliseconds(1));
+  prefs.BeginSandbox();
+  prefs.SetInt("gold", 99);
+  prefs.DeleteKey("best");
+  prefs.SetInt("new", 1);
+  prefs.Flush();
+  EXPECT_EQ(prefs.GetInt("gold"), 99);
+  EXPECT_FALSE(prefs.HasKey("best"));
+  ASSERT_TRUE(prefs.Save());  // a quit in the middle of a watched replay
+  const std::map<std::string, int> before{{"best", 3}, {"gold", 10}};
+  const auto onDisk = nlohmann::json::parse(ReadText(file)).get<std::map<std::string, int>>();
+  EXPECT_EQ(onDisk, before);
+  prefs.EndSandbox();
+  EXPECT_FALSE(prefs.InSandbox());
+  EXPECT_EQ(prefs.GetInt("gold"), 10);
+  EXPECT_EQ(prefs.GetInt("best"), 3);
+  EXPECT_FALSE(prefs.HasKey("new"));
+  prefs.SetInt("gold", 11);  // after the sandbox, changes reach the file again
+  ASSERT_TRUE(prefs.Save());
+  EXPECT_EQ(Preferences(file).GetInt("gold"), 11);
+}
+
 TEST(Preferences, ValuesSavedByOneProcessAreReadByTheNext) {
   TempFolder folder;
   const std::string file = (folder / "data" / "prefs.json").string();

@@ -43,19 +43,25 @@
   }
 
   // --- Saved data: /data in memory, copied to IndexedDB after each save, at pause and tab hide.
-  var sync = { running: false, again: false };
+  var sync = { running: false, again: false, retried: false };
   function requestSync() {
     if (!window.Module || !Module.FS || !Module.FS.syncfs) return;
     if (sync.running) { sync.again = true; return; }
     sync.running = true;
     Module.FS.syncfs(false, function (err) {
       sync.running = false;
-      if (err) {
-        var full = err && (err.name === 'QuotaExceededError' || /quota/i.test(String(err.message || err)));
+      var full = err && (err.name === 'QuotaExceededError' || /quota/i.test(String(err.message || err)));
+      if (err && !full && err.errno !== undefined && !sync.retried) {
+        // A file renamed or replaced while the copy read it (a save finishing on a writer thread
+        // beside it: progress, a replay) fails the copy; the next one sees the folder whole.
+        sync.retried = true;
+        sync.again = true;
+      } else if (err) {
         fail(full ? 'velmora: the browser\'s storage is full: the latest progress is kept only until the page closes; ' +
                     'the previous save is kept. Free some space for this site in the browser\'s settings.'
                   : 'velmora: saving into the browser\'s storage failed (' + (err.message || err) + '); the previous save is kept');
       } else {
+        sync.retried = false;
         page.syncDone++;
       }
       if (sync.again) { sync.again = false; requestSync(); }
