@@ -3,12 +3,14 @@
 // options (?song=2&autoplay is --song 2 --autoplay), copies saved files into IndexedDB after each
 // save, takes the player's songs, and publishes its state in window.velmora for tests:
 //   phase ("loading" | "tap-to-start" | "running" | "exited"), loadProgress (0..1), stdout and
-//   stderr (lines), exitCode, audioState, frames, errors, syncDone.
+//   stderr (lines), exitCode, audioState, frames, errors, syncDone, syncFailed, storageFull,
+//   songsWelcome, typing, songScans, notice; describe() gives the widgets on screen.
 (function () {
   'use strict';
   var page = (window.velmora = {
     phase: 'loading', loadProgress: 0, stdout: [], stderr: [], exitCode: null,
-    audioState: 'none', frames: 0, errors: [], syncDone: 0,
+    audioState: 'none', frames: 0, errors: [], syncDone: 0, syncFailed: 0, storageFull: false,
+    songsWelcome: false, typing: false, songScans: 0, notice: '',
   });
   var $ = function (id) { return document.getElementById(id); };
   var canvas = $('canvas');
@@ -17,6 +19,7 @@
     var box = $('notice');
     box.textContent = text;
     box.hidden = !text;
+    page.notice = text;
   }
   function fail(text) {
     page.errors.push(text);
@@ -51,12 +54,18 @@
     Module.FS.syncfs(false, function (err) {
       sync.running = false;
       if (err) {
+        page.syncFailed++;
+        // A full quota is the player's to fix, not a fault of the page: said once, on the page.
         var full = err && (err.name === 'QuotaExceededError' || /quota/i.test(String(err.message || err)));
-        fail(full ? 'velmora: the browser\'s storage is full: the latest progress is kept only until the page closes; ' +
-                    'the previous save is kept. Free some space for this site in the browser\'s settings.'
-                  : 'velmora: saving into the browser\'s storage failed (' + (err.message || err) + '); the previous save is kept');
+        var line = full ? 'velmora: the browser\'s storage is full: the latest progress is kept only until the page closes; ' +
+                          'the previous save is kept. Free some space for this site in the browser\'s settings.'
+                        : 'velmora: saving into the browser\'s storage failed (' + (err.message || err) + '); the previous save is kept';
+        if (!full) fail(line);
+        else if (!page.storageFull) { page.stderr.push(line); console.warn(line); notice(line); }
+        page.storageFull = page.storageFull || full;
       } else {
         page.syncDone++;
+        if (page.storageFull) { page.storageFull = false; notice('Your progress is saved in the browser again.'); }
       }
       if (sync.again) { sync.again = false; requestSync(); }
     });
@@ -101,36 +110,50 @@
   }
 
 
-  // --- The player's songs (songs.js): the button and drag and drop.
+  // --- The player's songs (songs.js): the button and drag and drop, on the song list only; the
+  // game scans the song folder again and the new songs join the list.
+  var songLines = [];  // this import's refusals and the scan's skipped songs, one line each
+  function songNotice(status) { notice(songLines.concat(status ? [status] : []).join('\n')); }
   function addSongs(files) {
-    var lines = [];
+    songLines = [];
     var report = function (line) {
-      if (/^velmora: /.test(line)) { lines.push(line); page.stderr.push(line); }
-      notice(lines.concat(/^velmora: /.test(line) ? [] : [line]).join('\n'));
+      if (/^velmora: /.test(line)) { songLines.push(line); page.stderr.push(line); songNotice(''); }
+      else songNotice(line);
     };
     window.velmoraSongs.importFiles(files, report).then(function (result) {
-      if (result.added) requestSync();
-      var summary = result.added
-        ? 'Added ' + result.added + ' file' + (result.added > 1 ? 's' : '') + ' to your songs; they join the list when the game starts again (reload the page).'
-        : '';
-      notice(lines.concat(summary ? [summary] : []).join('\n'));
       page.songsImported = (page.songsImported || 0) + result.added;
+      if (!result.added) return songNotice('');
+      requestSync();
+      songNotice('Added ' + result.added + ' file' + (result.added > 1 ? 's' : '') + '; looking for the songs in them…');
+      if (Module.velmoraGame) Module.velmoraGame.songsAdded();
     });
+  }
+  function songScan(done, total) {
+    if (total > 0) songNotice('Preparing your songs: ' + done + ' of ' + total);
+  }
+  function songsListed(count, problems) {
+    page.songScans++;
+    problems.split('\n').forEach(function (line) {
+      if (line) { songLines.push('velmora: ' + line); page.stderr.push('velmora: ' + line); }
+    });
+    songNotice('Your songs are in the list: ' + count + ' of yours.');
   }
   $('songs').addEventListener('click', function () { $('song-files').click(); });
   $('song-files').addEventListener('change', function (e) { addSongs(e.target.files); e.target.value = ''; });
   document.addEventListener('dragover', function (e) {
-    if (page.phase !== 'running') return;
+    if (page.phase !== 'running' || !page.songsWelcome) return;
     e.preventDefault();
     document.body.classList.add('dropping');
   });
   document.addEventListener('dragleave', function () { document.body.classList.remove('dropping'); });
   document.addEventListener('drop', function (e) {
     document.body.classList.remove('dropping');
-    if (page.phase !== 'running') return;
+    if (page.phase !== 'running' || !page.songsWelcome) return;
     e.preventDefault();
     if (e.dataTransfer && e.dataTransfer.files.length) addSongs(e.dataTransfer.files);
   });
+  window.velmoraTyping.attach($('typing'));
+  page.describe = function () { return Module.velmoraGame ? JSON.parse(Module.velmoraGame.describe()) : null; };
   $('notice').addEventListener('click', function () { notice(''); });
 
   var exitListeners = [];
@@ -155,11 +178,16 @@
     onRuntimeInitialized: function () { setProgress(1); showTapToStart(); },
     onAbort: function (what) { fail('velmora: the game stopped: ' + what); page.phase = 'exited'; },
     velmoraPage: {
-      frame: function (n, inMenu) {
+      frame: function (n, filesWelcome, typing) {
         page.frames = n;
+        page.songsWelcome = !!filesWelcome;
+        page.typing = !!typing;
         var button = $('songs');
-        if (button.hidden === !!inMenu) button.hidden = !inMenu;
+        if (button.hidden === page.songsWelcome) button.hidden = !page.songsWelcome;
+        window.velmoraTyping.setTyping(page.typing);
       },
+      songScan: songScan,
+      songsListed: songsListed,
       exited: function (code) {
         page.exitCode = code;
         page.phase = 'exited';
