@@ -166,8 +166,9 @@
       // The song scan's progress (songs to import or chart at the start) shows on the page.
       var progress = /velmora: songs \[[#. ]*\] (\d+)\/(\d+)/.exec(line);
       if (progress) {
-        notice('Preparing your songs: ' + progress[1] + ' of ' + progress[2]);
-        if (progress[1] === progress[2]) setTimeout(function () { notice(''); }, 3000);
+        var shown = 'Preparing your songs: ' + progress[1] + ' of ' + progress[2];
+        songNotice(shown);
+        if (progress[1] === progress[2]) setTimeout(function () { if (page.notice === shown) notice(''); }, 3000);
       }
     },
     setStatus: function (text) {
