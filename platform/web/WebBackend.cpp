@@ -282,6 +282,9 @@ int64_t WebBackend::RunUntil(engine::World& world, const std::function<bool()>& 
     if (wallStart_ <= 0) wallStart_ = now;
     // Recorded frames wait while the run is ahead of the wall clock (a faster screen than the recording's).
     if (AheadOfWallClock(now)) continue;
+    // A browser that gives two animation frames the same time (headless chromium does, now and
+    // then) gives no time to play: a frame of no time would be kept as such in a replay.
+    if (!SteppedFrames() && now <= last) continue;
     // A long gap (a hidden tab, a debugger) is not played as one huge step.
     const double dt = SteppedFrames() ? NextStepSeconds() : std::clamp((now - last) * 1e-3, 0.0, 0.1);
     last = now;

@@ -196,6 +196,16 @@ describe('the browser build', { concurrency: 2 }, () => {
       await session.page.keyboard.press('Backspace');
       await h.until(session.cdp, 'the typed search', `(${searchText})(velmora.describe()) === 'tick|'`, 10000);
       assert.deepEqual(listTitles(await h.describeUi(session.cdp)), [songFiles.title], 'the search does not show the added song alone');
+      // A phone's keyboard: a Backspace with no key of its own, then a word composed and rewritten.
+      const edit = (value, inputType) => h.rawEvaluate(session.cdp, `(() => { const box = document.getElementById('typing');
+        box.value = ${JSON.stringify(value)}; box.dispatchEvent(new InputEvent('input', { inputType: '${inputType}' })); })()`);
+      await edit('', 'deleteContentBackward');
+      await h.until(session.cdp, 'a phone\'s Backspace', `(${searchText})(velmora.describe()) === 'tic|'`, 10000);
+      await h.rawEvaluate(session.cdp, `document.getElementById('typing').dispatchEvent(new CompositionEvent('compositionstart'))`);
+      for (const word of [' kx', ' kxy', ' k']) await edit(word, 'insertCompositionText');
+      await h.rawEvaluate(session.cdp, `document.getElementById('typing').dispatchEvent(new CompositionEvent('compositionend'))`);
+      await h.until(session.cdp, 'a composed word', `(${searchText})(velmora.describe()) === 'tick|'`, 10000);
+      assert.deepEqual(await h.rawEvaluate(session.cdp, 'velmora.songProgress'), [2, 2], 'the scan\'s progress did not reach the page');
       expectClean(session, await h.state(session.cdp));
       await session.page.close();
 

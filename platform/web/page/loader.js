@@ -4,7 +4,7 @@
 // save, takes the player's songs, and publishes its state in window.velmora for tests:
 //   phase ("loading" | "tap-to-start" | "running" | "exited"), loadProgress (0..1), stdout and
 //   stderr (lines), exitCode, audioState, frames, errors, syncDone, syncFailed, storageFull,
-//   songsWelcome, typing, songScans, notice; describe() gives the widgets on screen.
+//   songsWelcome, typing, songScans, songProgress, notice; describe() gives the widgets on screen.
 (function () {
   'use strict';
   var page = (window.velmora = {
@@ -129,6 +129,7 @@
     });
   }
   function songScan(done, total) {
+    page.songProgress = [done, total];
     if (total > 0) songNotice('Preparing your songs: ' + done + ' of ' + total);
   }
   function songsListed(count, problems) {
