@@ -215,9 +215,26 @@ describe('the browser build', { concurrency: 2 }, () => {
       const running = await h.tapToStart(session);
       await h.waitFor(session.cdp, 'level frames', (s) => s.frames >= running.frames + 60, 60000);
       assert.ok(!(await songsButtonShown(session.cdp)), 'the songs button shows over the level');
+      // A file dropped on the level is not taken, and the browser does not open it in the game's place.
+      const url = session.page.url();
+      for (const type of ['dragEnter', 'dragOver', 'drop']) {
+        await session.cdp.send('Input.dispatchDragEvent', {
+          type, x: 270, y: 480, data: { items: [], files: [files.chart], dragOperationsMask: 1 } });
+      }
+      await h.until(session.cdp, 'the drop to be answered', `/song list/.test(velmora.notice)`, 10000);
+      assert.equal(session.page.url(), url);
       const played = await h.waitFor(session.cdp, 'the game to end', (s) => s.phase === 'exited', 200000);
       assert.deepEqual(h.comparableResult(resultLine(played.stdout)), expected, 'the page\'s result differs from headless');
       await settleSyncs(session, played);
+      await session.page.close();
+
+      // A replay that is not there is refused at the start, on the page, naming the file.
+      session = await h.openPage(browser);
+      await h.load(session, `${server.url}?replay=/data/Replays/song-99.best.json`);
+      await h.tapToStart(session);
+      const refused = await h.waitFor(session.cdp, 'the refusal', (s) => s.phase === 'exited', 30000);
+      assert.equal(refused.exitCode, 2);
+      assert.match(await h.rawEvaluate(session.cdp, 'velmora.notice'), /song-99\.best\.json/);
       await session.page.close();
 
       // The run the page kept as the song's best, watched in the page and headless: the same line.

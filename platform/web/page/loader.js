@@ -141,17 +141,21 @@
   }
   $('songs').addEventListener('click', function () { $('song-files').click(); });
   $('song-files').addEventListener('change', function (e) { addSongs(e.target.files); e.target.value = ''; });
+  // A file dropped anywhere else would have the browser open it in place of the game: every drop
+  // is the page's, and only the song list takes it.
   document.addEventListener('dragover', function (e) {
-    if (page.phase !== 'running' || !page.songsWelcome) return;
     e.preventDefault();
-    document.body.classList.add('dropping');
+    // (A drop the page would refuse still comes to it, so that it can say where songs go.)
+    if (e.dataTransfer) e.dataTransfer.dropEffect = 'copy';
+    document.body.classList.toggle('dropping', page.phase === 'running' && page.songsWelcome);
   });
   document.addEventListener('dragleave', function () { document.body.classList.remove('dropping'); });
   document.addEventListener('drop', function (e) {
-    document.body.classList.remove('dropping');
-    if (page.phase !== 'running' || !page.songsWelcome) return;
     e.preventDefault();
-    if (e.dataTransfer && e.dataTransfer.files.length) addSongs(e.dataTransfer.files);
+    document.body.classList.remove('dropping');
+    if (!e.dataTransfer || !e.dataTransfer.files.length) return;
+    if (page.phase === 'running' && page.songsWelcome) addSongs(e.dataTransfer.files);
+    else notice('Songs are added on the song list: go back to it and drop them there.');
   });
   window.velmoraTyping.attach($('typing'));
   page.describe = function () { return Module.velmoraGame ? JSON.parse(Module.velmoraGame.describe()) : null; };
@@ -193,6 +197,12 @@
       exited: function (code) {
         page.exitCode = code;
         page.phase = 'exited';
+        // A run refused at its start (a replay file that is not there, an unknown option) says why
+        // on the page, not only on the console.
+        if (code !== 0) {
+          var why = page.stderr.filter(function (l) { return /^velmora: /.test(l); }).slice(-3);
+          notice((why.length ? why : ['velmora: the game ended with code ' + code]).join('\n'));
+        }
         exitListeners.forEach(function (f) { f(code); });
       },
       requestSync: requestSync,
