@@ -279,6 +279,7 @@ int64_t WebBackend::RunUntil(engine::World& world, const std::function<bool()>& 
     const double now = velmora_wait_for_animation_frame();
     // The frame before this one went to the screen at this animation frame.
     if (lastStart > 0) show_.Shown(lastStart * 1e-3, lastLead, now * 1e-3);
+    lastStart = 0;  // an animation frame that plays none below shows nothing new
     if (wallStart_ <= 0) wallStart_ = now;
     // Recorded frames wait while the run is ahead of the wall clock (a faster screen than the recording's).
     if (AheadOfWallClock(now)) continue;
