@@ -46,13 +46,24 @@
   }
 
   // --- Saved data: /data in memory, copied to IndexedDB after each save, at pause and tab hide.
-  var sync = { running: false, again: false };
+  var sync = { running: false, again: false, raced: 0 };
   function requestSync() {
     if (!window.Module || !Module.FS || !Module.FS.syncfs) return;
     if (sync.running) { sync.again = true; return; }
     sync.running = true;
     Module.FS.syncfs(false, function (err) {
       sync.running = false;
+      // A file the game's writers replaced between the copy's listing and its reading (a save's
+      // temporary file, renamed into place) fails the copy as a whole, which IndexedDB takes back:
+      // the next copy finds the files as they are now.
+      if (err && typeof err.errno === 'number' && sync.raced < 3) {
+        sync.raced++;
+        page.syncRetried = (page.syncRetried || 0) + 1;
+        console.warn('velmora: a file changed while it was copied (errno ' + err.errno + '); copying again');
+        sync.again = false;
+        return requestSync();
+      }
+      sync.raced = 0;
       if (err) {
         page.syncFailed++;
         // A full quota is the player's to fix, not a fault of the page: said once, on the page.
