@@ -271,9 +271,22 @@ describe('the browser build', { concurrency: 2 }, () => {
 
       session = await h.openPage(browser);
       await h.load(session, server.url);
-      // From here on the browser refuses every write into IndexedDB, as a full quota does.
-      await h.rawEvaluate(session.cdp, `(() => { IDBObjectStore.prototype.put = function () {
-        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); }; })()`);
+      // From here on every copy into IndexedDB fails as a full quota fails it: each write is taken,
+      // then the transaction aborts with QuotaExceededError when it would commit.
+      await h.rawEvaluate(session.cdp, `(() => {
+        const put = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function (...args) {
+          const request = put.apply(this, args);
+          const transaction = this.transaction;
+          if (!transaction.velmoraPending) {
+            transaction.velmoraPending = 0;
+            Object.defineProperty(transaction, 'error', { value: new DOMException('The quota has been exceeded.', 'QuotaExceededError') });
+          }
+          transaction.velmoraPending++;
+          request.addEventListener('success', () => { if (--transaction.velmoraPending === 0) transaction.abort(); });
+          return request;
+        };
+      })()`);
       await h.tapToStart(session);
       await h.until(session.cdp, 'the song list', 'velmora.songsWelcome', 30000);
       await session.page.mouse.click(hearts[1].x, hearts[1].y);
