@@ -259,11 +259,18 @@ describe('the browser build', { concurrency: 2 }, () => {
     }
   });
 
-  test('a full browser quota is reported on the page and the previous save is kept', async () => {
+  test('the songs button waits for the song list, and a full browser quota is reported with the previous save kept', async () => {
     const browser = await h.launch(h.newProfile('quota'));
     try {
       let session = await h.openPage(browser);
-      await h.openSongList(session, server.url);
+      // A first visit opens on the splash, which is no screen for the songs button.
+      await h.load(session, server.url);
+      const started = await h.tapToStart(session);
+      await h.waitFor(session.cdp, 'the first frames', (s) => s.frames >= started.frames + 2, 30000);
+      assert.deepEqual(await h.rawEvaluate(session.cdp, '[velmora.songsWelcome, document.getElementById("songs").hidden]'),
+                       [false, true], 'the songs button shows over the splash');
+      await h.until(session.cdp, 'the song list', 'velmora.songsWelcome', 30000);
+      assert.ok(await songsButtonShown(session.cdp), 'the songs button is hidden on the song list');
       const synced = (await h.state(session.cdp)).syncDone;
       await session.page.mouse.click(hearts[0].x, hearts[0].y);  // a favourite is saved at once
       await h.waitFor(session.cdp, 'the favourite to reach IndexedDB', (s) => s.syncDone > synced, 15000);
