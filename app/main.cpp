@@ -28,6 +28,9 @@
 #include "engine/storage/AppInfo.h"
 
 #ifdef VELMORA_HAVE_WEB
+#include "engine/core/Printable.h"
+#include "game/songs/LoadUserSongs.h"
+#include "game/uiscript/WidgetPaths.h"
 #include "platform/web/PageHooks.h"
 #include "platform/web/WebBackend.h"
 #endif
@@ -69,14 +72,31 @@ Options Demo(const Options& options) {
 }
 
 #ifdef VELMORA_HAVE_WEB
-// In the browser: the page's canvas. A script or the autoplay runs as it does headless, on the
-// page's frames, and prints the same lines.
-int PlayInPage(GameContext& game, const Options& options) {
-  GameSetup setup(game, options);
+// Songs the page put into the song folder are scanned in the background; the page shows the
+// scan's progress and, once they are listed, the songs it skipped.
+void RescanForPage(GameContext& game, const Options& options) {
+  Orvane::Velmora::SongScanReports reports;
+  reports.progress = web::ReportSongScan;
+  reports.listed = [](size_t songs, const std::vector<std::string>& problems) {
+    std::vector<std::string> lines;
+    for (const std::string& problem : problems) lines.push_back(engine::PrintableLine(problem));
+    web::ReportSongsListed(songs, lines);
+    // The scan wrote the song order and the charts it made: they go into the browser's storage.
+    web::RequestStorageSync();
+  };
+  Orvane::Velmora::RescanUserSongs(game.App().dataFolder, {options.songDirs.begin(), options.songDirs.end()}, game.Resources(),
+                                   std::move(reports));
+}
+
+// In the browser: the page's canvas. A script, the autoplay or a replay runs as it does headless,
+// on the page's frames, and prints the same lines.
+int PlayInPage(GameContext& game, const Options& options, const std::optional<Replay>& replay) {
+  GameSetup setup(game, options, replay);
   if (Refused(setup)) return engine::cli::kUsageError;
   web::WebOptions page;
   for (const auto& root : game.AssetRoots()) page.assetRoots.push_back(root.string());
   if (options.script) page.fixedFrameSeconds = 1.0 / options.fps;
+  page.recordedFrames = replay.has_value() && !options.script;
   web::WebBackend backend(page);
   std::string error;
   if (!backend.Open(&error)) {
@@ -86,7 +106,11 @@ int PlayInPage(GameContext& game, const Options& options) {
   const auto wallStart = std::chrono::steady_clock::now();
   setup.Start(backend);
   engine::World& world = game.World();
-  if (options.autoplay && !setup.Script()) {
+  backend.SetDescribe([&world] { return Orvane::Velmora::DumpUi(world).dump(); });
+  backend.SetSongsAdded([&game, &options] { RescanForPage(game, options); });
+  const bool replaying = setup.Replays() && setup.Replays()->Playing();
+  if (replaying) backend.SetFrameClock([replays = setup.Replays()] { return replays->NextFrameSeconds(); });
+  if ((options.autoplay || replaying) && !setup.Script()) {
     const int code = RunAutoplay(world, backend, setup, options, wallStart);
     backend.Detach(world);
     return code;
@@ -251,7 +275,7 @@ int RunGame(int argc, char** argv) {
 #ifdef VELMORA_HAVE_WEB
     // The page's files live in memory: each save is copied into the browser's storage.
     GameContext game(options.prefs, assets.roots, options.songDirs, waitForSongs, std::nullopt, web::RequestStorageSync);
-    outcome.code = options.headless ? PlayHeadless(game, options, choices.replay) : PlayInPage(game, options);
+    outcome.code = options.headless ? PlayHeadless(game, options, choices.replay) : PlayInPage(game, options, choices.replay);
 #else
     GameContext game(options.prefs, assets.roots, options.songDirs, waitForSongs, std::nullopt, {}, std::move(profileLock));
 #endif

@@ -53,6 +53,10 @@ class Input {
   // are not also taken as shortcuts. Lasts until released.
   bool TextCaptured() const { return textCaptured_; }
   void SetTextCaptured(bool captured) { textCaptured_ = captured; }
+  // The screen that shows says it takes the player's files (songs to add) for as long as it shows;
+  // a backend with a way of its own to pick or drop files offers it only then. Lasts until changed.
+  bool FilesWelcome() const { return filesWelcome_; }
+  void SetFilesWelcome(bool welcome) { filesWelcome_ = welcome; }
 
   // --- Written by backends and drivers, once per frame before the frame runs ---
   // The pointer is down (or not) at this position for the coming frame; edges are derived.
@@ -84,6 +88,7 @@ class Input {
   Vec2 wheel_{};
   std::string typed_;
   bool textCaptured_ = false;
+  bool filesWelcome_ = false;
 };
 
 // A test and autoplay driver: queue what the pointer does on coming frames.

@@ -43,6 +43,13 @@ void MenuEscape::Back() {
   }
 }
 
+bool MenuEscape::PanelShown() const {
+  const CalibrationScreen* screen = calibration.Get();
+  const SettingsPanel* panel = settings.Get();
+  return Shown(goldNotice.Get()) || (screen && Shown(screen->Panel.Get())) || (panel && Shown(panel->Panel.Get())) ||
+         Shown(devConsole.Get()) || Shown(quitPanel.Get());
+}
+
 void MenuEscape::AskToQuit() {
   if (engine::GameObject* panel = quitPanel.Get())
     panel->SetActive(true);

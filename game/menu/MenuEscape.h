@@ -34,6 +34,8 @@ class MenuEscape : public engine::ComponentOf<MenuEscape> {
 
   // One press of Escape.
   void Back();
+  // A panel is open over the menu (the ones Escape closes, the quit question included).
+  bool PanelShown() const;
   void AskToQuit();
   void Quit();
   void Stay();

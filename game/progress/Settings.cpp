@@ -1,5 +1,7 @@
 #include "game/progress/Settings.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/storage/Resources.h"
 #include "game/progress/Catalogue.h"
@@ -80,6 +82,8 @@ bool Settings::UserTracksArrived() {
   arrival = nullptr;
   return true;
 }
+
+std::function<bool()> Settings::TakeUserTracksArrival() { return std::exchange(detail::State().userTracksArrival, nullptr); }
 
 int Settings::GetGold() {
   Initialised();

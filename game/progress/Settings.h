@@ -34,6 +34,8 @@ class Settings {
   // true once, when they have just joined Tracks.
   static void SetUserTracksArrival(std::function<bool()> arrive);
   static bool UserTracksArrived();
+  // The arrival still pending (null when none), taken out so that a later scan can finish it first.
+  static std::function<bool()> TakeUserTracksArrival();
 
   // Stored values; 0 when missing. Every Set saves the preferences at once. SetGold stores any
   // value (callers check the balance before subtracting).

@@ -30,6 +30,7 @@
 #include "game/menu/PreviewRotation.h"
 #include "game/menu/ScreenFade.h"
 #include "game/menu/ScrollViewContent.h"
+#include "game/menu/SongFilesWelcome.h"
 #include "game/menu/SongListControls.h"
 #include "game/menu/ScrollViewSong.h"
 #include "game/menu/CalibrationScreen.h"
@@ -377,6 +378,11 @@ void BuildMenuScene(engine::World& world) {
     escape.quitButton = Need<ui::Button>(root, links, "quitConfirm", "button");
     escape.stayButton = Need<ui::Button>(root, links, "quitCancel", "button");
   }
+
+  auto& filesWelcome = root.AddComponent<SongFilesWelcome>();
+  if (!content.TabsObjects.empty()) filesWelcome.songsPage = content.TabsObjects.front();
+  filesWelcome.menu = menu;
+  filesWelcome.panels = escape;
 
   auto& music = root.AddComponent<MainMenuTransitionActions>();
   music.Audio = preview.Audio;

@@ -44,10 +44,12 @@ void DrawProgress(size_t done, size_t total, const std::string& what) {
 // taken on the main thread, which alone touches the song list and the log.
 class ScanJob {
  public:
-  explicit ScanJob(UserSongOptions options) {
+  // `report` hears every step (the terminal's bar only the steps of a scan that takes a while).
+  explicit ScanJob(UserSongOptions options, std::function<void(size_t, size_t)> report = {}) {
     const auto start = std::chrono::steady_clock::now();
     options.cancelled = [this] { return stop_.load(); };
-    options.progress = [this, start](size_t done, size_t total, const std::string& what) {
+    options.progress = [this, start, report](size_t done, size_t total, const std::string& what) {
+      if (report) report(done, total);
       if (total == 0 || (!shown_ && std::chrono::steady_clock::now() - start < kQuietTime)) return;
       shown_ = true;
       DrawProgress(done, total, what);
@@ -89,14 +91,27 @@ void Apply(const UserSongScan& scan, std::optional<int> targetWas) {
   Settings::SetUserTracks(AsTracks(scan.songs));
 }
 
-}  // namespace
-
-void LoadUserSongs(const std::filesystem::path& dataFolder, const std::vector<std::filesystem::path>& extraFolders,
-                   const engine::Resources& resources, bool waitForAll) {
+// The folders and the level's rules, shared by the start's scan and a later one.
+UserSongOptions ScanOptions(const std::filesystem::path& dataFolder, const std::vector<std::filesystem::path>& extraFolders,
+                            const engine::Resources& resources) {
   UserSongOptions options;
   options.dataFolder = dataFolder;
   options.folders.push_back(dataFolder / "Songs");
   options.folders.insert(options.folders.end(), extraFolders.begin(), extraFolders.end());
+  // The level's rules, so every listed song can be played.
+  if (const auto tuning = resources.Find("level/tuning.json")) {
+    std::string error;
+    if (!chartcheck::ReadLevelTuning(tuning->string(), options.rules, error)) engine::Log::Error("songs: " + error);
+  }
+  options.rules.endAfterLastSpinZone = true;
+  return options;
+}
+
+}  // namespace
+
+void LoadUserSongs(const std::filesystem::path& dataFolder, const std::vector<std::filesystem::path>& extraFolders,
+                   const engine::Resources& resources, bool waitForAll) {
+  UserSongOptions options = ScanOptions(dataFolder, extraFolders, resources);
   // The data folder's Songs may well be missing; a folder given by name that is not there is a typo.
   for (const std::filesystem::path& folder : extraFolders) {
     std::error_code ec;
@@ -113,13 +128,6 @@ void LoadUserSongs(const std::filesystem::path& dataFolder, const std::vector<st
   options.registry = std::move(settled.registry);
   // A game that writes no preferences (another holds the profile) writes no song order either.
   options.recordsFrozen = settled.frozen || ProgressStore::Preferences().WritesNothing();
-  // The level's rules, so every listed song can be played.
-  if (const auto tuning = resources.Find("level/tuning.json")) {
-    std::string error;
-    if (!chartcheck::ReadLevelTuning(tuning->string(), options.rules, error)) engine::Log::Error("songs: " + error);
-  }
-  options.rules.endAfterLastSpinZone = true;
-
   const std::optional<int> targetWas = TargetNow(ProgressStore::Preferences());
   auto job = std::make_shared<ScanJob>(options);
   if (waitForAll || job->Ready(kQuietTime)) {
@@ -133,6 +141,31 @@ void LoadUserSongs(const std::filesystem::path& dataFolder, const std::vector<st
     if (!job || !job->Ready(std::chrono::milliseconds(0))) return false;
     Apply(job->Take(), targetWas);
     job.reset();
+    return true;
+  });
+}
+
+void RescanUserSongs(const std::filesystem::path& dataFolder, const std::vector<std::filesystem::path>& extraFolders,
+                     const engine::Resources& resources, SongScanReports reports) {
+  UserSongOptions options = ScanOptions(dataFolder, extraFolders, resources);
+  for (const auto& track : Settings::Tracks())
+    if (track->ChartFile.empty()) options.takenTitles.push_back(track->Title);  // the catalogue's own
+  options.recordsFrozen = ProgressStore::Preferences().WritesNothing();
+  const std::optional<int> targetWas = TargetNow(ProgressStore::Preferences());
+  std::function<bool()> earlier = Settings::TakeUserTracksArrival();
+  std::shared_ptr<ScanJob> job;
+  if (!earlier) job = std::make_shared<ScanJob>(options, reports.progress);
+  Settings::SetUserTracksArrival([earlier, job, options, reports, targetWas]() mutable {
+    if (earlier) {
+      if (!earlier()) return false;
+      earlier = nullptr;
+    }
+    if (!job) job = std::make_shared<ScanJob>(options, reports.progress);
+    if (!job->Ready(std::chrono::milliseconds(0))) return false;
+    const UserSongScan scan = job->Take();
+    job.reset();
+    Apply(scan, targetWas);
+    if (reports.listed) reports.listed(scan.songs.size(), scan.problems);
     return true;
   });
 }

@@ -7,14 +7,14 @@ foreach(name velmora.js velmora.wasm velmora.data velmora.worker.js)
   endif()
   file(COPY_FILE ${BUILD}/${name} ${SITE}/${name} ONLY_IF_DIFFERENT)
 endforeach()
-foreach(name index.html loader.js songs.js manifest.webmanifest)
+foreach(name index.html loader.js songs.js typing.js manifest.webmanifest)
   file(COPY_FILE ${PAGE}/${name} ${SITE}/${name} ONLY_IF_DIFFERENT)
 endforeach()
 file(COPY_FILE ${ICON} ${SITE}/icon.svg ONLY_IF_DIFFERENT)
 
 # The service worker's cache is named after the files it keeps, so any change makes a new cache
 # and the old one is dropped.
-set(cached index.html loader.js songs.js manifest.webmanifest icon.svg velmora.js velmora.wasm velmora.data velmora.worker.js)
+set(cached index.html loader.js songs.js typing.js manifest.webmanifest icon.svg velmora.js velmora.wasm velmora.data velmora.worker.js)
 set(digest_input "")
 foreach(name ${cached})
   file(SHA256 ${SITE}/${name} hash)

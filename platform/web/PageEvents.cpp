@@ -67,13 +67,18 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
     if (!e->repeat) Of(self).State().statsToggled = true;
     return EM_TRUE;
   }
+  // While the game's text field has the keyboard, a key that types reaches the page's text box,
+  // which makes the text; its press still goes to the game as on the desktop.
+  const bool typed = Of(self).Typing() && TypesCharacter(key) && !e->ctrlKey && !e->metaKey;
   PageEvent event;
-  if (!MapKey(key, event.key)) return EM_FALSE;  // the browser keeps its own keys
-  if (type == EMSCRIPTEN_EVENT_KEYDOWN && e->repeat) return EM_TRUE;
+  if (!MapKey(key, event.key)) return EM_FALSE;  // the browser keeps its own keys (and a text box its characters)
+  if (type == EMSCRIPTEN_EVENT_KEYDOWN && e->repeat) return typed ? EM_FALSE : EM_TRUE;
   event.kind = type == EMSCRIPTEN_EVENT_KEYDOWN ? PageEvent::Kind::KeyDown : PageEvent::Kind::KeyUp;
   event.at = emscripten_get_now();
   Of(self).Push(event);
-  return EM_TRUE;  // arrows and space would scroll the page
+  // Arrows and space would scroll the page; Backspace would also take a character out of the
+  // page's text box, which the game's field already takes out itself.
+  return typed ? EM_FALSE : EM_TRUE;
 }
 
 // Keys and fingers held while the page lost focus or went to the background would never be released.
@@ -118,6 +123,7 @@ bool MapKey(const std::string& key, engine::Key& out) {
       {"Escape", engine::Key::Escape}, {"GoBack", engine::Key::Escape}, {" ", engine::Key::Space},
       {"Enter", engine::Key::Enter},  {"ArrowLeft", engine::Key::Left}, {"ArrowRight", engine::Key::Right},
       {"ArrowUp", engine::Key::Up},   {"ArrowDown", engine::Key::Down}, {"F1", engine::Key::F1},
+      {"Backspace", engine::Key::Backspace},
   };
   for (const Entry& entry : kKeys)
     if (key == entry.name) {
@@ -125,6 +131,17 @@ bool MapKey(const std::string& key, engine::Key& out) {
       return true;
     }
   return false;
+}
+
+bool TypesCharacter(const std::string& key) {
+  // One UTF-8 character that is not a control character: named keys ("Enter", "Tab") are longer.
+  if (key.empty() || static_cast<unsigned char>(key[0]) < 0x20 || key[0] == 0x7F) return false;
+  size_t length = 1;
+  const auto lead = static_cast<unsigned char>(key[0]);
+  if (lead >= 0xF0) length = 4;
+  else if (lead >= 0xE0) length = 3;
+  else if (lead >= 0xC0) length = 2;
+  return key.size() == length;
 }
 
 engine::Vec2 WheelNotches(double deltaX, double deltaY, unsigned long deltaMode) {
@@ -149,16 +166,58 @@ void PageEvents::Listen(const char* canvas) {
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnBlur);
   emscripten_set_webglcontextlost_callback(canvas, this, EM_TRUE, OnContextLost);
   emscripten_set_webglcontextrestored_callback(canvas, this, EM_TRUE, OnContextRestored);
+  // The page's text box (typing.js) hands its text here: html5.h has no event for it.
+  EM_ASM(
+      {
+        var events = $0;
+        Module.velmoraInput = {
+          typed : function(erase, text) {
+            var size = lengthBytesUTF8(text) + 1;
+            var at = Module._malloc(size);
+            stringToUTF8(text, at, size);
+            Module._velmora_page_typed(events, erase, at);
+            Module._free(at);
+          }
+        };
+      },
+      this);
 }
 
 void PageEvents::StopListening() {
   if (!canvas_) return;
   emscripten_html5_remove_all_event_listeners();
+  EM_ASM({ delete Module.velmoraInput; });
   canvas_ = nullptr;
 }
 
+void PageEvents::Typed(int erase, const std::string& text) {
+  PageEvent event;
+  event.at = emscripten_get_now();
+  event.key = engine::Key::Backspace;
+  for (int i = 0; i < erase; ++i) {
+    event.kind = PageEvent::Kind::KeyDown;
+    Push(event);
+    event.kind = PageEvent::Kind::KeyUp;
+    Push(event);
+  }
+  if (text.empty()) return;
+  event.kind = PageEvent::Kind::Text;
+  event.text = text;
+  Push(event);
+}
+
 void PageEvents::Deliver(desktop::InputCollector& input, desktop::AdOverlay* ad, engine::Vec2 drawable, double frameStart) {
-  for (const PageEvent& e : queue_) {
+  // A text field reads one Backspace press and then the frame's text: a second press, or a press
+  // after text, waits for the next frame with everything after it, so no edit is lost or reordered.
+  bool erased = false, typed = false;
+  size_t delivered = 0;
+  for (; delivered < queue_.size(); ++delivered) {
+    const PageEvent& e = queue_[delivered];
+    if (e.kind == PageEvent::Kind::KeyDown && e.key == engine::Key::Backspace) {
+      if (erased || typed) break;
+      erased = true;
+    }
+    if (e.kind == PageEvent::Kind::Text) typed = true;
     const double age = (frameStart - e.at) * 1e-3;
     if (ad && e.kind != PageEvent::Kind::Cancel) {
       // The video covers the game: a press or a tap goes to it, Escape closes it.
@@ -177,10 +236,16 @@ void PageEvents::Deliver(desktop::InputCollector& input, desktop::AdOverlay* ad,
       case PageEvent::Kind::Wheel: input.MouseWheel(e.wheel); break;
       case PageEvent::Kind::KeyDown: input.KeyPressed(e.key, age); break;
       case PageEvent::Kind::KeyUp: input.KeyReleased(e.key); break;
+      case PageEvent::Kind::Text: input.TextTyped(e.text); break;
       case PageEvent::Kind::Cancel: input.CancelAll(); break;
     }
   }
-  queue_.clear();
+  queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(delivered));
 }
 
 }  // namespace web
+
+// Called by the page's text box (through Module.velmoraInput.typed).
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_page_typed(web::PageEvents* events, int erase, const char* text) {
+  if (events && text) events->Typed(erase, text);
+}

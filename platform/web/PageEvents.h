@@ -19,13 +19,14 @@ class AdOverlay;
 namespace web {
 
 struct PageEvent {
-  enum class Kind : uint8_t { MouseMove, MouseDown, MouseUp, FingerDown, FingerMove, FingerUp, Wheel, KeyDown, KeyUp, Cancel };
+  enum class Kind : uint8_t { MouseMove, MouseDown, MouseUp, FingerDown, FingerMove, FingerUp, Wheel, KeyDown, KeyUp, Text, Cancel };
   Kind kind = Kind::MouseMove;
   double at = 0;     // performance.now(), ms
   engine::Vec2 position{};  // mouse: CSS pixels from the canvas's top-left; finger: 0..1 of the canvas
   engine::Vec2 wheel{};     // notches
   int64_t finger = 0;
   engine::Key key = engine::Key::A;
+  std::string text;  // Text: UTF-8
 };
 
 // Lifecycle the backend acts on.
@@ -34,10 +35,13 @@ struct PageState {
   bool contextLost = false;  // the WebGL context went (the picture waits for it to come back)
   bool contextRestored = false;
   bool statsToggled = false;  // F3
+  bool songsAdded = false;    // the page put the player's files into the song folder
 };
 
 // Maps a KeyboardEvent.key to the game's keys; false for keys the game does not use.
 bool MapKey(const std::string& key, engine::Key& out);
+// A KeyboardEvent.key that types one character (not "Enter", "ArrowLeft", ...).
+bool TypesCharacter(const std::string& key);
 // A WheelEvent's deltas (in `deltaMode` units: 0 pixels, 1 lines, 2 pages) as notches, y > 0 away
 // from the player as the desktop's wheel.
 engine::Vec2 WheelNotches(double deltaX, double deltaY, unsigned long deltaMode);
@@ -54,11 +58,18 @@ class PageEvents {
 
   PageState& State() { return state_; }
   void Push(const PageEvent& event) { queue_.push_back(event); }
+  // Text typed in the page's text box: `erase` characters taken back (Backspace presses), then `text`.
+  void Typed(int erase, const std::string& text);
+  // A text field of the game has the keyboard: keys that type go on to the page's text box, which
+  // makes the text (the keyboard's layout, an input method, a phone's on-screen keyboard).
+  void SetTyping(bool typing) { typing_ = typing; }
+  bool Typing() const { return typing_; }
 
  private:
   std::vector<PageEvent> queue_;
   PageState state_;
   const char* canvas_ = nullptr;
+  bool typing_ = false;
 };
 
 }  // namespace web

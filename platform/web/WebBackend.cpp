@@ -41,6 +41,7 @@ EM_ASYNC_JS(double, velmora_wait_for_animation_frame, (), {
 WebBackend::WebBackend(WebOptions options) : options_(std::move(options)) {}
 
 WebBackend::~WebBackend() {
+  EM_ASM({ delete Module.velmoraGame; });
   events_.StopListening();
   audio_.Close();
   renderer_.reset();
@@ -93,7 +94,16 @@ bool WebBackend::Open(std::string* error) {
   if (!MakeRenderer(error)) return false;
   events_.Listen(options_.canvas);
   UpdateViewport();
-  if (options_.audioEnabled && options_.fixedFrameSeconds <= 0) {
+  // The page's calls into the game: songs it added, the screen's widgets for a test.
+  EM_ASM(
+      {
+        var backend = $0;
+        Module.velmoraGame = {};
+        Module.velmoraGame.songsAdded = function() { Module._velmora_page_songs_added(backend); };
+        Module.velmoraGame.describe = function() { return UTF8ToString(Module._velmora_page_describe(backend)); };
+      },
+      this);
+  if (options_.audioEnabled && !SteppedFrames()) {
     std::string report;
     if (audio_.Open(&report))
       engine::Log::Info(report);
@@ -169,11 +179,25 @@ void WebBackend::FollowPageState(engine::World& world) {
     state.statsToggled = false;
     showStats_ = !showStats_;
   }
+  if (state.songsAdded) {
+    state.songsAdded = false;
+    if (songsAdded_) songsAdded_();
+  }
+}
+
+const char* WebBackend::Describe() {
+  described_ = describe_ ? describe_() : std::string();
+  return described_.c_str();
+}
+
+double WebBackend::NextStepSeconds() {
+  if (!options_.recordedFrames) return options_.fixedFrameSeconds;
+  return (frameClock_ ? frameClock_() : std::nullopt).value_or(1.0 / 60);
 }
 
 void WebBackend::Step(engine::World& world, double dt) {
   const double start = emscripten_get_now();
-  const double lead = options_.fixedFrameSeconds > 0 ? 0 : show_.Lead();
+  const double lead = SteppedFrames() ? 0 : show_.Lead();
   audio_.AimAt(lead);
   UpdateViewport();
   events_.Deliver(input_, ad_.Active() ? &ad_ : nullptr,
@@ -185,16 +209,18 @@ void WebBackend::Step(engine::World& world, double dt) {
   input_.ApplyTo(world.input(), lead);
   if (beforeFrame_) beforeFrame_();
   auto& mixer = world.Service<engine::AudioMixer>();
-  if (options_.fixedFrameSeconds > 0) {
+  if (SteppedFrames()) {
     // The headless order: the frame's audio first, so the music's position follows game time.
     mixer.SetRendering(false);
     mixer.AdvanceSeconds(dt);
   }
   world.Frame(dt);
   seconds_ += dt;
-  if (options_.fixedFrameSeconds <= 0) audio_.Pump(mixer, dt);
+  if (!SteppedFrames()) audio_.Pump(mixer, dt);
   ++frame_;
-  PublishFrame(frame_, world.ActiveScene() == options_.menuScene);
+  const engine::Input& input = world.input();
+  events_.SetTyping(input.TextCaptured());
+  PublishFrame(frame_, input.FilesWelcome(), input.TextCaptured());
 }
 
 bool WebBackend::Screenshot(const std::string& path, std::string* error) {
@@ -211,8 +237,8 @@ bool WebBackend::CatchUp(engine::World& world, const std::function<bool()>& done
   drawing_ = false;
   bool finished = false;
   while (!world.QuitRequested() && (lastFrame < 0 || frame_ < lastFrame) &&
-         emscripten_get_now() - frameStart < kCatchUpBudgetMs) {
-    Step(world, options_.fixedFrameSeconds);
+         emscripten_get_now() - frameStart < kCatchUpBudgetMs && !AheadOfWallClock(frameStart)) {
+    Step(world, NextStepSeconds());
     if (done && done()) {
       finished = true;
       break;
@@ -253,17 +279,35 @@ int64_t WebBackend::RunUntil(engine::World& world, const std::function<bool()>& 
     const double now = velmora_wait_for_animation_frame();
     // The frame before this one went to the screen at this animation frame.
     if (lastStart > 0) show_.Shown(lastStart * 1e-3, lastLead, now * 1e-3);
+    lastStart = 0;  // an animation frame that plays none below shows nothing new
+    if (wallStart_ <= 0) wallStart_ = now;
+    // Recorded frames wait while the run is ahead of the wall clock (a faster screen than the recording's).
+    if (AheadOfWallClock(now)) continue;
+    // A browser that gives two animation frames the same time (headless chromium does, now and
+    // then) gives no time to play: a frame of no time would be kept as such in a replay.
+    if (!SteppedFrames() && now <= last) continue;
     // A long gap (a hidden tab, a debugger) is not played as one huge step.
-    const double dt =
-        options_.fixedFrameSeconds > 0 ? options_.fixedFrameSeconds : std::clamp((now - last) * 1e-3, 0.0, 0.1);
+    const double dt = SteppedFrames() ? NextStepSeconds() : std::clamp((now - last) * 1e-3, 0.0, 0.1);
     last = now;
     lastStart = emscripten_get_now();
     lastLead = show_.Lead();
     Step(world, dt);
     if (done && done()) break;
-    if (options_.fixedFrameSeconds > 0 && CatchUp(world, done, maxFrames < 0 ? -1 : firstFrame + maxFrames, lastStart)) break;
+    if (SteppedFrames() && CatchUp(world, done, maxFrames < 0 ? -1 : firstFrame + maxFrames, lastStart)) break;
   }
   return frame_ - firstFrame;
 }
 
+bool WebBackend::AheadOfWallClock(double now) const {
+  return options_.recordedFrames && wallStart_ > 0 && seconds_ * 1000 > now - wallStart_;
+}
+
 }  // namespace web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_page_songs_added(web::WebBackend* backend) {
+  if (backend) backend->SongsAdded();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velmora_page_describe(web::WebBackend* backend) {
+  return backend ? backend->Describe() : "";
+}

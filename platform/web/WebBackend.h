@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,13 @@ struct WebOptions {
   const char* canvas = "#canvas";
   std::vector<std::string> assetRoots;
   bool audioEnabled = true;
-  int menuScene = 0;
   // Above 0: every animation frame advances the game by exactly this much and the mix follows it,
   // silent, as in headless runs, so a UI script does in the page exactly what it does headless.
   double fixedFrameSeconds = 0;
+  // The frames' times come from SetFrameClock (a watched replay's recorded frames), kept up with
+  // the wall clock, and the mix follows them, silent, as in headless runs: the run is the
+  // recorded one, frame for frame.
+  bool recordedFrames = false;
 };
 
 class WebBackend final : public platform::Backend {
@@ -60,6 +64,16 @@ class WebBackend final : public platform::Backend {
   // Ends the world's run on this backend: its mixer, its drawing and its videos leave the page.
   void Detach(engine::World& world);
 
+  // With `recordedFrames`: the time of each coming frame (nothing: 1/60 s).
+  void SetFrameClock(std::function<std::optional<double>()> clock) { frameClock_ = std::move(clock); }
+  // The page put the player's files into the song folder: runs at the start of the next frame.
+  void SetSongsAdded(std::function<void()> songsAdded) { songsAdded_ = std::move(songsAdded); }
+  // What the page's window.velmora.describe() answers (the widgets on screen, for tests).
+  void SetDescribe(std::function<std::string()> describe) { describe_ = std::move(describe); }
+  // Called by the page, between frames.
+  void SongsAdded() { events_.State().songsAdded = true; }
+  const char* Describe();
+
   int64_t Frames() const override { return frame_; }
   double Seconds() const override { return seconds_; }
   bool AudioAudible() const override { return audio_.Playing(); }
@@ -75,6 +89,11 @@ class WebBackend final : public platform::Backend {
   // Fixed frame time: runs undrawn steps after the drawn one while the animation frame has time
   // left; true when `done` said so.
   bool CatchUp(engine::World& world, const std::function<bool()>& done, int64_t lastFrame, double frameStart);
+  // Frames whose time is set rather than measured (a UI script, a watched replay).
+  bool SteppedFrames() const { return options_.fixedFrameSeconds > 0 || options_.recordedFrames; }
+  double NextStepSeconds();
+  // Recorded frames: the run's time is past the wall clock's since its first frame (`now`, ms).
+  bool AheadOfWallClock(double now) const;
   static constexpr double kCatchUpBudgetMs = 12;
 
   WebOptions options_;
@@ -87,6 +106,11 @@ class WebBackend final : public platform::Backend {
   WebAudio audio_;
   desktop::ShowPredictor show_;
   std::function<void()> beforeFrame_;
+  std::function<std::optional<double>()> frameClock_;
+  std::function<void()> songsAdded_;
+  std::function<std::string()> describe_;
+  std::string described_;
+  double wallStart_ = 0;  // performance.now() of the run's first frame, ms (recorded frames keep up with it)
   int drawableW_ = 0, drawableH_ = 0;
   bool paused_ = false;
   bool drawing_ = true;

@@ -39,7 +39,7 @@ set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS ${web_page_dir}/pre.js 
 # The site: the page, its loader, the service worker (its cache named after this build's version
 # and the game's files, so a new build replaces the old cache) and the manifest.
 set(web_site ${CMAKE_BINARY_DIR}/site)
-set(web_page_files index.html loader.js songs.js manifest.webmanifest sw.js)
+set(web_page_files index.html loader.js songs.js typing.js manifest.webmanifest sw.js)
 add_custom_target(velmora_site ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${web_site} -DPAGE=${web_page_dir} -DBUILD=$<TARGET_FILE_DIR:velmora>
           -DICON=${PROJECT_SOURCE_DIR}/packaging/velmora.svg -DVERSION=${PROJECT_VERSION}

@@ -2,9 +2,11 @@
 // order of their IDs, and the made charts kept until what they came from changes.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -350,6 +352,60 @@ TEST(UserTracks, ALongScanGoesOnInTheBackgroundAndItsSongsArriveOnce) {
   // The next start finds the made charts and waits for the quick scan.
   Orvane::Velmora::LoadUserSongs(scratch.path() / "data", {}, resources, false);
   EXPECT_EQ(Orvane::Velmora::Settings::TracksCount(), builtIn + 3);
+  Orvane::Velmora::ProgressStore::Unbind();
+}
+
+TEST(UserTracks, SongsAddedLaterJoinOnARescanWhichFinishesTheScanStillUnderWayFirst) {
+  audio_test::ScratchFolder scratch("user-songs-rescan");
+  const fs::path songs = scratch.path() / "data/Songs";
+  for (const char* name : {"one", "two"}) {
+    fs::create_directories(songs / name);
+    fs::copy_file(kDemoAudio, songs / name / "music.ogg");
+  }
+  engine::Preferences prefs(scratch.path() / "prefs.json");
+  engine::Resources resources({VELMORA_SOURCE_ASSETS, VELMORA_GENERATED_ASSETS});
+  Orvane::Velmora::ProgressStore::Bind(prefs, resources, "Velmora");
+  const int builtIn = Orvane::Velmora::Settings::TracksCount();
+  Orvane::Velmora::LoadUserSongs(scratch.path() / "data", {}, resources, false);
+
+  // While the start's scan still charts, the player adds an imported song and a broken one.
+  chartfixtures::Beats beats;
+  beats.bpm = 112;
+  beats.seconds = 96;
+  beats.title = "Added Later";
+  Write(songs / "later/song.osu", chartfixtures::OsuChart(beats));
+  fs::copy_file(kDemoAudio, songs / "later/music.ogg");
+  Write(songs / "broken/chart.json", "{\"version\": 1}");
+  std::atomic<size_t> lastDone{0}, lastTotal{0};
+  std::optional<size_t> listed;
+  std::vector<std::string> problems;
+  Orvane::Velmora::SongScanReports reports;
+  reports.progress = [&](size_t done, size_t total) {
+    lastDone = done;
+    lastTotal = total;
+  };
+  reports.listed = [&](size_t count, const std::vector<std::string>& skipped) {
+    listed = count;
+    problems = skipped;
+  };
+  Orvane::Velmora::RescanUserSongs(scratch.path() / "data", {}, resources, reports);
+  int arrivals = 0;
+  for (int i = 0; i < 1200 && !listed; ++i) {
+    arrivals += Orvane::Velmora::Settings::UserTracksArrived();
+    if (!listed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(listed) << "the rescan's songs never arrived";
+  EXPECT_EQ(arrivals, 1) << "the start's songs and the rescan's arrive as one";
+  EXPECT_FALSE(Orvane::Velmora::Settings::UserTracksArrived());
+  EXPECT_EQ(*listed, 3u);
+  EXPECT_EQ(Orvane::Velmora::Settings::TracksCount(), builtIn + 3);
+  bool later = false;
+  for (const auto& track : Orvane::Velmora::Settings::Tracks()) later = later || track->Title == "Added Later";
+  EXPECT_TRUE(later);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("broken/chart.json"), std::string::npos) << problems[0];
+  EXPECT_EQ(lastDone.load(), lastTotal.load());
+  EXPECT_EQ(lastTotal.load(), 4u);
   Orvane::Velmora::ProgressStore::Unbind();
 }
 

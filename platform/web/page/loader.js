@@ -3,12 +3,14 @@
 // options (?song=2&autoplay is --song 2 --autoplay), copies saved files into IndexedDB after each
 // save, takes the player's songs, and publishes its state in window.velmora for tests:
 //   phase ("loading" | "tap-to-start" | "running" | "exited"), loadProgress (0..1), stdout and
-//   stderr (lines), exitCode, audioState, frames, errors, syncDone.
+//   stderr (lines), exitCode, audioState, frames, errors, syncDone, syncFailed, storageFull,
+//   songsWelcome, typing, songScans, songProgress, notice; describe() gives the widgets on screen.
 (function () {
   'use strict';
   var page = (window.velmora = {
     phase: 'loading', loadProgress: 0, stdout: [], stderr: [], exitCode: null,
-    audioState: 'none', frames: 0, errors: [], syncDone: 0,
+    audioState: 'none', frames: 0, errors: [], syncDone: 0, syncFailed: 0, storageFull: false,
+    songsWelcome: false, typing: false, songScans: 0, notice: '',
   });
   var $ = function (id) { return document.getElementById(id); };
   var canvas = $('canvas');
@@ -17,6 +19,7 @@
     var box = $('notice');
     box.textContent = text;
     box.hidden = !text;
+    page.notice = text;
   }
   function fail(text) {
     page.errors.push(text);
@@ -43,26 +46,37 @@
   }
 
   // --- Saved data: /data in memory, copied to IndexedDB after each save, at pause and tab hide.
-  var sync = { running: false, again: false, retried: false };
+  var sync = { running: false, again: false, raced: 0 };
   function requestSync() {
     if (!window.Module || !Module.FS || !Module.FS.syncfs) return;
     if (sync.running) { sync.again = true; return; }
     sync.running = true;
     Module.FS.syncfs(false, function (err) {
       sync.running = false;
-      var full = err && (err.name === 'QuotaExceededError' || /quota/i.test(String(err.message || err)));
-      if (err && !full && err.errno !== undefined && !sync.retried) {
-        // A file renamed or replaced while the copy read it (a save finishing on a writer thread
-        // beside it: progress, a replay) fails the copy; the next one sees the folder whole.
-        sync.retried = true;
-        sync.again = true;
-      } else if (err) {
-        fail(full ? 'velmora: the browser\'s storage is full: the latest progress is kept only until the page closes; ' +
-                    'the previous save is kept. Free some space for this site in the browser\'s settings.'
-                  : 'velmora: saving into the browser\'s storage failed (' + (err.message || err) + '); the previous save is kept');
+      // A file the game's writers replaced between the copy's listing and its reading (a save's
+      // temporary file, renamed into place) fails the copy as a whole, which IndexedDB takes back:
+      // the next copy finds the files as they are now.
+      if (err && typeof err.errno === 'number' && sync.raced < 3) {
+        sync.raced++;
+        page.syncRetried = (page.syncRetried || 0) + 1;
+        console.warn('velmora: a file changed while it was copied (errno ' + err.errno + '); copying again');
+        sync.again = false;
+        return requestSync();
+      }
+      sync.raced = 0;
+      if (err) {
+        page.syncFailed++;
+        // A full quota is the player's to fix, not a fault of the page: said once, on the page.
+        var full = err && (err.name === 'QuotaExceededError' || /quota/i.test(String(err.message || err)));
+        var line = full ? 'velmora: the browser\'s storage is full: the latest progress is kept only until the page closes; ' +
+                          'the previous save is kept. Free some space for this site in the browser\'s settings.'
+                        : 'velmora: saving into the browser\'s storage failed (' + (err.message || err) + '); the previous save is kept';
+        if (!full) fail(line);
+        else if (!page.storageFull) { page.stderr.push(line); console.warn(line); notice(line); }
+        page.storageFull = page.storageFull || full;
       } else {
-        sync.retried = false;
         page.syncDone++;
+        if (page.storageFull) { page.storageFull = false; notice('Your progress is saved in the browser again.'); }
       }
       if (sync.again) { sync.again = false; requestSync(); }
     });
@@ -107,36 +121,55 @@
   }
 
 
-  // --- The player's songs (songs.js): the button and drag and drop.
+  // --- The player's songs (songs.js): the button and drag and drop, on the song list only; the
+  // game scans the song folder again and the new songs join the list.
+  var songLines = [];  // this import's refusals and the scan's skipped songs, one line each
+  function songNotice(status) { notice(songLines.concat(status ? [status] : []).join('\n')); }
   function addSongs(files) {
-    var lines = [];
+    songLines = [];
     var report = function (line) {
-      if (/^velmora: /.test(line)) { lines.push(line); page.stderr.push(line); }
-      notice(lines.concat(/^velmora: /.test(line) ? [] : [line]).join('\n'));
+      if (/^velmora: /.test(line)) { songLines.push(line); page.stderr.push(line); songNotice(''); }
+      else songNotice(line);
     };
     window.velmoraSongs.importFiles(files, report).then(function (result) {
-      if (result.added) requestSync();
-      var summary = result.added
-        ? 'Added ' + result.added + ' file' + (result.added > 1 ? 's' : '') + ' to your songs; they join the list when the game starts again (reload the page).'
-        : '';
-      notice(lines.concat(summary ? [summary] : []).join('\n'));
       page.songsImported = (page.songsImported || 0) + result.added;
+      if (!result.added) return songNotice('');
+      requestSync();
+      songNotice('Added ' + result.added + ' file' + (result.added > 1 ? 's' : '') + '; looking for the songs in them…');
+      if (Module.velmoraGame) Module.velmoraGame.songsAdded();
     });
+  }
+  function songScan(done, total) {
+    page.songProgress = [done, total];
+    if (total > 0) songNotice('Preparing your songs: ' + done + ' of ' + total);
+  }
+  function songsListed(count, problems) {
+    page.songScans++;
+    problems.split('\n').forEach(function (line) {
+      if (line) { songLines.push('velmora: ' + line); page.stderr.push('velmora: ' + line); }
+    });
+    songNotice('Your songs are in the list: ' + count + ' of yours.');
   }
   $('songs').addEventListener('click', function () { $('song-files').click(); });
   $('song-files').addEventListener('change', function (e) { addSongs(e.target.files); e.target.value = ''; });
+  // A file dropped anywhere else would have the browser open it in place of the game: every drop
+  // is the page's, and only the song list takes it.
   document.addEventListener('dragover', function (e) {
-    if (page.phase !== 'running') return;
     e.preventDefault();
-    document.body.classList.add('dropping');
+    // (A drop the page would refuse still comes to it, so that it can say where songs go.)
+    if (e.dataTransfer) e.dataTransfer.dropEffect = 'copy';
+    document.body.classList.toggle('dropping', page.phase === 'running' && page.songsWelcome);
   });
   document.addEventListener('dragleave', function () { document.body.classList.remove('dropping'); });
   document.addEventListener('drop', function (e) {
-    document.body.classList.remove('dropping');
-    if (page.phase !== 'running') return;
     e.preventDefault();
-    if (e.dataTransfer && e.dataTransfer.files.length) addSongs(e.dataTransfer.files);
+    document.body.classList.remove('dropping');
+    if (!e.dataTransfer || !e.dataTransfer.files.length) return;
+    if (page.phase === 'running' && page.songsWelcome) addSongs(e.dataTransfer.files);
+    else notice('Songs are added on the song list: go back to it and drop them there.');
   });
+  window.velmoraTyping.attach($('typing'));
+  page.describe = function () { return Module.velmoraGame ? JSON.parse(Module.velmoraGame.describe()) : null; };
   $('notice').addEventListener('click', function () { notice(''); });
 
   var exitListeners = [];
@@ -149,8 +182,9 @@
       // The song scan's progress (songs to import or chart at the start) shows on the page.
       var progress = /velmora: songs \[[#. ]*\] (\d+)\/(\d+)/.exec(line);
       if (progress) {
-        notice('Preparing your songs: ' + progress[1] + ' of ' + progress[2]);
-        if (progress[1] === progress[2]) setTimeout(function () { notice(''); }, 3000);
+        var shown = 'Preparing your songs: ' + progress[1] + ' of ' + progress[2];
+        songNotice(shown);
+        if (progress[1] === progress[2]) setTimeout(function () { if (page.notice === shown) notice(''); }, 3000);
       }
     },
     setStatus: function (text) {
@@ -161,14 +195,25 @@
     onRuntimeInitialized: function () { setProgress(1); showTapToStart(); },
     onAbort: function (what) { fail('velmora: the game stopped: ' + what); page.phase = 'exited'; },
     velmoraPage: {
-      frame: function (n, inMenu) {
+      frame: function (n, filesWelcome, typing) {
         page.frames = n;
+        page.songsWelcome = !!filesWelcome;
+        page.typing = !!typing;
         var button = $('songs');
-        if (button.hidden === !!inMenu) button.hidden = !inMenu;
+        if (button.hidden === page.songsWelcome) button.hidden = !page.songsWelcome;
+        window.velmoraTyping.setTyping(page.typing);
       },
+      songScan: songScan,
+      songsListed: songsListed,
       exited: function (code) {
         page.exitCode = code;
         page.phase = 'exited';
+        // A run refused at its start (a replay file that is not there, an unknown option) says why
+        // on the page, not only on the console.
+        if (code !== 0) {
+          var why = page.stderr.filter(function (l) { return /^velmora: /.test(l); }).slice(-3);
+          notice((why.length ? why : ['velmora: the game ended with code ' + code]).join('\n'));
+        }
         exitListeners.forEach(function (f) { f(code); });
       },
       requestSync: requestSync,

@@ -168,6 +168,27 @@ async function tapToStart(session) {
   return waitFor(session.cdp, 'the game to run after the tap', (s) => s.phase === 'running' || s.phase === 'exited', 15000);
 }
 
+// The widgets on screen, as the page's window.velmora.describe() gives them (the UI dump's form).
+function describeUi(cdp) { return rawEvaluate(cdp, 'velmora.describe()'); }
+
+// Polls `expression` in the page until it is truthy; returns its value.
+async function until(cdp, what, expression, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await rawEvaluate(cdp, expression);
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out after ${timeoutMs} ms waiting for ${what} (${expression})`);
+    await sleep(100);
+  }
+}
+
+// Loads the page, taps, and waits for the song list (the screen that takes the player's files).
+async function openSongList(session, url) {
+  await load(session, url);
+  await tapToStart(session);
+  await until(session.cdp, 'the song list', 'velmora.songsWelcome', 30000);
+}
+
 // Runs the headless desktop build; its data folder is given so runs can share saved progress.
 function native(args, dataDir) {
   if (!fs.existsSync(config.native)) throw new Error(`the headless build ${config.native} is missing (build the debug preset)`);
@@ -198,5 +219,5 @@ function saveScreenshot(name, buffer) {
 
 module.exports = {
   config, viewport, sleep, startServer, launch, newProfile, openPage, rawEvaluate, state, waitFor,
-  load, tapToStart, native, comparableResult, saveScreenshot,
+  load, tapToStart, native, comparableResult, saveScreenshot, describeUi, until, openSongList,
 };
