@@ -160,8 +160,10 @@ int RunAutoplay(engine::World& world, platform::Backend& backend, GameSetup& set
     const PracticeSection& section = *PracticeSession::Current();
     nlohmann::ordered_json practice;
     practice["active"] = koreo->Practicing();
-    practice["from"] = section.fromSeconds;
-    practice["to"] = section.toSeconds;
+    // The section as the level plays it: clamped into the song.
+    const double rate = koreo->koreo ? koreo->koreo->SampleRate() : 1.0;
+    practice["from"] = koreo->Practicing() ? koreo->PracticeFromSample() / rate : section.fromSeconds;
+    practice["to"] = koreo->Practicing() ? koreo->PracticeToSample() / rate : section.toSeconds;
     practice["speed"] = section.Speed();
     practice["loops"] = PracticeSession::LoopsDone();
     practice["misses"] = koreo->PracticeMisses();

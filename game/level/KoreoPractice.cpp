@@ -3,6 +3,7 @@
 // and so does the music (a time-stretch on its source, which keeps the pitch): the road, which
 // follows the heard song, and every delay and physics step keep the relations of a normal run,
 // only each real second holds speed x a second of song.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -73,8 +74,10 @@ void KoreoManager::PracticeUpdate() {
   if (!practiceRestartDue_ && playing && roadClock_.Following()) {
     const music::MusicPlayer& player = Linked(musicPlayer, "KoreoManager", "musicPlayer");
     const std::optional<double> heard = player.HeardSampleTime();
-    const double tail = kLoopTailSeconds * (koreo ? koreo->SampleRate() : 44100);
-    if (heard && *heard >= practiceTo_ + tail) {
+    const double rate = koreo ? koreo->SampleRate() : 44100;
+    // A loop that ends with the song ends a little before the music does, which is then heard no more.
+    const double end = std::min(practiceTo_ + kLoopTailSeconds * rate, (koreo ? koreo->LengthSamples() : 0) - 0.05 * rate);
+    if ((heard && *heard >= end) || (!heard && !player.IsPlaying() && player.SampleTime() >= end)) {
       PracticeSession::CountLoop();
       if (const auto& section = PracticeSession::Current()) TrackPracticeEvent("practice_loop_", *section);
       practiceRestartDue_ = true;

@@ -101,3 +101,13 @@ TEST(PracticeCommand, FromTheMenuAndBackLeavesThePreferencesAlone) {
   script("practice-from-menu.txt");
   EXPECT_EQ(testing_support::ReadText(data / "prefs.json"), afterMenu);
 }
+
+// A loop end past the song is the song's end, and that loop starts again too.
+TEST(PracticeCommand, ALoopToTheSongsEndLoops) {
+  testing_support::TempFolder data;
+  const Practice run = RunPractice(data, "--practice-from 80 --practice-to 500 --practice-speed 0.8 --practice-loops 2");
+  ASSERT_EQ(run.exitCode, 0) << run.report.dump();
+  EXPECT_EQ(run.report["practice"]["loops"], 2);
+  EXPECT_EQ(run.report["practice"]["misses"], 0);
+  EXPECT_NEAR(run.report["practice"]["to"].get<double>(), 95.3, 1.0);  // song 0's length
+}

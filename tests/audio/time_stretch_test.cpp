@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kRate = engine::AudioMixer::kOutputRate;
 
-TEST(TimeStretch, SlowsATheToneWithoutChangingItsPitch) {
+TEST(TimeStretch, SlowsAToneWithoutChangingItsPitch) {
   if (!engine::TimeStretch::Available()) GTEST_SKIP() << "built without the time-stretch library";
   const std::vector<float> input = tone_measure::ToneWithClicks(2.0, 440.0, 10.0, 10.0, kRate);  // tone only
   for (double tempo : {0.5, 0.7, 0.95}) {
