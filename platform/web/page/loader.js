@@ -149,6 +149,9 @@
       if (line) { songLines.push('velmora: ' + line); page.stderr.push('velmora: ' + line); }
     });
     songNotice('Your songs are in the list: ' + count + ' of yours.');
+    // The notice covers the tab bar: it goes after a while (or at a tap on it) once read.
+    var shown = page.notice;
+    setTimeout(function () { if (page.notice === shown) notice(''); }, 12000);
   }
   $('songs').addEventListener('click', function () { $('song-files').click(); });
   $('song-files').addEventListener('change', function (e) { addSongs(e.target.files); e.target.value = ''; });
