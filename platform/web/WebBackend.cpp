@@ -58,6 +58,7 @@ bool WebBackend::MakeRenderer(std::string* error) {
     return false;
   }
   renderer_ = std::move(renderer);
+  drawnSinceRenderer_ = 0;
   return true;
 }
 
@@ -134,6 +135,14 @@ void WebBackend::Draw(engine::World& world) {
     ad_.Draw(ui, drawableW_, drawableH_);
     ui.End();
   }
+  CheckGlErrors();
+}
+
+void WebBackend::CheckGlErrors() {
+  // getError waits for the GPU process to finish everything queued (a round trip that took two
+  // thirds of the main thread under SwiftShader): the first frames after the renderer is made
+  // are checked, then one frame in kGlErrorCheckFrames.
+  if (drawnSinceRenderer_++ >= 3 && drawnSinceRenderer_ % kGlErrorCheckFrames != 0) return;
   // A context going away reports itself as an error before its event arrives: not a drawing fault.
   constexpr GLenum kContextLost = 0x9242;  // CONTEXT_LOST_WEBGL
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
@@ -174,7 +183,9 @@ void WebBackend::FollowPageState(engine::World& world) {
 void WebBackend::Step(engine::World& world, double dt) {
   const double start = emscripten_get_now();
   const double lead = options_.fixedFrameSeconds > 0 ? 0 : show_.Lead();
-  audio_.AimAt(lead);
+  // Aimed from the animation frame's own time, as the frame's dt is: the moment aimed at moves
+  // with the road however late in the animation frame this step starts.
+  audio_.AimAt((frameTimeMs_ > 0 ? frameTimeMs_ : start) + lead * 1000);
   UpdateViewport();
   events_.Deliver(input_, ad_.Active() ? &ad_ : nullptr,
                   {static_cast<float>(drawableW_), static_cast<float>(drawableH_)}, start);
@@ -252,7 +263,8 @@ int64_t WebBackend::RunUntil(engine::World& world, const std::function<bool()>& 
   while (!world.QuitRequested() && (maxFrames < 0 || frame_ - firstFrame < maxFrames)) {
     const double now = velmora_wait_for_animation_frame();
     // The frame before this one went to the screen at this animation frame.
-    if (lastStart > 0) show_.Shown(lastStart * 1e-3, lastLead, now * 1e-3);
+    if (frameTimeMs_ > 0) show_.Shown(frameTimeMs_ * 1e-3, lastLead, now * 1e-3);
+    frameTimeMs_ = now;
     // A long gap (a hidden tab, a debugger) is not played as one huge step.
     const double dt =
         options_.fixedFrameSeconds > 0 ? options_.fixedFrameSeconds : std::clamp((now - last) * 1e-3, 0.0, 0.1);

@@ -70,12 +70,14 @@ class WebBackend final : public platform::Backend {
   void Attach(engine::World& world);
   void Step(engine::World& world, double dt);
   void Draw(engine::World& world);
+  void CheckGlErrors();
   void UpdateViewport();
   void FollowPageState(engine::World& world);
   // Fixed frame time: runs undrawn steps after the drawn one while the animation frame has time
   // left; true when `done` said so.
   bool CatchUp(engine::World& world, const std::function<bool()>& done, int64_t lastFrame, double frameStart);
   static constexpr double kCatchUpBudgetMs = 12;
+  static constexpr int64_t kGlErrorCheckFrames = 600;
 
   WebOptions options_;
   int context_ = 0;
@@ -92,9 +94,11 @@ class WebBackend final : public platform::Backend {
   bool drawing_ = true;
   bool showStats_ = false;
   long glErrors_ = 0;
+  int64_t drawnSinceRenderer_ = 0;  // frames drawn by the current renderer
   int64_t frame_ = 0;
   double seconds_ = 0;
   double lastFrameStart_ = 0;
+  double frameTimeMs_ = 0;  // the current animation frame's time (performance.now() ms)
 };
 
 }  // namespace web
