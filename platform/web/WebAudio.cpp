@@ -130,8 +130,14 @@ float* WebAudio::RenderBlock(int frames, double playbackTime) {
   const size_t samples = static_cast<size_t>(std::max(frames, 0)) * kChannels;
   if (block_.size() < samples) block_.resize(samples);
   std::fill(block_.begin(), block_.begin() + static_cast<std::ptrdiff_t>(samples), 0.0f);
+  // The node's blocks play back to back, but the playbackTime it reports for each is rounded to
+  // the audio callback it was taken in (seen: 17 to 32 ms apart for 23.2 ms blocks): where a block
+  // starts is read off a line through the reported times against the frames handed over.
+  const double handedSeconds = static_cast<double>(framesHanded_) / kRate;
+  blockStarts_.Add(handedSeconds, playbackTime);
+  framesHanded_ += std::max(frames, 0);
   if (!mixer_) return block_.data();
-  const auto contextFrame = static_cast<int64_t>(std::llround(playbackTime * kRate));
+  const auto contextFrame = static_cast<int64_t>(std::llround(blockStarts_.At(handedSeconds).value_or(playbackTime) * kRate));
   const bool stalled = heartbeat_ > 0 && emscripten_get_now() - heartbeat_ > kStallSeconds * 1000;
   const double mixed = static_cast<double>(mixer_->FramesRendered());
   if (stalled && holding_) {

@@ -69,6 +69,9 @@ class WebAudio {
   // The context's seconds at the speakers against the page's: a line through its readings, so
   // the heard position moves evenly between the audio callbacks.
   engine::ClockFit outputClock_;
+  // Context time at which each block starts against the frames handed to the node before it.
+  engine::ClockFit blockStarts_;
+  int64_t framesHanded_ = 0;
   bool contextRunning_ = false;
   double aimMs_ = 0;
   double heartbeat_ = 0;  // performance.now() of the latest frame, ms

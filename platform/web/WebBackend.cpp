@@ -180,9 +180,20 @@ void WebBackend::FollowPageState(engine::World& world) {
   }
 }
 
+double WebBackend::UpdateSteadyLead() {
+  // On a busy page the animation frames come 17 or 33 ms apart in turns, and the predicted lead
+  // (their median) flips between the two: each flip would move the heard position aimed at by a
+  // whole frame that the road, moving by frame time, does not move. The lead aimed with follows
+  // the prediction by at most kLeadSlewSeconds a frame. Once per animation frame.
+  const double want = show_.Lead();
+  if (steadyLead_ < 0) steadyLead_ = want;
+  steadyLead_ += std::clamp(want - steadyLead_, -kLeadSlewSeconds, kLeadSlewSeconds);
+  return steadyLead_;
+}
+
 void WebBackend::Step(engine::World& world, double dt) {
   const double start = emscripten_get_now();
-  const double lead = options_.fixedFrameSeconds > 0 ? 0 : show_.Lead();
+  const double lead = options_.fixedFrameSeconds > 0 ? 0 : std::max(steadyLead_, 0.0);
   // Aimed from the animation frame's own time, as the frame's dt is: the moment aimed at moves
   // with the road however late in the animation frame this step starts.
   audio_.AimAt((frameTimeMs_ > 0 ? frameTimeMs_ : start) + lead * 1000);
@@ -270,7 +281,7 @@ int64_t WebBackend::RunUntil(engine::World& world, const std::function<bool()>& 
         options_.fixedFrameSeconds > 0 ? options_.fixedFrameSeconds : std::clamp((now - last) * 1e-3, 0.0, 0.1);
     last = now;
     lastStart = emscripten_get_now();
-    lastLead = show_.Lead();
+    lastLead = UpdateSteadyLead();
     Step(world, dt);
     if (done && done()) break;
     if (options_.fixedFrameSeconds > 0 && CatchUp(world, done, maxFrames < 0 ? -1 : firstFrame + maxFrames, lastStart)) break;

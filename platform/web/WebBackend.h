@@ -78,6 +78,8 @@ class WebBackend final : public platform::Backend {
   bool CatchUp(engine::World& world, const std::function<bool()>& done, int64_t lastFrame, double frameStart);
   static constexpr double kCatchUpBudgetMs = 12;
   static constexpr int64_t kGlErrorCheckFrames = 600;
+  static constexpr double kLeadSlewSeconds = 0.0005;
+  double UpdateSteadyLead();
 
   WebOptions options_;
   int context_ = 0;
@@ -99,6 +101,7 @@ class WebBackend final : public platform::Backend {
   double seconds_ = 0;
   double lastFrameStart_ = 0;
   double frameTimeMs_ = 0;  // the current animation frame's time (performance.now() ms)
+  double steadyLead_ = -1;  // the lead aimed with (UpdateSteadyLead); -1 before the first frame
 };
 
 }  // namespace web
