@@ -276,9 +276,11 @@ int64_t WebBackend::RunUntil(engine::World& world, const std::function<bool()>& 
     // The frame before this one went to the screen at this animation frame.
     if (frameTimeMs_ > 0) show_.Shown(frameTimeMs_ * 1e-3, lastLead, now * 1e-3);
     frameTimeMs_ = now;
-    // A long gap (a hidden tab, a debugger) is not played as one huge step.
-    const double dt =
-        options_.fixedFrameSeconds > 0 ? options_.fixedFrameSeconds : std::clamp((now - last) * 1e-3, 0.0, 0.1);
+    // A long gap (a hidden tab, a debugger) is not played as one huge step. Up to the audio's
+    // stall time the music plays on through a late frame, so the road does too: a busy page's
+    // 120 ms frames, cut to 100 ms, left the road 6 ms behind the music each time.
+    const double dt = options_.fixedFrameSeconds > 0 ? options_.fixedFrameSeconds
+                                                     : std::clamp((now - last) * 1e-3, 0.0, WebAudio::kStallSeconds);
     last = now;
     lastStart = emscripten_get_now();
     lastLead = UpdateSteadyLead();

@@ -11,7 +11,8 @@
 //   samples repeated, encoded with oggenc and charted by songtool; it goes into the page's own
 //   songs folder (/data/Songs) before the game starts, and nothing of it is kept.
 // Usage: NODE_PATH=<node_modules> VELMORA_SITE=<site> node tests/web/measure.js [--song N] [--frames-seconds S]
-//        [--long-song] [--sizes-only]   (--sizes-only: the download sizes alone, without a browser)
+//        [--long-song | --long-song-only] [--sizes-only]   (--sizes-only: the download sizes alone, without a
+//        browser; --long-song-only: the long song alone)
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -211,7 +212,9 @@ async function longSongMemory(browser) {
     const session = await h.openPage(browser);
     // The demo songs have catalogue IDs 0 to 4; the first song of the player's own comes next.
     const demoSongs = packageTables(h.config.site)[0].files.filter((f) => /\/Songs\/[^/]+\/chart\.json$/.test(f.filename)).length;
-    await h.load(session, `${server.url}?song=${demoSongs}&autoplay`);
+    // On a busy machine the software GPU can fall below 10 fps for a while, and the autoplay
+    // then misses a chip now and then: it takes the second chance, so the song plays on.
+    await h.load(session, `${server.url}?song=${demoSongs}&autoplay&continue`);
     await putSongInPage(session, made.folder, 'ten-minutes');
     const running = await h.tapToStart(session);
     await h.waitFor(session.cdp, 'the long song\'s level', (s) => s.frames >= running.frames + 60, 120000);
@@ -222,6 +225,11 @@ async function longSongMemory(browser) {
     const result = JSON.parse(done.stdout.find((l) => l.startsWith('{')));
     if (result.title !== 'Ten Minutes') throw new Error(`the page played "${result.title}", not the long song`);
     report('long song played s', Math.round(result.simSeconds));
+    report('long song objects passed', `${result.objectsPassed} of ${result.objectsTotal}`);
+    report('long song frames', done.frames);
+    if (result.objectsPassed < result.objectsTotal) {
+      console.error(`measure: the long song ended early: ${JSON.stringify(result)}\n${done.stderr.slice(-15).join('\n')}`);
+    }
     report('page memory at the long song\'s start: JS heap / wasm MB', `${mb(early.js)} / ${early.wasm ? mb(early.wasm) : 'n/a'}`);
     report('page memory after the long song: JS heap / wasm MB', `${mb(late.js)} / ${late.wasm ? mb(late.wasm) : 'n/a'}`);
     await session.page.close();
@@ -236,11 +244,13 @@ let server;
   server = await h.startServer();
   const browser = await h.launch(h.newProfile('measure'));
   try {
-    downloadSizes(h.config.site);
-    await firstMenuFrame(browser);
-    await throttledLevel(browser);
-    await syncAndMemory(browser);
-    if (args.includes('--long-song')) await longSongMemory(browser);
+    if (!args.includes('--long-song-only')) {
+      downloadSizes(h.config.site);
+      await firstMenuFrame(browser);
+      await throttledLevel(browser);
+      await syncAndMemory(browser);
+    }
+    if (args.includes('--long-song') || args.includes('--long-song-only')) await longSongMemory(browser);
   } finally {
     await browser.close();
     server.stop();
