@@ -225,7 +225,7 @@ async function longSongMemory(browser) {
     const result = JSON.parse(done.stdout.find((l) => l.startsWith('{')));
     if (result.title !== 'Ten Minutes') throw new Error(`the page played "${result.title}", not the long song`);
     report('long song played s', Math.round(result.simSeconds));
-    report('long song objects passed', `${result.objectsPassed} of ${result.objectsTotal}`);
+    report('long song objects passed', `${result.objectsPassed} of ${result.objectsTotal} (${result.deaths} misses, ${result.continues} continues)`);
     report('long song frames', done.frames);
     if (result.objectsPassed < result.objectsTotal) {
       console.error(`measure: the long song ended early: ${JSON.stringify(result)}\n${done.stderr.slice(-15).join('\n')}`);
