@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libstb-dev libvorbis-dev libaubio-dev
+  nlohmann-json3-dev libstb-dev zlib1g-dev libvorbis-dev libaubio-dev
   libsndfile1-dev libopusfile-dev libsoundtouch-dev
   vorbis-tools flac opus-tools mpg123 sox file
   libsdl2-dev libgl-dev libgles-dev libegl-dev

@@ -50,17 +50,23 @@ EM_JS(void, velmora_audio_disconnect, (), {
   }
 });
 
-// The context time at the speakers `aimSeconds` from now: the output timestamp where the browser
-// gives one, else the current time less the latencies it reports. -1 without a running context.
-EM_JS(double, velmora_audio_heard_time, (double aimSeconds), {
+// Which context time is at the speakers at which page time (performance.now(), ms): the output
+// timestamp where the browser gives one, else the current time less the latencies it reports.
+// Writes [pageMs, contextSeconds] to `out`; 0 without a running context.
+EM_JS(int, velmora_audio_output_timestamp, (double* out), {
   var ctx = Module.velmoraAudioContext;
-  if (!ctx || ctx.state !== 'running') return -1;
+  if (!ctx || ctx.state !== 'running') return 0;
+  var page = performance.now(), context = ctx.currentTime - (ctx.outputLatency || 0) - (ctx.baseLatency || 0);
   if (ctx.getOutputTimestamp) {
     var ts = ctx.getOutputTimestamp();
-    if (ts.contextTime > 0 && ts.performanceTime > 0)
-      return ts.contextTime + (performance.now() - ts.performanceTime) / 1000 + aimSeconds;
+    if (ts.contextTime > 0 && ts.performanceTime > 0) {
+      page = ts.performanceTime;
+      context = ts.contextTime;
+    }
   }
-  return ctx.currentTime - (ctx.outputLatency || 0) - (ctx.baseLatency || 0) + aimSeconds;
+  HEAPF64[out >> 3] = page;
+  HEAPF64[(out >> 3) + 1] = context;
+  return 1;
 });
 
 }  // namespace
@@ -124,8 +130,14 @@ float* WebAudio::RenderBlock(int frames, double playbackTime) {
   const size_t samples = static_cast<size_t>(std::max(frames, 0)) * kChannels;
   if (block_.size() < samples) block_.resize(samples);
   std::fill(block_.begin(), block_.begin() + static_cast<std::ptrdiff_t>(samples), 0.0f);
+  // The node's blocks play back to back, but the playbackTime it reports for each is rounded to
+  // the audio callback it was taken in (seen: 17 to 32 ms apart for 23.2 ms blocks): where a block
+  // starts is read off a line through the reported times against the frames handed over.
+  const double handedSeconds = static_cast<double>(framesHanded_) / kRate;
+  blockStarts_.Add(handedSeconds, playbackTime);
+  framesHanded_ += std::max(frames, 0);
   if (!mixer_) return block_.data();
-  const auto contextFrame = static_cast<int64_t>(std::llround(playbackTime * kRate));
+  const auto contextFrame = static_cast<int64_t>(std::llround(blockStarts_.At(handedSeconds).value_or(playbackTime) * kRate));
   const bool stalled = heartbeat_ > 0 && emscripten_get_now() - heartbeat_ > kStallSeconds * 1000;
   const double mixed = static_cast<double>(mixer_->FramesRendered());
   if (stalled && holding_) {
@@ -147,10 +159,18 @@ float* WebAudio::RenderBlock(int frames, double playbackTime) {
   return block_.data();
 }
 
+void WebAudio::AimAt(double pageMs) {
+  aimMs_ = pageMs;
+  double reading[2] = {0, 0};
+  contextRunning_ = velmora_audio_output_timestamp(reading) != 0;
+  if (contextRunning_) outputClock_.Add(reading[0] * 1e-3, reading[1]);
+}
+
 double WebAudio::HeardMixerFrame() const {
-  const double heardTime = velmora_audio_heard_time(aimSeconds_);
-  if (heardTime < 0) return -1;
-  return contextToMixer_.PositionAt(heardTime * kRate).value_or(-1);
+  if (!contextRunning_) return -1;
+  const auto heardTime = outputClock_.At(aimMs_ * 1e-3);
+  if (!heardTime) return -1;
+  return contextToMixer_.PositionAt(*heardTime * kRate).value_or(-1);
 }
 
 }  // namespace web

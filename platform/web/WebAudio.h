@@ -4,9 +4,11 @@
 // The context pulls blocks on the browser's main thread, between frames: each block renders the
 // mixer straight into the context's buffer, as the desktop's device thread does. What the player
 // hears is told by the context's own clock: getOutputTimestamp() says which context time is at
-// the speakers now (the output latency included), each block's playbackTime says where its first
-// frame sits on that clock, so the heard mixer frame at the moment the frame being made is
-// expected on screen (AimAt) is read off the recorded blocks, never off the frames rendered.
+// the speakers at which page time (the output latency included; a line fitted through its
+// readings, as they come once per audio callback with its jitter), each block's playbackTime says
+// where its first frame sits on that clock, so the heard mixer frame at the moment the frame being
+// made is expected on screen (AimAt) is read off the recorded blocks, never off the frames
+// rendered.
 //
 // The frame thread beats a heartbeat every frame (Pump); when frames stop (a hidden tab) for longer
 // than kStallSeconds, one block fades out, then the blocks go out silent and every source is held
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/ClockFit.h"
 #include "engine/audio/PlaybackTimeline.h"
 
 namespace engine {
@@ -46,8 +49,10 @@ class WebAudio {
   // Once per frame after the world's frame; hands `mixer` over the first time.
   void Pump(engine::AudioMixer& mixer, double frameSeconds);
   void Detach();
-  // Heard positions are read for `secondsFromNow` after now until the next call.
-  void AimAt(double secondsFromNow) { aimSeconds_ = secondsFromNow; }
+  // Once per frame, before the world's frame: heard positions are read for page time `pageMs`
+  // (performance.now(), when the frame being made is expected on screen) until the next call.
+  // Takes one reading of the context's output clock.
+  void AimAt(double pageMs);
   // The mixer output frame heard at the aimed moment; -1 before anything was handed over.
   double HeardMixerFrame() const;
 
@@ -61,7 +66,14 @@ class WebAudio {
   engine::AudioMixer* mixer_ = nullptr;
   std::vector<float> block_;
   engine::PlaybackTimeline contextToMixer_;
-  double aimSeconds_ = 0;
+  // The context's seconds at the speakers against the page's: a line through its readings, so
+  // the heard position moves evenly between the audio callbacks.
+  engine::ClockFit outputClock_;
+  // Context time at which each block starts against the frames handed to the node before it.
+  engine::ClockFit blockStarts_;
+  int64_t framesHanded_ = 0;
+  bool contextRunning_ = false;
+  double aimMs_ = 0;
   double heartbeat_ = 0;  // performance.now() of the latest frame, ms
   bool holding_ = false;
   long stalls_ = 0;

@@ -59,6 +59,7 @@ bool WebBackend::MakeRenderer(std::string* error) {
     return false;
   }
   renderer_ = std::move(renderer);
+  drawnSinceRenderer_ = 0;
   return true;
 }
 
@@ -144,6 +145,14 @@ void WebBackend::Draw(engine::World& world) {
     ad_.Draw(ui, drawableW_, drawableH_);
     ui.End();
   }
+  CheckGlErrors();
+}
+
+void WebBackend::CheckGlErrors() {
+  // getError waits for the GPU process to finish everything queued (a round trip that took two
+  // thirds of the main thread under SwiftShader): the first frames after the renderer is made
+  // are checked, then one frame in kGlErrorCheckFrames.
+  if (drawnSinceRenderer_++ >= 3 && drawnSinceRenderer_ % kGlErrorCheckFrames != 0) return;
   // A context going away reports itself as an error before its event arrives: not a drawing fault.
   constexpr GLenum kContextLost = 0x9242;  // CONTEXT_LOST_WEBGL
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
@@ -195,10 +204,23 @@ double WebBackend::NextStepSeconds() {
   return (frameClock_ ? frameClock_() : std::nullopt).value_or(1.0 / 60);
 }
 
+double WebBackend::UpdateSteadyLead() {
+  // On a busy page the animation frames come 17 or 33 ms apart in turns, and the predicted lead
+  // (their median) flips between the two: each flip would move the heard position aimed at by a
+  // whole frame that the road, moving by frame time, does not move. The lead aimed with follows
+  // the prediction by at most kLeadSlewSeconds a frame. Once per animation frame.
+  const double want = show_.Lead();
+  if (steadyLead_ < 0) steadyLead_ = want;
+  steadyLead_ += std::clamp(want - steadyLead_, -kLeadSlewSeconds, kLeadSlewSeconds);
+  return steadyLead_;
+}
+
 void WebBackend::Step(engine::World& world, double dt) {
   const double start = emscripten_get_now();
-  const double lead = SteppedFrames() ? 0 : show_.Lead();
-  audio_.AimAt(lead);
+  const double lead = SteppedFrames() ? 0 : std::max(steadyLead_, 0.0);
+  // Aimed from the animation frame's own time, as the frame's dt is: the moment aimed at moves
+  // with the road however late in the animation frame this step starts.
+  audio_.AimAt((frameTimeMs_ > 0 ? frameTimeMs_ : start) + lead * 1000);
   UpdateViewport();
   events_.Deliver(input_, ad_.Active() ? &ad_ : nullptr,
                   {static_cast<float>(drawableW_), static_cast<float>(drawableH_)}, start);
@@ -274,23 +296,27 @@ int64_t WebBackend::RunUntil(engine::World& world, const std::function<bool()>& 
   Attach(world);
   const int64_t firstFrame = frame_;
   double last = velmora_wait_for_animation_frame();
-  double lastStart = 0, lastLead = 0;
+  double lastStart = 0, lastLead = 0, lastPlayedMs = 0;
   while (!world.QuitRequested() && (maxFrames < 0 || frame_ - firstFrame < maxFrames)) {
     const double now = velmora_wait_for_animation_frame();
     // The frame before this one went to the screen at this animation frame.
-    if (lastStart > 0) show_.Shown(lastStart * 1e-3, lastLead, now * 1e-3);
-    lastStart = 0;  // an animation frame that plays none below shows nothing new
+    if (lastPlayedMs > 0) show_.Shown(lastPlayedMs * 1e-3, lastLead, now * 1e-3);
+    lastPlayedMs = 0;  // an animation frame that plays none below shows nothing new
     if (wallStart_ <= 0) wallStart_ = now;
     // Recorded frames wait while the run is ahead of the wall clock (a faster screen than the recording's).
     if (AheadOfWallClock(now)) continue;
     // A browser that gives two animation frames the same time (headless chromium does, now and
     // then) gives no time to play: a frame of no time would be kept as such in a replay.
     if (!SteppedFrames() && now <= last) continue;
-    // A long gap (a hidden tab, a debugger) is not played as one huge step.
-    const double dt = SteppedFrames() ? NextStepSeconds() : std::clamp((now - last) * 1e-3, 0.0, 0.1);
+    // A long gap (a hidden tab, a debugger) is not played as one huge step. Up to the audio's
+    // stall time the music plays on through a late frame, so the road does too: a busy page's
+    // 120 ms frames, cut to 100 ms, left the road 6 ms behind the music each time.
+    const double dt = SteppedFrames() ? NextStepSeconds()
+                                      : std::clamp((now - last) * 1e-3, 0.0, WebAudio::kStallSeconds);
+    frameTimeMs_ = lastPlayedMs = now;
     last = now;
     lastStart = emscripten_get_now();
-    lastLead = show_.Lead();
+    lastLead = UpdateSteadyLead();
     Step(world, dt);
     if (done && done()) break;
     if (SteppedFrames() && CatchUp(world, done, maxFrames < 0 ? -1 : firstFrame + maxFrames, lastStart)) break;

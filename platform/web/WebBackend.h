@@ -84,6 +84,7 @@ class WebBackend final : public platform::Backend {
   void Attach(engine::World& world);
   void Step(engine::World& world, double dt);
   void Draw(engine::World& world);
+  void CheckGlErrors();
   void UpdateViewport();
   void FollowPageState(engine::World& world);
   // Fixed frame time: runs undrawn steps after the drawn one while the animation frame has time
@@ -95,6 +96,9 @@ class WebBackend final : public platform::Backend {
   // Recorded frames: the run's time is past the wall clock's since its first frame (`now`, ms).
   bool AheadOfWallClock(double now) const;
   static constexpr double kCatchUpBudgetMs = 12;
+  static constexpr int64_t kGlErrorCheckFrames = 600;
+  static constexpr double kLeadSlewSeconds = 0.0005;
+  double UpdateSteadyLead();
 
   WebOptions options_;
   int context_ = 0;
@@ -116,9 +120,12 @@ class WebBackend final : public platform::Backend {
   bool drawing_ = true;
   bool showStats_ = false;
   long glErrors_ = 0;
+  int64_t drawnSinceRenderer_ = 0;  // frames drawn by the current renderer
   int64_t frame_ = 0;
   double seconds_ = 0;
   double lastFrameStart_ = 0;
+  double frameTimeMs_ = 0;  // the current animation frame's time (performance.now() ms)
+  double steadyLead_ = -1;  // the lead aimed with (UpdateSteadyLead); -1 before the first frame
 };
 
 }  // namespace web

@@ -20,8 +20,11 @@ endforeach()
 
 target_link_options(velmora PRIVATE
   # The frame loop keeps its shape: each frame returns to the browser and resumes on the next
-  # animation frame (asyncify).
+  # animation frame (asyncify). Only the functions between main() and that wait are made able to
+  # unwind (asyncify-only.txt): instrumenting every function that might reach it through a
+  # virtual call or an exception's landing pad made the code half as big again and slower.
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
+  "-sASYNCIFY_ONLY=@${web_page_dir}/../asyncify-only.txt"
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sMAXIMUM_MEMORY=2147483648
   # Streaming and the song scan get their threads without waiting for a worker to start.
@@ -34,7 +37,8 @@ target_link_options(velmora PRIVATE
   "SHELL:--pre-js ${web_page_dir}/pre.js"
   "SHELL:--js-library ${web_page_dir}/library.js"
   ${web_preload})
-set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS ${web_page_dir}/pre.js ${web_page_dir}/library.js)
+set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS ${web_page_dir}/pre.js ${web_page_dir}/library.js
+             ${PROJECT_SOURCE_DIR}/platform/web/asyncify-only.txt)
 
 # The site: the page, its loader, the service worker (its cache named after this build's version
 # and the game's files, so a new build replaces the old cache) and the manifest.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Measures the browser build in chromium (tests/web/measure.js) and prints its figures and one
-# line per goal ending in "met" or "missed". Takes about three minutes (one song played through).
-# Usage: scripts/web/bench.sh [SITE_DIR] [--song N]   (default build/web/site, song 0)
+# line per goal ending in "met" or "missed". Takes about three minutes (one song played through);
+# with --long-song about 15 (a song of over ten minutes played through, for the page's memory).
+# Usage: scripts/web/bench.sh [SITE_DIR] [--song N] [--long-song]   (default build/web/site, song 0)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-case "${1:-}" in -h|--help) sed -n '2,4p' "$0"; exit 0 ;; esac
+case "${1:-}" in -h|--help) sed -n '2,5p' "$0"; exit 0 ;; esac
 site=build/web/site
 if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then site=$1; shift; fi
 [ -f "$site/index.html" ] || { echo "web bench: no site in $site (build it with scripts/web/build.sh)" >&2; exit 2; }
@@ -35,3 +36,8 @@ echo "web warm load to first menu frame: $first ms (goal <= 3000) $(verdict "$fi
 echo "web level fps on the median frame, 4x CPU slowdown: $fps (goal >= 59) $(verdict "$fps" ge 59)"
 echo "web |road - heard| mean: $mean ms (goal <= 2) $(verdict "$mean" le 2)"
 echo "web |road - heard| p99: $p99 ms (goal <= 5) $(verdict "$p99" le 5)"
+long=$(value 'page memory after the long song: JS heap / wasm MB')
+if [ -n "$long" ]; then
+  echo "web page memory after a $(value 'long song played s') s song: JS heap / wasm $long MB" \
+    "(at its start $(value "page memory at the long song's start: JS heap / wasm MB") MB)"
+fi

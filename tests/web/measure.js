@@ -5,9 +5,17 @@
 //   navigation to the first menu frame, frame times in a level at 540x960 under a 4x CPU slowdown,
 //   |road - heard| over an autoplayed song (the game's --sync-report), and the page's memory
 //   after the song.
+//   With --long-song, also the page's memory before and after a song of at least ten minutes,
+//   played through (autoplayed, in real time: about 11 minutes more). The song is made here: a
+//   demo song's audio from the site's data, decoded by the wasm songtool (build/web/tools), its
+//   samples repeated, encoded with oggenc and charted by songtool; it goes into the page's own
+//   songs folder (/data/Songs) before the game starts, and nothing of it is kept.
 // Usage: NODE_PATH=<node_modules> VELMORA_SITE=<site> node tests/web/measure.js [--song N] [--frames-seconds S]
-//        [--sizes-only]   (the download sizes alone, without a browser)
+//        [--long-song | --long-song-only] [--sizes-only]   (--sizes-only: the download sizes alone, without a
+//        browser; --long-song-only: the long song alone)
+const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const h = require('./lib/harness');
@@ -136,16 +144,113 @@ async function syncAndMemory(browser) {
   await session.page.close();
 }
 
+// --- A song of ten minutes and more, for the memory after a long song.
+const longSongMinutes = 10;
+const songtool = process.env.VELMORA_SONGTOOL || path.join(__dirname, '..', '..', 'build', 'web', 'tools', 'songtool', 'songtool.js');
+
+function run(command, commandArgs) {
+  const done = spawnSync(command, commandArgs, { encoding: 'utf8' });
+  if (done.status !== 0) throw new Error(`${command} ${commandArgs.join(' ')} failed: ${(done.stderr || done.error || '').toString().trim()}`);
+}
+
+// The first demo song's audio, repeated to at least longSongMinutes, as a charted song folder.
+function makeLongSong(site, dir) {
+  const table = packageTables(site)[0];
+  const data = fs.readFileSync(path.join(site, 'velmora.data'));
+  const demo = table && table.files.find((f) => /\/Songs\/[^/]+\/music\.ogg$/.test(f.filename));
+  if (!demo) throw new Error('the site\'s data holds no demo song to make a long song of');
+  fs.writeFileSync(path.join(dir, 'demo.ogg'), data.subarray(demo.start, demo.end));
+  run('node', ['--no-experimental-fetch', songtool, 'decode', path.join(dir, 'demo.ogg'), path.join(dir, 'demo.wav')]);
+  // A RIFF WAVE: its "fmt " and "data" chunks; the samples are repeated, the header rewritten.
+  const wav = fs.readFileSync(path.join(dir, 'demo.wav'));
+  let fmt = null, pcm = null;
+  for (let at = 12; at + 8 <= wav.length;) {
+    const id = wav.toString('ascii', at, at + 4), size = wav.readUInt32LE(at + 4);
+    if (id === 'fmt ') fmt = wav.subarray(at + 8, at + 8 + size);
+    if (id === 'data') pcm = wav.subarray(at + 8, at + 8 + size);
+    at += 8 + size + (size % 2);
+  }
+  if (!fmt || !pcm) throw new Error('songtool decode wrote no WAV samples');
+  const bytesPerSecond = fmt.readUInt32LE(8);
+  const copies = Math.ceil((longSongMinutes * 60 + 1) * bytesPerSecond / pcm.length);
+  const header = Buffer.alloc(44);
+  header.write('RIFF', 0, 'ascii'); header.writeUInt32LE(36 + pcm.length * copies, 4); header.write('WAVE', 8, 'ascii');
+  header.write('fmt ', 12, 'ascii'); header.writeUInt32LE(16, 16); fmt.copy(header, 20, 0, 16);
+  header.write('data', 36, 'ascii'); header.writeUInt32LE(pcm.length * copies, 40);
+  const longWav = path.join(dir, 'long.wav');
+  fs.writeFileSync(longWav, header);
+  for (let i = 0; i < copies; i++) fs.appendFileSync(longWav, pcm);
+  const song = path.join(dir, 'song');
+  run('oggenc', ['-Q', '-q', '3', '-o', path.join(dir, 'long.ogg'), longWav]);
+  run('node', ['--no-experimental-fetch', songtool, 'chart', '--out', song, '--title', 'Ten Minutes', path.join(dir, 'long.ogg')]);
+  return { folder: song, seconds: pcm.length * copies / bytesPerSecond };
+}
+
+// Writes the song folder into the page's /data/Songs/<name>/ before the game starts; the song
+// scan takes it as a player's song.
+async function putSongInPage(session, folder, name) {
+  await h.rawEvaluate(session.cdp, `Module.FS.mkdirTree('/data/Songs/${name}'); true`);
+  for (const file of fs.readdirSync(folder)) {
+    const bytes = fs.readFileSync(path.join(folder, file));
+    const target = `/data/Songs/${name}/${file}`;
+    await h.rawEvaluate(session.cdp, `Module.FS.writeFile(${JSON.stringify(target)}, new Uint8Array(0)); true`);
+    const chunk = 1 << 20;
+    for (let at = 0; at < bytes.length; at += chunk) {
+      const b64 = bytes.subarray(at, at + chunk).toString('base64');
+      await h.rawEvaluate(session.cdp, `(() => { const s = atob(${JSON.stringify(b64)}); const a = new Uint8Array(s.length);
+        for (let i = 0; i < s.length; i++) a[i] = s.charCodeAt(i);
+        const f = Module.FS.open(${JSON.stringify(target)}, 'a'); Module.FS.write(f, a, 0, a.length); Module.FS.close(f); return true; })()`);
+    }
+  }
+}
+
+async function longSongMemory(browser) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-long-song-'));
+  try {
+    const made = makeLongSong(h.config.site, dir);
+    report('long song s', Math.round(made.seconds));
+    const session = await h.openPage(browser);
+    // The demo songs have catalogue IDs 0 to 4; the first song of the player's own comes next.
+    const demoSongs = packageTables(h.config.site)[0].files.filter((f) => /\/Songs\/[^/]+\/chart\.json$/.test(f.filename)).length;
+    // On a busy machine the software GPU can fall below 10 fps for a while, and the autoplay
+    // then misses a chip now and then: it takes the second chance, so the song plays on.
+    await h.load(session, `${server.url}?song=${demoSongs}&autoplay&continue`);
+    await putSongInPage(session, made.folder, 'ten-minutes');
+    const running = await h.tapToStart(session);
+    await h.waitFor(session.cdp, 'the long song\'s level', (s) => s.frames >= running.frames + 60, 120000);
+    const early = await pageMemory(session);
+    const done = await h.waitFor(session.cdp, 'the long song\'s result line', (s) => s.stdout.some((l) => l.startsWith('{')),
+                                 (made.seconds + 300) * 1000);
+    const late = await pageMemory(session);
+    const result = JSON.parse(done.stdout.find((l) => l.startsWith('{')));
+    if (result.title !== 'Ten Minutes') throw new Error(`the page played "${result.title}", not the long song`);
+    report('long song played s', Math.round(result.simSeconds));
+    report('long song objects passed', `${result.objectsPassed} of ${result.objectsTotal} (${result.deaths} misses, ${result.continues} continues)`);
+    report('long song frames', done.frames);
+    if (result.objectsPassed < result.objectsTotal) {
+      console.error(`measure: the long song ended early: ${JSON.stringify(result)}\n${done.stderr.slice(-15).join('\n')}`);
+    }
+    report('page memory at the long song\'s start: JS heap / wasm MB', `${mb(early.js)} / ${early.wasm ? mb(early.wasm) : 'n/a'}`);
+    report('page memory after the long song: JS heap / wasm MB', `${mb(late.js)} / ${late.wasm ? mb(late.wasm) : 'n/a'}`);
+    await session.page.close();
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 let server;
 (async () => {
   if (args.includes('--sizes-only')) { downloadSizes(h.config.site); return; }
   server = await h.startServer();
   const browser = await h.launch(h.newProfile('measure'));
   try {
-    downloadSizes(h.config.site);
-    await firstMenuFrame(browser);
-    await throttledLevel(browser);
-    await syncAndMemory(browser);
+    if (!args.includes('--long-song-only')) {
+      downloadSizes(h.config.site);
+      await firstMenuFrame(browser);
+      await throttledLevel(browser);
+      await syncAndMemory(browser);
+    }
+    if (args.includes('--long-song') || args.includes('--long-song-only')) await longSongMemory(browser);
   } finally {
     await browser.close();
     server.stop();

@@ -3,6 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include <zlib.h>
+
+#include <cstdlib>
+
+namespace {
+// stb's own deflate leaves the pictures about a third bigger than zlib's best level does, and
+// the pictures are much of what the browser build downloads. Same pixels, fewer bytes.
+unsigned char* ZlibCompress(unsigned char* data, int length, int* outLength, int /*quality*/) {
+  uLongf size = compressBound(static_cast<uLong>(length));
+  auto* out = static_cast<unsigned char*>(std::malloc(size));  // stb frees it with free()
+  if (out && compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_COMPRESSION) == Z_OK) {
+    *outLength = static_cast<int>(size);
+    return out;
+  }
+  std::free(out);
+  return nullptr;
+}
+}  // namespace
+
+#define STBIW_ZLIB_COMPRESS ZlibCompress
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
