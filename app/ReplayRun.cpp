@@ -56,7 +56,10 @@ ReplayRun::ReplayRun(GameContext& game, const Options& options, std::optional<Re
   }
   Replay settings = ReplaySettingsForRun(game.Prefs(), song, colorSet,
                                          options.audioOffsetMs.value_or(SoundSettings::AudioOffsetMs()));
-  if (const auto* track = TrackOf(song)) bestBefore_ = track->GetHighScore();
+  if (const auto* track = TrackOf(song)) {
+    bestBefore_ = track->GetHighScore();
+    bestChart_ = track->ChosenChart;
+  }
   recorder_ = std::make_unique<ReplayRecorder>(world, std::move(settings));
   const auto* ads = world.FindService<sdk::AdNetwork>();
   PresentAds(ReplayAdPresenter::Recording(world, recorder_->Videos(), ads ? ads->Presenter() : nullptr));
@@ -147,16 +150,12 @@ bool ReplayRun::Finish() {
   return true;
 }
 
-std::filesystem::path ReplayRun::BestReplayFile(const std::filesystem::path& dataFolder, int song) {
-  return ReplayDesk::BestReplayFile(dataFolder, song);
-}
-
 void ReplayRun::KeepIfBest() {
   const auto score = result_.find("score");
   if (score == result_.end() || score->second <= 0 || score->second <= bestBefore_) return;
   Replay run = recorder_->Recorded();  // a copy for the writer: the recorder goes on
   run.result = result_;
-  const auto file = BestReplayFile(game_.App().dataFolder, run.songId);
+  const auto file = ReplayDesk::BestReplayFile(game_.App().dataFolder, run.songId, bestChart_);
   bestWriter_ = std::thread([this, file, run = std::move(run)] {
     std::string error;
     if (!engine::WriteFileAtomically(file, ReplayToJson(run), error))

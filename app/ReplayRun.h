@@ -45,7 +45,6 @@ class ReplayRun {
   bool Recording() const { return recorder_ != nullptr; }
   // Why the replay could not be played on this level (another chart version), naming the file.
   std::optional<std::string> Refusal() const;
-  static std::filesystem::path BestReplayFile(const std::filesystem::path& dataFolder, int song);
 
   // Once the level is over: keeps a new best's replay, writes the recorded replay; for a watched replay, says on stderr what
   // it reached differently from the recorded run. False when either failed.
@@ -63,6 +62,7 @@ class ReplayRun {
   void StandInFrontOfTheBackendsAds();
   std::map<std::string, int> result_;
   int bestBefore_ = 0;  // the song's best score before the run
+  size_t bestChart_ = 0;  // the chart that score is of
   bool bestHandled_ = false;
   std::thread bestWriter_;
   std::string bestError_;  // written by bestWriter_, read after it is joined

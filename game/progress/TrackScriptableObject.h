@@ -72,8 +72,9 @@ class TrackScriptableObject {
   int GetLastPlayed() const;
   void MarkPlayed() const;  // writes the stored records only
 
-  // The key of one of the song's records under `prefix`, in the form its other records use.
-  std::string RecordKey(std::string_view prefix) const { return Key(prefix); }
+  // The key of one of the chosen chart's records under `prefix` (a best run's figures), in the
+  // form its stars and best score use.
+  std::string RecordKey(std::string_view prefix) const { return ChartKey(prefix); }
 
   // -1, 0 or 1 as a's ID is less than, equal to or greater than b's.
   static int Compare(const TrackScriptableObject& a, const TrackScriptableObject& b);

@@ -10,6 +10,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/SceneIndices.h"
 #include "game/level/KoreoManager.h"
+#include "game/level/PracticeSession.h"
 #include "game/level/ReplayWidgets.h"
 #include "game/level/UI_Manager.h"
 #include "game/progress/Settings.h"
@@ -40,8 +41,10 @@ void ReplayDesk::SetDataFolder(std::filesystem::path folder, std::function<void(
   writer_.SetWrittenHook(std::move(written));
 }
 
-std::filesystem::path ReplayDesk::BestReplayFile(const std::filesystem::path& dataFolder, int song) {
-  return dataFolder / "Replays" / ("song-" + std::to_string(song) + ".best.json");
+std::filesystem::path ReplayDesk::BestReplayFile(const std::filesystem::path& dataFolder, int song, size_t chart) {
+  // A song's other charts have bests of their own: a hard chart's best must not replace the song's.
+  const std::string chartPart = chart == 0 ? "" : ".chart-" + std::to_string(chart);
+  return dataFolder / "Replays" / ("song-" + std::to_string(song) + chartPart + ".best.json");
 }
 
 void ReplayDesk::BeforeFrame() {
@@ -54,7 +57,7 @@ void ReplayDesk::BeforeFrame() {
     level_ = KoreoManager::instance;
     if (watchAsked_)
       StartWatching();
-    else
+    else if (!PracticeSession::Active())  // a practice loop is no run to keep or watch
       StartRecording();
     WireWidgets();
   } else if (!koreo && level_.Get() == nullptr && (recorder_ || player_)) {
@@ -94,6 +97,7 @@ void ReplayDesk::StartRecording() {
       ReplaySettingsForRun(world_.Prefs(), song, Settings::GetTargetBallID(), SoundSettings::AudioOffsetMs());
   const auto* track = ReplayTrackOf(song);
   bestBefore_ = track ? track->GetHighScore() : 0;
+  bestChart_ = track ? track->ChosenChart : 0;
   recorder_ = std::make_unique<ReplayRecorder>(world_, settings);
   framesRecorded_ = 0;
   const auto* network = world_.FindService<sdk::AdNetwork>();
@@ -118,7 +122,7 @@ void ReplayDesk::FinishRecording() {
   lastRunSavedAs_.reset();
   const auto score = run->result.find("score");
   if (!dataFolder_.empty() && score != run->result.end() && score->second > 0 && score->second > bestBefore_)
-    writer_.Write(BestReplayFile(dataFolder_, run->songId), run);
+    writer_.Write(BestReplayFile(dataFolder_, run->songId, bestChart_), run);
 }
 
 bool ReplayDesk::WatchLastRun() {

@@ -60,7 +60,8 @@ class ReplayDesk : public engine::WorldService {
   // Waits for the files asked for so far (quitting, tests).
   void WaitForWrites() { writer_.WaitUntilIdle(); }
 
-  static std::filesystem::path BestReplayFile(const std::filesystem::path& dataFolder, int song);
+  // `chart`: which of the song's charts (TrackScriptableObject::ChosenChart) the run played.
+  static std::filesystem::path BestReplayFile(const std::filesystem::path& dataFolder, int song, size_t chart = 0);
 
  private:
   void StartRecording();
@@ -81,6 +82,7 @@ class ReplayDesk : public engine::WorldService {
   std::unique_ptr<ReplayRecorder> recorder_;
   int64_t framesRecorded_ = 0;
   int bestBefore_ = 0;  // the song's best score as the recorded run began
+  size_t bestChart_ = 0;  // the chart that score is of
   std::unique_ptr<ReplayPlayer> player_;
   bool watchAsked_ = false;
   std::unique_ptr<ReplayAdPresenter> ads_;
