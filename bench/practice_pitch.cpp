@@ -5,9 +5,7 @@
 // spacing and the chips' catch spacing in real time against the song's beat, and whether
 // prefs.json kept every byte. Prints the figures; asserts nothing.
 //   bench_practice_pitch [--speed 0.7] [--from 20] [--to 40] [--keep DIR]
-#include <sys/wait.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +18,7 @@
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/Wav16Writer.h"
 #include "engine/cli/CommandLine.h"
+#include "support/RunCapture.h"
 #include "support/ToneMeasure.h"
 
 namespace fs = std::filesystem;
@@ -59,17 +58,6 @@ bool WriteToneSong(const fs::path& folder, std::string& error) {
   return true;
 }
 
-std::string Run(const std::string& command, int& code) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-  const int status = pclose(pipe);
-  code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,7 +91,7 @@ int main(int argc, char** argv) {
                   " --headless --autoplay --render-audio --record-audio '%s' --song %d --song-dir '%s' --prefs '%s'"
                   " --practice-from %g --practice-to %g --practice-speed %g --practice-loops 1 2>/dev/null",
                   (work / "practice.wav").c_str(), id, (work / "songs").c_str(), (work / "prefs.json").c_str(), from, to, speed);
-    const std::string out = Run("VELMORA_DATA_DIR='" + work.string() + "' '" VELMORA_BINARY "'" + args, code);
+    const std::string out = testing_support::RunCapture("VELMORA_DATA_DIR='" + work.string() + "' '" VELMORA_BINARY "'" + args, code);
     if (out.find(kTitle) == std::string::npos) {
       if (out.find('{') == std::string::npos && code == 2 && id > 0) {
         // Past the last ID: the game refuses the song.
