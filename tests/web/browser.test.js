@@ -65,8 +65,11 @@ const searchField = { x: 130, y: 380 };
 const hearts = [{ x: 370, y: 460 }, { x: 370, y: 563 }];
 
 // Two at a time, each in its own browser: the two song playthroughs (about 100 s each, in real
-// time) overlap, which halves the test's length; the game's results do not depend on frame rate.
-describe('the browser build', { concurrency: 2 }, () => {
+// time) overlap, which halves the test's length. On fewer than four cores one at a time: the
+// playthroughs run on the page's real clock, and two software-drawn pages on two cores fall to a
+// few frames a second, where a frame longer than the gap between two chips loses one.
+const atATime = require('node:os').availableParallelism() >= 4 ? 2 : 1;
+describe('the browser build', { concurrency: atATime }, () => {
   test('the menu loads with no error, silent until the first tap, and draws', async () => {
     const browser = await h.launch(h.newProfile('menu'));
     try {
