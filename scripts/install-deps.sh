@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libstb-dev zlib1g-dev libvorbis-dev libaubio-dev
-  libsndfile1-dev libopusfile-dev libsoundtouch-dev
+  libsndfile1-dev libopusfile-dev libsoundtouch-dev libmp3lame-dev
   vorbis-tools flac opus-tools mpg123 sox file
   libsdl2-dev libgl-dev libgles-dev libegl-dev
   libcli11-dev libpulse-dev libasound2-dev pulseaudio pulseaudio-utils

@@ -1,8 +1,12 @@
 // What the game plays from each compressed format is, sample for sample, what the format's
 // reference decoder writes as 16-bit PCM. The fixtures are encoded here by libsndfile; the
 // reference decoders are the Debian command-line tools (vorbis-tools, flac, opus-tools, mpg123).
+// Built with the browser's decoders (VELMORA_SHARED_DECODERS), the game rounds as the browser does,
+// not as Debian's fast-math builds behind the tools: the lossy formats may then be one 16-bit step
+// off on a few samples, never more. scripts/web/pcm-check.sh holds the game to the browser exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "audio/AudioTestFiles.h"
@@ -78,8 +82,19 @@ TEST(ReferenceDecoders, SixteenBitOutputIsBitExact) {
     EXPECT_EQ(ours.clip->Channels(), refInfo.channels);
     ASSERT_EQ(ours.clip->Samples().size(), expected.size());
     size_t differing = 0;
-    for (size_t i = 0; i < expected.size(); ++i) differing += engine::ToPcm16(ours.clip->Samples()[i]) != expected[i];
-    EXPECT_EQ(differing, 0u) << "of " << expected.size() << " samples";
+    int furthest = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const int step = std::abs(engine::ToPcm16(ours.clip->Samples()[i]) - expected[i]);
+      differing += step != 0;
+      furthest = std::max(furthest, step);
+    }
+    const bool lossless = (c.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16;
+    if (VELMORA_SHARED_DECODERS && !lossless) {
+      EXPECT_LE(furthest, 1) << differing << " of " << expected.size() << " samples differ";
+      EXPECT_LT(differing, expected.size() / 100) << "of " << expected.size() << " samples";
+    } else {
+      EXPECT_EQ(differing, 0u) << "of " << expected.size() << " samples";
+    }
   }
 }
 

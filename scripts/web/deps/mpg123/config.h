@@ -1,6 +1,7 @@
 /* Written for the browser build, in place of the one mpg123's configure writes: the generic
    floating-point decoder (no x86 assembly in wasm), float output as libsndfile asks for, gapless
-   and the frame index on as in Debian's build. wasm32 has a 64-bit off_t and 32-bit long. */
+   and the frame index on as in Debian's build. The native decoders
+   (build-deps.sh --native) use it too, so the sizes are the compiler's own; off_t is 64-bit on both. */
 #define OPT_GENERIC 1
 #define REAL_IS_FLOAT 1
 #define IEEE_FLOAT 1
@@ -33,12 +34,12 @@
 #define HAVE_LIBM 1
 #define STDC_HEADERS 1
 #define SIZEOF_INT32_T 4
-#define SIZEOF_LONG 4
+#define SIZEOF_LONG __SIZEOF_LONG__
 #define SIZEOF_OFF_T 8
 #define SIZEOF_OFF64_T 8
-#define SIZEOF_SIZE_T 4
-#define SIZEOF_SSIZE_T 4
-#define LFS_ALIAS_BITS 32
+#define SIZEOF_SIZE_T __SIZEOF_SIZE_T__
+#define SIZEOF_SSIZE_T __SIZEOF_SIZE_T__
+#define LFS_ALIAS_BITS (__SIZEOF_LONG__ * 8)
 #define lfs_alias_t long
 #define PACKAGE "mpg123"
 #define PACKAGE_NAME "mpg123"

@@ -1,6 +1,6 @@
 /* Written for the browser build, in place of the one libsndfile's configure writes: external
-   Xiph libraries (FLAC, Ogg Vorbis, Opus) on, as on the desktop; wasm32 is little-endian with
-   32-bit long and pointers. */
+   Xiph libraries (FLAC, Ogg Vorbis, Opus) on, as on the desktop; wasm32 and x86-64 are both
+   little-endian; the sizes are the compiler's own, as the native decoders use this file too. */
 #define COMPILER_IS_GCC 0
 #define CPU_CLIPS_NEGATIVE 0
 #define CPU_CLIPS_POSITIVE 0
@@ -82,12 +82,12 @@
 #define SIZEOF_FLOAT 4
 #define SIZEOF_INT 4
 #define SIZEOF_INT64_T 8
-#define SIZEOF_LONG 4
+#define SIZEOF_LONG __SIZEOF_LONG__
 #define SIZEOF_LONG_LONG 8
 #define SIZEOF_OFF_T 8
 #define SIZEOF_SHORT 2
-#define SIZEOF_SIZE_T 4
-#define SIZEOF_SSIZE_T 4
-#define SIZEOF_VOIDP 4
+#define SIZEOF_SIZE_T __SIZEOF_SIZE_T__
+#define SIZEOF_SSIZE_T __SIZEOF_SIZE_T__
+#define SIZEOF_VOIDP __SIZEOF_POINTER__
 #define SIZEOF_WCHAR_T 4
 #define SIZEOF_SF_COUNT_T 8
