@@ -12,31 +12,15 @@
 #include <string>
 
 #include "storage/TempFolder.h"
+#include "support/VelmoraRun.h"
 
 namespace {
 
-std::string Slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-};
+using testing_support::Slurp;
+using Outcome = testing_support::VelmoraRun;
 
 Outcome Velmora(const testing_support::TempFolder& data, const std::string& args) {
-  const auto out = data / "out.txt", err = data / "err.txt";
-  const std::string command = "VELMORA_DATA_DIR='" + data.Path().string() + "' '" VELMORA_BINARY_DIR "/app/velmora' " +
-                              args + " >'" + out.string() + "' 2>'" + err.string() + "'";
-  const int status = std::system(command.c_str());
-  Outcome run;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = Slurp(out);
-  run.err = Slurp(err);
-  return run;
+  return testing_support::RunVelmora(data, args);
 }
 
 const char* const kPlay = R"(wait 2.1s

@@ -13,6 +13,7 @@
 
 #include "storage/TempFolder.h"
 #include "support/ScopedEnv.h"
+#include "support/VelmoraRun.h"
 
 namespace {
 
@@ -22,22 +23,14 @@ struct Outcome {
   std::string err;
 };
 
-std::string Slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::Slurp;
 
 Outcome Velmora(const testing_support::TempFolder& data, const std::string& args) {
-  const auto out = data / "out.txt", err = data / "err.txt";
-  const std::string command = "VELMORA_DATA_DIR='" + data.Path().string() + "' '" VELMORA_BINARY_DIR "/app/velmora' " +
-                              args + " >'" + out.string() + "' 2>'" + err.string() + "'";
-  const int status = std::system(command.c_str());
+  const testing_support::VelmoraRun ran = testing_support::RunVelmora(data, args);
   Outcome run;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = Slurp(err);
-  auto report = nlohmann::json::parse(Slurp(out), nullptr, false);
+  run.exitCode = ran.exitCode;
+  run.err = ran.err;
+  auto report = nlohmann::json::parse(ran.out, nullptr, false);
   if (report.is_object()) {
     report.erase("wallMs");
     run.line = report.dump();
