@@ -34,22 +34,15 @@ level_feedback::ToneSpec ReadTone(const engine::JsonFields& f) {
   return tone;
 }
 
-template <class T>
-T& Widget(engine::GameObject& hud, const engine::JsonFields& f, std::string_view field, std::string_view kind) {
-  engine::GameObject& object = ui_tree::FindPath(hud, f.String(field), f, field);
-  if (auto* component = object.GetComponent<T>()) return *component;
-  f.Fail(field, "names '" + object.Name() + "', which has no " + std::string(kind));
-}
-
 }  // namespace
 
 void BuildPlayFeedback(engine::GameObject& hud, const engine::JsonFields& f) {
   f.AllowOnly({"judgement", "streak", "flash", "words", "colors", "judgementSeconds", "flashSeconds", "streakFrom",
                "streakFormat", "deathSoundDelay", "sounds"});
   auto& feedback = hud.AddComponent<PlayFeedback>();
-  feedback.judgement = Widget<engine::ui::Text>(hud, f, "judgement", "text");
-  feedback.streak = Widget<engine::ui::Text>(hud, f, "streak", "text");
-  feedback.flash = Widget<engine::ui::Image>(hud, f, "flash", "image");
+  feedback.judgement = ui_tree::FindComponent<engine::ui::Text>(hud, f, "judgement", "text");
+  feedback.streak = ui_tree::FindComponent<engine::ui::Text>(hud, f, "streak", "text");
+  feedback.flash = ui_tree::FindComponent<engine::ui::Image>(hud, f, "flash", "image");
   const engine::JsonFields words = f.Object("words");
   words.AllowOnly({"perfect", "catch", "miss"});
   feedback.perfectWord = words.String("perfect");
@@ -76,9 +69,9 @@ void BuildPlayFeedback(engine::GameObject& hud, const engine::JsonFields& f) {
 void BuildSecondChanceOffer(engine::GameObject& hud, const engine::JsonFields& f) {
   f.AllowOnly({"label", "note", "decline", "paidLabel", "freeLabel", "paidNote", "freeNote"});
   auto& offer = hud.AddComponent<SecondChanceOffer>();
-  offer.label = Widget<engine::ui::Text>(hud, f, "label", "text");
-  offer.note = Widget<engine::ui::Text>(hud, f, "note", "text");
-  offer.declineButton = Widget<engine::ui::Button>(hud, f, "decline", "button");
+  offer.label = ui_tree::FindComponent<engine::ui::Text>(hud, f, "label", "text");
+  offer.note = ui_tree::FindComponent<engine::ui::Text>(hud, f, "note", "text");
+  offer.declineButton = ui_tree::FindComponent<engine::ui::Button>(hud, f, "decline", "button");
   offer.paidLabel = f.String("paidLabel");
   offer.freeLabel = f.String("freeLabel");
   offer.paidNote = f.String("paidNote");
@@ -88,8 +81,8 @@ void BuildSecondChanceOffer(engine::GameObject& hud, const engine::JsonFields& f
 void BuildResultOutcome(engine::GameObject& hud, const engine::JsonFields& f) {
   f.AllowOnly({"headline", "panel", "clearText", "failFormat", "clearColor", "failColor", "clearPanel", "failPanel"});
   auto& outcome = hud.AddComponent<ResultOutcome>();
-  outcome.headline = Widget<engine::ui::Text>(hud, f, "headline", "text");
-  outcome.panel = Widget<engine::ui::Image>(hud, f, "panel", "image");
+  outcome.headline = ui_tree::FindComponent<engine::ui::Text>(hud, f, "headline", "text");
+  outcome.panel = ui_tree::FindComponent<engine::ui::Image>(hud, f, "panel", "image");
   outcome.clearText = f.String("clearText");
   outcome.failFormat = f.String("failFormat");
   outcome.clearColor = ReadColor(f, "clearColor");

@@ -28,14 +28,6 @@ namespace {
 
 constexpr std::string_view kHudAsset = "level/hud.json";
 
-// The component a link needs on the object its path names.
-template <class T>
-T& Linked(engine::GameObject& root, const engine::JsonFields& fields, std::string_view field, std::string_view kind) {
-  engine::GameObject& object = ui_tree::FindPath(root, fields.String(field), fields, field);
-  if (auto* component = object.GetComponent<T>()) return *component;
-  fields.Fail(field, "names '" + object.Name() + "', which has no " + std::string(kind));
-}
-
 engine::GameObject& LinkedObject(engine::GameObject& root, const engine::JsonFields& fields, std::string_view field) {
   return ui_tree::FindPath(root, fields.String(field), fields, field);
 }
@@ -48,7 +40,7 @@ void BuildPausePanel(engine::GameObject& hud, const engine::JsonFields& links) {
     if (links.Has(field)) out = LinkedObject(hud, links, field);
   };
   const auto button = [&](std::string_view field, engine::Ref<Button>& out) {
-    if (links.Has(field)) out = Linked<Button>(hud, links, field, "button");
+    if (links.Has(field)) out = ui_tree::FindComponent<Button>(hud, links, field, "button");
   };
   object("pausePanel", pause.panel);
   button("pauseResume", pause.resumeButton);
@@ -60,8 +52,8 @@ void BuildPausePanel(engine::GameObject& hud, const engine::JsonFields& links) {
   button("pauseMusicUp", pause.musicUp);
   button("pauseEffectsDown", pause.effectsDown);
   button("pauseEffectsUp", pause.effectsUp);
-  if (links.Has("pauseMusicValue")) pause.musicValue = Linked<engine::ui::Text>(hud, links, "pauseMusicValue", "text");
-  if (links.Has("pauseEffectsValue")) pause.effectsValue = Linked<engine::ui::Text>(hud, links, "pauseEffectsValue", "text");
+  if (links.Has("pauseMusicValue")) pause.musicValue = ui_tree::FindComponent<engine::ui::Text>(hud, links, "pauseMusicValue", "text");
+  if (links.Has("pauseEffectsValue")) pause.effectsValue = ui_tree::FindComponent<engine::ui::Text>(hud, links, "pauseEffectsValue", "text");
   object("resetPanel", pause.resetPanel);
   button("resetConfirm", pause.resetConfirmButton);
   button("resetCancel", pause.resetCancelButton);
@@ -112,15 +104,15 @@ UI_Manager& BuildLevelHud(engine::World& world) {
   using engine::ui::Button;
   using engine::ui::Image;
   using engine::ui::Text;
-  ui.continueButton = Linked<Button>(hud, links, "continueButton", "button");
-  ui.restartButton = Linked<Button>(hud, links, "restartButton", "button");
-  ui.mainMenuButton = Linked<Button>(hud, links, "mainMenuButton", "button");
-  ui.songName = Linked<Text>(hud, links, "songName", "text");
-  ui.currentScores = Linked<Text>(hud, links, "currentScores", "text");
-  ui.maxScores = Linked<Text>(hud, links, "maxScores", "text");
-  ui.moneyText = Linked<Text>(hud, links, "moneyText", "text");
-  ui.timerText = Linked<Text>(hud, links, "timerText", "text");
-  ui.counterFill = Linked<Image>(hud, links, "counterFill", "image");
+  ui.continueButton = ui_tree::FindComponent<Button>(hud, links, "continueButton", "button");
+  ui.restartButton = ui_tree::FindComponent<Button>(hud, links, "restartButton", "button");
+  ui.mainMenuButton = ui_tree::FindComponent<Button>(hud, links, "mainMenuButton", "button");
+  ui.songName = ui_tree::FindComponent<Text>(hud, links, "songName", "text");
+  ui.currentScores = ui_tree::FindComponent<Text>(hud, links, "currentScores", "text");
+  ui.maxScores = ui_tree::FindComponent<Text>(hud, links, "maxScores", "text");
+  ui.moneyText = ui_tree::FindComponent<Text>(hud, links, "moneyText", "text");
+  ui.timerText = ui_tree::FindComponent<Text>(hud, links, "timerText", "text");
+  ui.counterFill = ui_tree::FindComponent<Image>(hud, links, "counterFill", "image");
   ui.secondChancePanel = LinkedObject(hud, links, "secondChancePanel");
   ui.winScreen = LinkedObject(hud, links, "winScreen");
   ui.finger = LinkedObject(hud, links, "finger");
@@ -128,15 +120,15 @@ UI_Manager& BuildLevelHud(engine::World& world) {
   for (const auto& [field, star] :
        {std::pair{"firstStarGM", &ui.firstStarGM}, std::pair{"secondStarGM", &ui.secondStarGM},
         std::pair{"thirdStarGM", &ui.thirdStarGM}}) {
-    Linked<engine::Animator>(hud, links, field, "animator");
-    *star = Linked<Image>(hud, links, field, "image").Object();
+    ui_tree::FindComponent<engine::Animator>(hud, links, field, "animator");
+    *star = ui_tree::FindComponent<Image>(hud, links, field, "image").Object();
   }
   // Play-time read-outs and the touch pause, when the HUD data has them.
   auto& readouts = hud.AddComponent<LevelProgressHud>();
-  if (links.Has("progressFill")) readouts.progressFill = Linked<Image>(hud, links, "progressFill", "image");
-  if (links.Has("runningScore")) readouts.runningScore = Linked<Text>(hud, links, "runningScore", "text");
+  if (links.Has("progressFill")) readouts.progressFill = ui_tree::FindComponent<Image>(hud, links, "progressFill", "image");
+  if (links.Has("runningScore")) readouts.runningScore = ui_tree::FindComponent<Text>(hud, links, "runningScore", "text");
   if (links.Has("pauseButton")) {
-    auto& pause = Linked<Button>(hud, links, "pauseButton", "button");
+    auto& pause = ui_tree::FindComponent<Button>(hud, links, "pauseButton", "button");
     readouts.pauseButton = pause.Object();
     pause.onClick.AddListener([&world] {
       if (LevelPause* level = world.FindComponent<LevelPause>()) level->TogglePause();

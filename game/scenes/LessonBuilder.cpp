@@ -12,17 +12,6 @@
 #include "game/level/ResultLesson.h"
 #include "game/scenes/UiTree.h"
 
-namespace {
-
-template <class T>
-T& Widget(engine::GameObject& hud, const engine::JsonFields& f, std::string_view field, std::string_view kind) {
-  engine::GameObject& object = ui_tree::FindPath(hud, f.String(field), f, field);
-  if (auto* component = object.GetComponent<T>()) return *component;
-  f.Fail(field, "names '" + object.Name() + "', which has no " + std::string(kind));
-}
-
-}  // namespace
-
 void BuildResultLesson(engine::World& world, engine::GameObject& hud, const engine::JsonFields& f) {
   f.AllowOnly({"perfect", "plain", "misses", "streak", "timing", "hint", "hintButton", "watchButton", "saveButton",
                "saveNote", "watchingBanner", "chart", "columns", "chartRangeMs", "barColor", "barWidth", "savedFormat",
@@ -30,17 +19,17 @@ void BuildResultLesson(engine::World& world, engine::GameObject& hud, const engi
   auto& lesson = hud.AddComponent<ResultLesson>();
   using engine::ui::Button;
   using engine::ui::Text;
-  lesson.perfectText = Widget<Text>(hud, f, "perfect", "text");
-  lesson.plainText = Widget<Text>(hud, f, "plain", "text");
-  lesson.missesText = Widget<Text>(hud, f, "misses", "text");
-  lesson.streakText = Widget<Text>(hud, f, "streak", "text");
-  lesson.timingText = Widget<Text>(hud, f, "timing", "text");
-  lesson.hintText = Widget<Text>(hud, f, "hint", "text");
-  lesson.hintButton = Widget<Button>(hud, f, "hintButton", "button");
+  lesson.perfectText = ui_tree::FindComponent<Text>(hud, f, "perfect", "text");
+  lesson.plainText = ui_tree::FindComponent<Text>(hud, f, "plain", "text");
+  lesson.missesText = ui_tree::FindComponent<Text>(hud, f, "misses", "text");
+  lesson.streakText = ui_tree::FindComponent<Text>(hud, f, "streak", "text");
+  lesson.timingText = ui_tree::FindComponent<Text>(hud, f, "timing", "text");
+  lesson.hintText = ui_tree::FindComponent<Text>(hud, f, "hint", "text");
+  lesson.hintButton = ui_tree::FindComponent<Button>(hud, f, "hintButton", "button");
   auto& replays = hud.AddComponent<ReplayWidgets>();
-  replays.saveNote = Widget<Text>(hud, f, "saveNote", "text");
-  replays.watchButton = Widget<Button>(hud, f, "watchButton", "button");
-  replays.saveButton = Widget<Button>(hud, f, "saveButton", "button");
+  replays.saveNote = ui_tree::FindComponent<Text>(hud, f, "saveNote", "text");
+  replays.watchButton = ui_tree::FindComponent<Button>(hud, f, "watchButton", "button");
+  replays.saveButton = ui_tree::FindComponent<Button>(hud, f, "saveButton", "button");
   replays.watchingBanner = ui_tree::FindPath(hud, f.String("watchingBanner"), f, "watchingBanner");
   replays.savedFormat = f.String("savedFormat");
   lesson.noTimingText = f.String("noTiming");

@@ -70,14 +70,6 @@ GameObject& At(GameObject& root, const JsonFields& fields, std::string_view fiel
   return ui_tree::FindPath(root, fields.String(field), fields, field);
 }
 
-// The component a link needs on the object its path names.
-template <class T>
-T& Need(GameObject& root, const JsonFields& fields, std::string_view field, std::string_view kind) {
-  GameObject& object = At(root, fields, field);
-  if (auto* component = object.GetComponent<T>()) return *component;
-  fields.Fail(field, "names '" + object.Name() + "', which has no " + std::string(kind));
-}
-
 template <class T>
 std::vector<engine::Ref<T>> NeedAll(GameObject& root, const JsonFields& fields, std::string_view field,
                                     std::string_view kind) {
@@ -98,7 +90,7 @@ std::vector<engine::Ref<T>> NeedAll(GameObject& root, const JsonFields& fields, 
 
 template <class T, class M>
 void OnClick(GameObject& root, const JsonFields& fields, std::string_view field, T& target, M method) {
-  Need<ui::Button>(root, fields, field, "button").onClick.AddPersistentListener(target, method);
+  ui_tree::FindComponent<ui::Button>(root, fields, field, "button").onClick.AddPersistentListener(target, method);
 }
 
 engine::Color StyleColor(const JsonFields& style, std::string_view field) {
@@ -111,17 +103,17 @@ void BuildSongRowTemplate(engine::World& world, const JsonFields& file, const ui
   GameObject& row = ui_tree::Build(world, file.Object("songRow"), animators, nullptr, true);
   const JsonFields f = file.Object("songRowFields");
   auto& song = row.AddComponent<ScrollViewSong>();
-  song.Artwork = Need<ui::Image>(row, f, "Artwork", "image");
-  song.Title = Need<ui::Text>(row, f, "Title", "text");
-  song.Best = Need<ui::Text>(row, f, "Best", "text");
-  if (f.Has("Facts")) song.Facts = Need<ui::Text>(row, f, "Facts", "text");
+  song.Artwork = ui_tree::FindComponent<ui::Image>(row, f, "Artwork", "image");
+  song.Title = ui_tree::FindComponent<ui::Text>(row, f, "Title", "text");
+  song.Best = ui_tree::FindComponent<ui::Text>(row, f, "Best", "text");
+  if (f.Has("Facts")) song.Facts = ui_tree::FindComponent<ui::Text>(row, f, "Facts", "text");
   song.Stars = NeedAll<ui::Image>(row, f, "Stars", "image");
   song.StarOn = sprites.String("starOn");
   song.StarOff = sprites.String("starOff");
   song.FavoriteOffIcon = At(row, f, "FavoriteOffIcon");
   song.FavoriteOffText = At(row, f, "FavoriteOffText");
   song.FavoriteOnIcon = At(row, f, "FavoriteOnIcon");
-  song.Cost = Need<ui::Text>(row, f, "Cost", "text");
+  song.Cost = ui_tree::FindComponent<ui::Text>(row, f, "Cost", "text");
   song.ButtonPlay = At(row, f, "ButtonPlay");
   song.ButtonBuy = At(row, f, "ButtonBuy");
   song.ButtonFree = At(row, f, "ButtonFree");
@@ -174,19 +166,19 @@ void BuildBallGrid(engine::World& world, const JsonFields& file, const ui_tree::
   GameObject& button = ui_tree::Build(world, file.Object("ballButton"), animators, nullptr, true);
   const JsonFields f = file.Object("ballButtonFields");
   auto& style = button.AddComponent<BallStyleButton>();
-  style.Preview = Need<ui::Image>(button, f, "Preview", "image");
+  style.Preview = ui_tree::FindComponent<ui::Image>(button, f, "Preview", "image");
   style.Selection = At(button, f, "Selection");
-  style.ButtonBuy = Need<ui::Button>(button, f, "ButtonBuy", "button");
-  style.TextCost = Need<ui::Text>(button, f, "TextCost", "text");
+  style.ButtonBuy = ui_tree::FindComponent<ui::Button>(button, f, "ButtonBuy", "button");
+  style.TextCost = ui_tree::FindComponent<ui::Text>(button, f, "TextCost", "text");
   if (auto* click = button.GetComponent<ui::Button>()) click->onClick.AddPersistentListener(style, &BallStyleButton::OnClick);
   style.ButtonBuy->onClick.AddPersistentListener(style, &BallStyleButton::OnBuyButtonClick);
 
   GameObject& page = At(root, links, "customization");
   auto& controller = page.AddComponent<CustomizationController>();
   controller.BallButtonPrefab = button;
-  controller.BallButtonParent = Need<ui::RectTransform>(root, links, "ballParent", "rectangle");
+  controller.BallButtonParent = ui_tree::FindComponent<ui::RectTransform>(root, links, "ballParent", "rectangle");
   controller.Grid = At(root, links, "ballParent").GetComponent<ui::GridLayout>();
-  controller.Viewport = Need<ui::RectTransform>(root, links, "ballViewport", "rectangle");
+  controller.Viewport = ui_tree::FindComponent<ui::RectTransform>(root, links, "ballViewport", "rectangle");
   auto& scaler = page.AddComponent<LayoutContentScaler>();
   scaler.Viewport = At(root, links, "ballViewport").transform();
 }
@@ -197,22 +189,22 @@ SongPreview& BuildPreview(GameObject& root, const JsonFields& links, const JsonF
   auto& audio = panel.AddComponent<engine::AudioSource>();
   audio.loop = true;
   preview.Audio = audio;
-  preview.Artwork = Need<ui::Image>(root, links, "previewArtwork", "image");
-  preview.Title = Need<ui::Text>(root, links, "previewTitle", "text");
-  preview.Best = Need<ui::Text>(root, links, "previewBest", "text");
+  preview.Artwork = ui_tree::FindComponent<ui::Image>(root, links, "previewArtwork", "image");
+  preview.Title = ui_tree::FindComponent<ui::Text>(root, links, "previewTitle", "text");
+  preview.Best = ui_tree::FindComponent<ui::Text>(root, links, "previewBest", "text");
   preview.Stars = NeedAll<ui::Image>(root, links, "previewStars", "image");
   preview.StarOn = sprites.String("starOn");
   preview.StarOff = sprites.String("starOff");
-  preview.PlayPauseImage = Need<ui::Image>(root, links, "previewPlayPauseImage", "image");
+  preview.PlayPauseImage = ui_tree::FindComponent<ui::Image>(root, links, "previewPlayPauseImage", "image");
   preview.PlaySprite = sprites.String("play");
   preview.PauseSprite = sprites.String("pause");
-  preview.FavoriteImage = Need<ui::Image>(root, links, "previewFavoriteImage", "image");
+  preview.FavoriteImage = ui_tree::FindComponent<ui::Image>(root, links, "previewFavoriteImage", "image");
   preview.FavoriteSprite = sprites.String("favourite");
   preview.UnfavoriteSprite = sprites.String("unfavourite");
   preview.ButtonPlay = At(root, links, "previewPlay");
   preview.ButtonBuy = At(root, links, "previewBuy");
   preview.ButtonFree = At(root, links, "previewFree");
-  preview.Cost = Need<ui::Text>(root, links, "previewCost", "text");
+  preview.Cost = ui_tree::FindComponent<ui::Text>(root, links, "previewCost", "text");
   GameObject& spinner = At(root, links, "previewSpinner");
   auto& rotation = spinner.AddComponent<PreviewRotation>();
   rotation.Preview = preview.Artwork->Object().transform();
@@ -228,9 +220,9 @@ SongPreview& BuildPreview(GameObject& root, const JsonFields& links, const JsonF
 SettingsPanel& BuildSettings(GameObject& root, const JsonFields& links) {
   auto& settings = root.AddComponent<SettingsPanel>();
   settings.Panel = At(root, links, "settingsPanel");
-  settings.VolumeFill = Need<ui::Image>(root, links, "volumeFill", "image");
-  settings.VolumeText = Need<ui::Text>(root, links, "volumeText", "text");
-  settings.CalibrationNote = Need<ui::Text>(root, links, "calibrationNote", "text");
+  settings.VolumeFill = ui_tree::FindComponent<ui::Image>(root, links, "volumeFill", "image");
+  settings.VolumeText = ui_tree::FindComponent<ui::Text>(root, links, "volumeText", "text");
+  settings.CalibrationNote = ui_tree::FindComponent<ui::Text>(root, links, "calibrationNote", "text");
   OnClick(root, links, "settingsButton", settings, &SettingsPanel::Open);
   OnClick(root, links, "closeSettings", settings, &SettingsPanel::Close);
   OnClick(root, links, "volumeUp", settings, &SettingsPanel::VolumeUp);
@@ -252,7 +244,7 @@ SettingsPanel& BuildSettings(GameObject& root, const JsonFields& links) {
                     &SettingsPanel::VisualOffsetUp},
        }) {
     const std::string name = row.name;
-    settings.*row.value = Need<ui::Text>(root, links, name + "Text", "text");
+    settings.*row.value = ui_tree::FindComponent<ui::Text>(root, links, name + "Text", "text");
     OnClick(root, links, name + "Down", settings, row.down);
     OnClick(root, links, name + "Up", settings, row.up);
   }
@@ -266,10 +258,10 @@ void BuildSongListControls(GameObject& root, const JsonFields& links, ScrollView
   auto& controls = At(root, links, "songListControls").AddComponent<SongListControls>();
   controls.Content = content;
   controls.List = At(root, links, "songViewport").GetComponent<ui::ScrollView>();
-  auto& search = Need<ui::Text>(root, links, "songSearchText", "text");
+  auto& search = ui_tree::FindComponent<ui::Text>(root, links, "songSearchText", "text");
   controls.SearchText = search;
   controls.SearchPrompt = search.text;
-  controls.SortLabel = Need<ui::Text>(root, links, "songSortLabel", "text");
+  controls.SortLabel = ui_tree::FindComponent<ui::Text>(root, links, "songSortLabel", "text");
   OnClick(root, links, "songSearch", controls, &SongListControls::OnSearchPress);
   OnClick(root, links, "songSort", controls, &SongListControls::OnSortPress);
   OnClick(root, links, "songRandom", controls, &SongListControls::OnRandomPress);
@@ -314,21 +306,21 @@ void BuildMenuScene(engine::World& world) {
   menu.colorSetsParent = At(root, links, "colorSetsParent").transform();
   menu.tracksParent = At(root, links, "tracksParent").transform();
   menu.devConsole = At(root, links, "devConsole");
-  menu.closeDevConsole = Need<ui::Button>(root, links, "closeDevConsole", "button");
-  menu.unlockAllTracks = Need<ui::Button>(root, links, "unlockAllTracks", "button");
-  menu.unlockAllStyles = Need<ui::Button>(root, links, "unlockAllStyles", "button");
-  menu.immortaity = Need<ui::Toggle>(root, links, "immortaity", "toggle");
-  menu.alwaysPerfect = Need<ui::Toggle>(root, links, "alwaysPerfect", "toggle");
+  menu.closeDevConsole = ui_tree::FindComponent<ui::Button>(root, links, "closeDevConsole", "button");
+  menu.unlockAllTracks = ui_tree::FindComponent<ui::Button>(root, links, "unlockAllTracks", "button");
+  menu.unlockAllStyles = ui_tree::FindComponent<ui::Button>(root, links, "unlockAllStyles", "button");
+  menu.immortaity = ui_tree::FindComponent<ui::Toggle>(root, links, "immortaity", "toggle");
+  menu.alwaysPerfect = ui_tree::FindComponent<ui::Toggle>(root, links, "alwaysPerfect", "toggle");
   menu.loadPanel = At(root, links, "loadPanel");
-  menu.loadingBar = Need<ui::Image>(root, links, "loadingBar", "image");
-  menu.percent = Need<ui::Text>(root, links, "percent", "text");
+  menu.loadingBar = ui_tree::FindComponent<ui::Image>(root, links, "loadingBar", "image");
+  menu.percent = ui_tree::FindComponent<ui::Text>(root, links, "percent", "text");
 
   BuildColorSets(world, file, animators, menu, *menu.colorSetsParent);
 
   auto& content = root.AddComponent<ScrollViewContent>();
   content.ContentParent = menu.tracksParent;
   content.FavoriteParent = At(root, links, "favouritesParent").transform();
-  content.Viewport = Need<ui::RectTransform>(root, links, "songViewport", "rectangle");
+  content.Viewport = ui_tree::FindComponent<ui::RectTransform>(root, links, "songViewport", "rectangle");
   content.TabsObjects = NeedAll<GameObject>(root, links, "tabs", "");
   content.TabsHighlight = NeedAll<GameObject>(root, links, "tabHighlights", "");
   if (content.TabsHighlight.size() < content.TabsObjects.size())
@@ -348,7 +340,7 @@ void BuildMenuScene(engine::World& world) {
 
   BuildBallGrid(world, file, animators, root, links);
 
-  At(root, links, "gold").AddComponent<DisplayGold>().Gold = Need<ui::Text>(root, links, "gold", "text");
+  At(root, links, "gold").AddComponent<DisplayGold>().Gold = ui_tree::FindComponent<ui::Text>(root, links, "gold", "text");
   GameObject& freeCoins = At(root, links, "freeCoins");
   OnClick(root, links, "freeCoins", freeCoins.AddComponent<FreeCoin>(), &FreeCoin::OnFreeCoinButtonClick);
   SettingsPanel& settings = BuildSettings(root, links);
@@ -365,18 +357,18 @@ void BuildMenuScene(engine::World& world) {
   if (links.Has("goldNotice")) {
     auto& notice = root.AddComponent<Orvane::Velmora::GoldNotice>();
     notice.panel = At(root, links, "goldNotice");
-    auto& message = Need<ui::Text>(root, links, "goldNoticeText", "text");
+    auto& message = ui_tree::FindComponent<ui::Text>(root, links, "goldNoticeText", "text");
     notice.message = message;
     notice.format = message.text;  // the designer's text, with {price}, {gold} and {missing}
-    notice.closeButton = Need<ui::Button>(root, links, "goldNoticeClose", "button");
+    notice.closeButton = ui_tree::FindComponent<ui::Button>(root, links, "goldNoticeClose", "button");
     if (auto* backdrop = notice.panel->GetComponent<ui::Button>())
       backdrop->onClick.AddPersistentListener(notice, &Orvane::Velmora::GoldNotice::Close);
     escape.goldNotice = notice.panel;
   }
   if (links.Has("quitPanel")) {
     escape.quitPanel = At(root, links, "quitPanel");
-    escape.quitButton = Need<ui::Button>(root, links, "quitConfirm", "button");
-    escape.stayButton = Need<ui::Button>(root, links, "quitCancel", "button");
+    escape.quitButton = ui_tree::FindComponent<ui::Button>(root, links, "quitConfirm", "button");
+    escape.stayButton = ui_tree::FindComponent<ui::Button>(root, links, "quitCancel", "button");
   }
 
   auto& filesWelcome = root.AddComponent<SongFilesWelcome>();
@@ -389,7 +381,7 @@ void BuildMenuScene(engine::World& world) {
   settings.MenuMusicFades = music;
   GameObject& fadeObject = At(root, links, "fade");
   auto& fade = fadeObject.AddComponent<ScreenFade>();
-  fade.Cover = Need<ui::Image>(root, links, "fade", "image");
+  fade.Cover = ui_tree::FindComponent<ui::Image>(root, links, "fade", "image");
   fade.startFadeSeconds = menu.transitionSeconds;
   fade.onFadeInStarted.AddPersistentListener(music, &MainMenuTransitionActions::OnFadeInStarted);
   fade.onFadeOutStarted.AddPersistentListener(music, &MainMenuTransitionActions::OnFadeOutStarted);

@@ -21,11 +21,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
 #include "engine/storage/JsonFields.h"
 
 namespace engine {
-class GameObject;
 class Transform;
 class World;
 }  // namespace engine
@@ -49,5 +49,15 @@ void ApplyRect(const engine::JsonFields& rect, engine::GameObject& object);
 // file and `field` when a step of the path is missing.
 engine::GameObject& FindPath(engine::GameObject& root, std::string_view path, const engine::JsonFields& where,
                              std::string_view field);
+
+// The component a designer's link needs (`kind`, as the error names it: "text", "button") on the
+// object at the path in `where`'s `field`; throws naming the file and the field when either is missing.
+template <class T>
+T& FindComponent(engine::GameObject& root, const engine::JsonFields& where, std::string_view field,
+                 std::string_view kind) {
+  engine::GameObject& object = FindPath(root, where.String(field), where, field);
+  if (auto* component = object.GetComponent<T>()) return *component;
+  where.Fail(field, "names '" + object.Name() + "', which has no " + std::string(kind));
+}
 
 }  // namespace ui_tree
