@@ -1,11 +1,9 @@
 #include "app/ReplayRun.h"
 
 #include <cstdio>
-#include <thread>
 #include <unistd.h>
 
 #include "app/GameContext.h"
-#include "engine/storage/FileIo.h"
 #include "game/level/KoreoManager.h"
 #include "game/level/UI_Manager.h"
 #include "game/progress/Settings.h"
@@ -80,7 +78,6 @@ void ReplayRun::StandInFrontOfTheBackendsAds() {
 }
 
 ReplayRun::~ReplayRun() {
-  if (bestWriter_.joinable()) bestWriter_.join();
   // The backend may have taken its presenter back already; otherwise it gets it back now.
   if (auto* ads = game_.World().FindService<sdk::AdNetwork>(); ads && ads->Presenter() == ads_.get())
     ads->SetPresenter(backendAds_);
@@ -129,36 +126,36 @@ bool ReplayRun::Finish() {
     return false;
   }
   if (!recorder_) return true;
-  if (bestWriter_.joinable()) bestWriter_.join();
-  if (!bestError_.empty()) std::fprintf(stderr, "velmora: %s\n", bestError_.c_str());  // said, not a failed run
+  writer_.WaitUntilIdle();
+  for (const auto& done : writer_.TakeDone())  // said, not a failed run
+    if (!done.error.empty())
+      std::fprintf(stderr, "velmora: %s: the best run's replay could not be kept: %s\n", done.file.c_str(),
+                   done.error.c_str());
   if (!options_.recordReplay) return true;
   recorder_->SetResult(result_);
   if (!recorder_->Started()) {
     std::fprintf(stderr, "velmora: %s: no level was played, so no replay was written\n", options_.recordReplay->c_str());
     return false;
   }
-  // Written by a thread of its own, as everything the game writes: the frames are over, but the
-  // thread that ran them does not wait for a disk.
-  std::string error;
-  std::thread([&] { engine::WriteFileAtomically(*options_.recordReplay, ReplayToJson(recorder_->Recorded()), error); })
-      .join();
-  if (!error.empty()) {
+  // Written by the replay writer's thread, as everything the game writes: the frames are over, but
+  // the thread that ran them does not wait for a disk.
+  writer_.Write(*options_.recordReplay, std::make_shared<const Replay>(recorder_->Recorded()));
+  writer_.WaitUntilIdle();
+  bool written = true;
+  for (const auto& done : writer_.TakeDone()) {
+    if (done.error.empty()) continue;
     std::fprintf(stderr, "velmora: %s: the replay could not be written: %s\n", options_.recordReplay->c_str(),
-                 error.c_str());
-    return false;
+                 done.error.c_str());
+    written = false;
   }
-  return true;
+  return written;
 }
 
 void ReplayRun::KeepIfBest() {
   const auto score = result_.find("score");
   if (score == result_.end() || score->second <= 0 || score->second <= bestBefore_) return;
-  Replay run = recorder_->Recorded();  // a copy for the writer: the recorder goes on
-  run.result = result_;
-  const auto file = ReplayDesk::BestReplayFile(game_.App().dataFolder, run.songId, bestChart_);
-  bestWriter_ = std::thread([this, file, run = std::move(run)] {
-    std::string error;
-    if (!engine::WriteFileAtomically(file, ReplayToJson(run), error))
-      bestError_ = file.string() + ": the best run's replay could not be kept: " + error;
-  });
+  auto run = std::make_shared<Replay>(recorder_->Recorded());  // a copy for the writer: the recorder goes on
+  run->result = result_;
+  auto file = ReplayDesk::BestReplayFile(game_.App().dataFolder, run->songId, bestChart_);
+  writer_.Write(std::move(file), std::move(run));
 }

@@ -11,11 +11,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "app/Options.h"
 #include "game/replay/Replay.h"
 #include "game/replay/ReplayAdPresenter.h"
+#include "game/replay/ReplayFileWriter.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ReplayRecorder.h"
 
@@ -64,8 +64,7 @@ class ReplayRun {
   int bestBefore_ = 0;  // the song's best score before the run
   size_t bestChart_ = 0;  // the chart that score is of
   bool bestHandled_ = false;
-  std::thread bestWriter_;
-  std::string bestError_;  // written by bestWriter_, read after it is joined
+  ReplayFileWriter writer_;  // the best run's file and --record-replay's
 
   void KeepIfBest();
 };
